@@ -1,0 +1,93 @@
+#include "platform/codepage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace cp936 {
+namespace {
+
+bool isLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool isDigitByte(unsigned char b) { return b >= 0x30 && b <= 0x39; }
+
+// A GB18030 four-byte sequence: lead, digit, lead, digit.
+bool isFourByte(const QByteArray& s, qsizetype i) {
+  if (i + 3 >= s.size()) return false;
+  auto b = [&](qsizetype k) { return static_cast<unsigned char>(s[i + k]); };
+  return isLead(b(0)) && isDigitByte(b(1)) && isLead(b(2)) && isDigitByte(b(3));
+}
+
+}  // namespace
+
+QString toText(const QByteArray& bytes) {
+  // Fast path: nothing that looks like a four-byte sequence.
+  bool anyFour = false;
+  for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+    if (isLead(static_cast<unsigned char>(bytes[i])) && isDigitByte(static_cast<unsigned char>(bytes[i + 1]))) {
+      anyFour = true;
+      break;
+    }
+  }
+  if (!anyFour) {
+    QStringDecoder gbk("GBK");
+    return gbk.decode(bytes);
+  }
+  QString out;
+  out.reserve(bytes.size());
+  qsizetype runStart = 0;
+  qsizetype i = 0;
+  auto flush = [&](qsizetype end) {
+    if (end > runStart) {
+      QStringDecoder gbk("GBK");
+      out += gbk.decode(QByteArrayView(bytes).sliced(runStart, end - runStart));
+    }
+  };
+  while (i < bytes.size()) {
+    unsigned char b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      ++i;
+    } else if (isFourByte(bytes, i)) {
+      flush(i);
+      QStringDecoder gb("GB18030");
+      out += gb.decode(QByteArrayView(bytes).sliced(i, 4));
+      i += 4;
+      runStart = i;
+    } else if (isLead(b) && i + 1 < bytes.size()) {
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+  flush(bytes.size());
+  return out;
+}
+
+QByteArray fromText(const QString& text) {
+  QStringEncoder gbk("GBK");
+  QByteArray all = gbk.encode(text);
+  if (!gbk.hasError()) return all;
+  // Some character has no CP936 code: encode one code point at a time.
+  QByteArray out;
+  out.reserve(text.size() * 2);
+  for (qsizetype i = 0; i < text.size();) {
+    qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+    QStringView one = QStringView(text).sliced(i, len);
+    QStringEncoder e("GBK");
+    QByteArray b = e.encode(one);
+    if (e.hasError()) {
+      QStringEncoder gb("GB18030");
+      b = gb.encode(one);
+    }
+    out += b;
+    i += len;
+  }
+  return out;
+}
+
+bool canEncode(const QString& text) {
+  QStringEncoder gbk("GBK");
+  const QByteArray ignored = gbk.encode(text);
+  (void)ignored;
+  return !gbk.hasError();
+}
+
+}  // namespace cp936

@@ -1,0 +1,282 @@
+#include "platform/file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/msgbox.h"
+#include "platform/paths.h"
+
+namespace {
+
+// A full disk simulated with a file-size limit raises SIGXFSZ; the write
+// should fail with EFBIG instead of ending the program.
+void ignoreFileSizeSignal() {
+  static const bool once = [] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    return true;
+  }();
+  (void)once;
+}
+
+QByteArray mapOrThrow(const QByteArray& path) {
+  MappedPath m = MapPath(path);
+  if (!m.ok()) throw FileError(FileCause::BadPath, path);
+  return m.native;
+}
+
+QByteArray parentOf(const QByteArray& native) {
+  const qsizetype slash = native.lastIndexOf('/');
+  return slash < 0 ? QByteArray(".") : native.left(slash);
+}
+
+bool isDir(const QByteArray& native) {
+  struct stat st;
+  return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+QString FileError::message() const {
+  QString p = PathForDisplay(path_);
+  switch (cause_) {
+    case FileCause::FileNotFound: return QStringLiteral("没有找到 %1。").arg(p);
+    case FileCause::BadPath: return QStringLiteral("%1 中包含无效的路径。").arg(p);
+    case FileCause::AccessDenied: return QStringLiteral("对 %1 的存取被拒绝。").arg(p);
+    case FileCause::DiskFull: return QStringLiteral("写入 %1 时磁盘已满。").arg(p);
+    case FileCause::TooManyOpenFiles: return QStringLiteral("打开 %1 时打开的文件太多。").arg(p);
+    case FileCause::HardIO: return QStringLiteral("访问 %1 时发生硬件输入/输出错误。").arg(p);
+    case FileCause::EndOfFile: return QStringLiteral("访问 %1 时试图越过其结尾。").arg(p);
+    case FileCause::None:
+    case FileCause::Generic: break;
+  }
+  return QStringLiteral("访问 %1 时发生未知错误。").arg(p);
+}
+
+FileError FileErrorFromErrno(int err, const QByteArray& path) {
+  FileCause c = FileCause::Generic;
+  switch (err) {
+    case ENOENT: c = FileCause::FileNotFound; break;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+    case EINVAL: c = FileCause::BadPath; break;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case ETXTBSY: c = FileCause::AccessDenied; break;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT: c = FileCause::DiskFull; break;
+    case EMFILE:
+    case ENFILE: c = FileCause::TooManyOpenFiles; break;
+    case EIO: c = FileCause::HardIO; break;
+    default: break;
+  }
+  return FileError(c, path);
+}
+
+void ReportFileError(const FileError& e) { AfxMessageBox(e.message(), MsgIcon::Stop); }
+
+CFile::~CFile() { Close(); }
+
+void CFile::Open(const QByteArray& path, unsigned flags) {
+  Close();
+  ignoreFileSizeSignal();
+  path_ = path;
+  const QByteArray native = mapOrThrow(path);
+  int oflags = O_CLOEXEC;
+  switch (flags & 0x3) {
+    case modeWrite: oflags |= O_WRONLY; break;
+    case modeReadWrite: oflags |= O_RDWR; break;
+    default: oflags |= O_RDONLY; break;
+  }
+  if (flags & modeCreate) {
+    oflags |= O_CREAT;
+    // Creating without modeNoTruncate empties an existing file; a read-only
+    // open that creates never truncates.
+    if (!(flags & modeNoTruncate) && (flags & 0x3) != modeRead) oflags |= O_TRUNC;
+  }
+  const int fd = ::open(native.constData(), oflags, 0666);
+  if (fd < 0) {
+    int err = errno;
+    // A missing folder on the way is an invalid path, as on Windows.
+    if (err == ENOENT && !isDir(parentOf(native))) throw FileError(FileCause::BadPath, path);
+    throw FileErrorFromErrno(err, path);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    throw FileError(FileCause::AccessDenied, path);
+  }
+  fd_ = fd;
+}
+
+void CFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+qint64 CFile::GetLength() const {
+  struct stat st;
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) throw FileErrorFromErrno(errno, path_);
+  return st.st_size;
+}
+
+void CFile::SeekToBegin() {
+  if (::lseek(fd_, 0, SEEK_SET) < 0) throw FileErrorFromErrno(errno, path_);
+}
+
+void CFile::SeekToEnd() {
+  if (::lseek(fd_, 0, SEEK_END) < 0) throw FileErrorFromErrno(errno, path_);
+}
+
+qint64 CFile::Read(void* buf, qint64 n) {
+  for (;;) {
+    const ssize_t r = ::read(fd_, buf, static_cast<size_t>(n));
+    if (r >= 0) return r;
+    if (errno != EINTR) throw FileErrorFromErrno(errno, path_);
+  }
+}
+
+QByteArray CFile::ReadToEnd() {
+  QByteArray out;
+  char buf[65536];
+  for (;;) {
+    const qint64 r = Read(buf, sizeof buf);
+    if (r == 0) break;
+    out.append(buf, r);
+  }
+  return out;
+}
+
+void CFile::Write(const void* buf, qint64 n) {
+  const char* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    const ssize_t w = ::write(fd_, p, static_cast<size_t>(n));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      throw FileErrorFromErrno(errno, path_);
+    }
+    p += w;
+    n -= w;
+  }
+}
+
+QByteArray ReadWholeFile(const QByteArray& path, unsigned flags) {
+  CFile f(path, flags);
+  return f.ReadToEnd();
+}
+
+void SaveFileAtomic(const QByteArray& path, const QByteArray& data) {
+  ignoreFileSizeSignal();
+  const QByteArray native = mapOrThrow(path);
+  const QByteArray dir = parentOf(native);
+  if (!isDir(dir)) throw FileError(FileCause::BadPath, path);
+  struct stat old;
+  const bool hadOld = ::stat(native.constData(), &old) == 0;
+  if (hadOld && S_ISDIR(old.st_mode)) throw FileError(FileCause::AccessDenied, path);
+
+  const qsizetype slash = native.lastIndexOf('/');
+  const QByteArray base = slash < 0 ? native : native.mid(slash + 1);
+  QByteArray tmpl = (dir == "." && slash < 0 ? QByteArray() : dir + '/') + '.' + base + ".XXXXXX";
+  const int fd = ::mkstemp(tmpl.data());
+  if (fd < 0) throw FileErrorFromErrno(errno, path);
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(tmpl.constData());
+    throw FileErrorFromErrno(err, path);
+  };
+  // Keep the old file's permissions; a new file gets the usual 0666 & ~umask.
+  if (hadOld) {
+    ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  const char* p = data.constData();
+  qint64 n = data.size();
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, static_cast<size_t>(n));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      fail(errno);
+    }
+    p += w;
+    n -= w;
+  }
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(tmpl.constData());
+    throw FileErrorFromErrno(err, path);
+  }
+  if (::rename(tmpl.constData(), native.constData()) != 0) {
+    const int err = errno;
+    ::unlink(tmpl.constData());
+    throw FileErrorFromErrno(err, path);
+  }
+  // Make the rename itself durable.
+  const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+
+void MakeFolder(const QByteArray& path, bool existOk) {
+  const QByteArray native = mapOrThrow(path);
+  if (::mkdir(native.constData(), 0777) == 0) return;
+  const int err = errno;
+  if (err == EEXIST && existOk && isDir(native)) return;
+  if (err == EEXIST) throw FileError(FileCause::AccessDenied, path);
+  if (err == ENOENT) throw FileError(FileCause::BadPath, path);
+  throw FileErrorFromErrno(err, path);
+}
+
+bool PathExists(const QByteArray& path) {
+  MappedPath m = MapPath(path);
+  if (!m.ok()) return false;
+  struct stat st;
+  return ::stat(m.native.constData(), &st) == 0;
+}
+
+bool LineReader::ReadLine(QByteArray& line) {
+  if (pos_ >= data_.size()) return false;
+  qsizetype nl = data_.indexOf('\n', pos_);
+  qsizetype end = nl < 0 ? data_.size() : nl;
+  qsizetype len = end - pos_;
+  if (nl >= 0 && len > 0 && data_[end - 1] == '\r') --len;
+  line = data_.mid(pos_, len);
+  pos_ = nl < 0 ? data_.size() : nl + 1;
+  return true;
+}
+
+QList<QByteArray> SplitLines(const QByteArray& data) {
+  QList<QByteArray> out;
+  LineReader r(data);
+  QByteArray line;
+  while (r.ReadLine(line)) out.append(line);
+  return out;
+}
+
+FileLock::FileLock(const QByteArray& path) {
+  MappedPath m = MapPath(path + ".lock");
+  if (!m.ok()) return;
+  fd_ = ::open(m.native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0) return;  // without a lock the operation still runs, as on a single machine
+  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+}

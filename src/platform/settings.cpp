@@ -1,0 +1,28 @@
+#include "platform/settings.h"
+
+std::unique_ptr<QSettings> AppSettings::Open() {
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Organisation(), Application());
+}
+
+QStringList AppSettings::RecentFiles() {
+  auto s = Open();
+  QStringList out;
+  for (int i = 1; i <= kRecentFiles; ++i) {
+    const QString v = s->value(QStringLiteral("Recent File List/File%1").arg(i)).toString();
+    if (!v.isEmpty()) out.append(v);
+  }
+  return out;
+}
+
+void AppSettings::AddRecentFile(const QString& path) {
+  QStringList list = RecentFiles();
+  list.removeAll(path);
+  list.prepend(path);
+  while (list.size() > kRecentFiles) list.removeLast();
+  auto s = Open();
+  for (int i = 1; i <= kRecentFiles; ++i) {
+    const QString key = QStringLiteral("Recent File List/File%1").arg(i);
+    if (i <= list.size()) s->setValue(key, list[i - 1]);
+    else s->remove(key);
+  }
+}
