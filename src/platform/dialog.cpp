@@ -1,0 +1,377 @@
+#include "platform/dialog.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTextEdit>
+
+#include "platform/codepage.h"
+#include "platform/msgbox.h"
+#include "platform/strings.h"
+
+namespace {
+
+// Splits a template line into words; "quoted text" is one word (with \" inside).
+QStringList tokenize(const QString& line) {
+  QStringList out;
+  QString cur;
+  bool inQuote = false, have = false;
+  for (qsizetype i = 0; i < line.size(); ++i) {
+    const QChar c = line[i];
+    if (inQuote) {
+      if (c == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
+        cur += '"';
+        ++i;
+      } else if (c == '"') {
+        inQuote = false;
+      } else {
+        cur += c;
+      }
+    } else if (c == '"') {
+      inQuote = true;
+      have = true;
+    } else if (c.isSpace()) {
+      if (have) out.append(cur);
+      cur.clear();
+      have = false;
+    } else {
+      cur += c;
+      have = true;
+    }
+  }
+  if (have) out.append(cur);
+  return out;
+}
+
+struct DxFailure {};
+
+}  // namespace
+
+const DialogControl* DialogTemplate::control(int cid) const {
+  for (const DialogControl& c : controls)
+    if (c.id == cid) return &c;
+  return nullptr;
+}
+
+DialogTemplate ParseDialogTemplate(const QByteArray& text) {
+  DialogTemplate t;
+  const QStringList lines = QString::fromUtf8(text).split('\n');
+  for (QString line : lines) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    const QStringList w = tokenize(line);
+    if (w.isEmpty()) continue;
+    const QString kw = w[0].toUpper();
+    if (kw == "DIALOG" && w.size() >= 3) {
+      t.size = QSize(w[1].toInt(), w[2].toInt());
+    } else if (kw == "FONT" && w.size() >= 3) {
+      t.fontPoints = w[1].toInt();
+      t.fontFace = w[2];
+    } else if (kw == "CAPTION" && w.size() >= 2) {
+      t.caption = w[1];
+    } else if (kw == "STYLE") {
+      for (int i = 1; i < w.size(); ++i) t.styles.append(w[i].toLower());
+    } else if (kw == "CONTROL" && w.size() >= 8) {
+      DialogControl c;
+      c.id = w[1].toInt();
+      c.cls = w[2].toUpper();
+      c.caption = w[3];
+      c.rect = QRect(w[4].toInt(), w[5].toInt(), w[6].toInt(), w[7].toInt());
+      for (int i = 8; i < w.size(); ++i) c.styles.append(w[i].toLower());
+      t.controls.push_back(c);
+    }
+  }
+  return t;
+}
+
+std::optional<DialogTemplate> LoadDialogTemplate(int id) {
+  QFile f(QStringLiteral(":/res/dialogs/%1.dlg").arg(id));
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  DialogTemplate t = ParseDialogTemplate(f.readAll());
+  t.id = id;
+  return t;
+}
+
+QSize DialogBaseUnits(const QString& face, int points) {
+  // The base units of the fonts the templates name, as the Chinese edition
+  // of the system measures them, so that layouts do not depend on which
+  // fonts happen to be installed.
+  const QString f = face.toLower();
+  if (f == "system") return QSize(8, 16);
+  if (f == QString::fromUtf8("宋体") || f == "ms shell dlg" || f == "ms sans serif") {
+    if (points <= 9) return QSize(6, 12);
+    return QSize((points * 2) / 3, points * 4 / 3 + 2);
+  }
+  QFontMetrics fm(DialogFont(face, points));
+  const int avg = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+  return QSize(qMax(1, avg), qMax(1, fm.height()));
+}
+
+QRect MapDialogRect(const QRect& du, QSize base) {
+  auto mx = [&](int v) { return (v * base.width()) / 4; };
+  auto my = [&](int v) { return (v * base.height()) / 8; };
+  const int l = mx(du.left()), t = my(du.top());
+  const int r = mx(du.left() + du.width()), b = my(du.top() + du.height());
+  return QRect(l, t, r - l, b - t);
+}
+
+QFont DialogFont(const QString& face, int points) {
+  QFont font;
+  // Chinese text needs a CJK face; the templates' Windows faces map to it.
+  font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")});
+  const QString f = face.toLower();
+  const int px = f == "system" ? 14 : qMax(9, points * 4 / 3);
+  font.setPixelSize(px);
+  return font;
+}
+
+void CDataExchange::Fail() {
+  if (last_ >= 0) {
+    if (QWidget* w = dlg_->GetDlgItem(last_)) {
+      w->setFocus(Qt::OtherFocusReason);
+      if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+    }
+  }
+  throw DxFailure{};
+}
+
+void DDX_Text(CDataExchange* dx, int id, int& value) {
+  dx->PrepareCtrl(id);
+  QWidget* w = dx->dialog()->GetDlgItem(id);
+  auto* e = qobject_cast<QLineEdit*>(w);
+  if (!e) return;
+  if (!dx->m_bSaveAndValidate()) {
+    e->setText(QString::number(value));
+    return;
+  }
+  // An integer: optional blanks and sign, digits, optional blanks.
+  const QString text = e->text().trimmed();
+  bool ok = false;
+  const int v = text.toInt(&ok, 10);
+  if (!ok) {
+    AfxMessageBox(LoadString(AFX_IDP_PARSE_INT), MsgIcon::Warning);
+    dx->Fail();
+  }
+  value = v;
+}
+
+void DDX_Text(CDataExchange* dx, int id, QByteArray& value) {
+  dx->PrepareCtrl(id);
+  QWidget* w = dx->dialog()->GetDlgItem(id);
+  if (auto* e = qobject_cast<QLineEdit*>(w)) {
+    if (dx->m_bSaveAndValidate()) value = cp936::fromText(e->text());
+    else e->setText(cp936::toText(value));
+  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+    if (dx->m_bSaveAndValidate()) value = cp936::fromText(c->currentText());
+    else c->setEditText(cp936::toText(value));
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+    if (dx->m_bSaveAndValidate()) value = cp936::fromText(p->toPlainText());
+    else p->setPlainText(cp936::toText(value));
+  } else if (auto* l = qobject_cast<QLabel*>(w)) {
+    if (!dx->m_bSaveAndValidate()) l->setText(cp936::toText(value));
+  }
+}
+
+void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max) {
+  if (!dx->m_bSaveAndValidate()) return;
+  if (value < min || value > max) {
+    AfxMessageBox(LoadString(AFX_IDP_PARSE_INT_RANGE).arg(min).arg(max), MsgIcon::Warning);
+    dx->Fail();
+  }
+}
+
+void DDX_Radio(CDataExchange* dx, int firstId, int& index) {
+  dx->PrepareCtrl(firstId);
+  CDialog* d = dx->dialog();
+  // The group: radio buttons from firstId in template order until the next
+  // control that starts a group or is not a radio button.
+  const auto& ctrls = d->dialogTemplate().controls;
+  std::vector<QRadioButton*> group;
+  bool in = false;
+  for (const DialogControl& c : ctrls) {
+    if (c.id == firstId) in = true;
+    else if (in && (c.has("group") || !(c.has("radiobutton") || c.has("autoradiobutton")))) break;
+    if (in) {
+      if (auto* r = d->item<QRadioButton>(c.id)) group.push_back(r);
+    }
+  }
+  if (dx->m_bSaveAndValidate()) {
+    index = -1;
+    for (size_t i = 0; i < group.size(); ++i)
+      if (group[i]->isChecked()) index = static_cast<int>(i);
+  } else {
+    for (size_t i = 0; i < group.size(); ++i) group[i]->setChecked(static_cast<int>(i) == index);
+  }
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& state) {
+  dx->PrepareCtrl(id);
+  auto* b = dx->dialog()->item<QAbstractButton>(id);
+  if (!b) return;
+  if (dx->m_bSaveAndValidate()) state = b->isChecked() ? 1 : 0;
+  else b->setChecked(state != 0);
+}
+
+void DDX_Slider(CDataExchange* dx, int id, int& pos) {
+  dx->PrepareCtrl(id);
+  auto* s = dx->dialog()->item<QSlider>(id);
+  if (!s) return;
+  if (dx->m_bSaveAndValidate()) pos = s->value();
+  else s->setValue(pos);
+}
+
+CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), templateId_(templateId) {
+  if (auto t = LoadDialogTemplate(templateId)) {
+    tmpl_ = *t;
+    loaded_ = true;
+  }
+}
+
+CDialog::~CDialog() = default;
+
+bool CDialog::Create(QWidget* parent) {
+  if (!loaded_) return false;
+  setParent(parent, Qt::Widget);
+  build(this);
+  OnInitDialog();
+  return true;
+}
+
+int CDialog::DoModal() {
+  if (!loaded_) return -1;
+  if (!built_) build(this);
+  if (!tmpl_.caption.isEmpty()) setWindowTitle(tmpl_.caption);
+  if (!OnInitDialog()) return IDCANCEL;
+  return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void CDialog::EndDialog(int result) { done(result == IDOK ? QDialog::Accepted : QDialog::Rejected); }
+
+void CDialog::OnOK() {
+  if (!UpdateData(true)) return;
+  EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+bool CDialog::UpdateData(bool saveAndValidate) {
+  CDataExchange dx(this, saveAndValidate);
+  try {
+    DoDataExchange(&dx);
+  } catch (const DxFailure&) {
+    return false;
+  }
+  return true;
+}
+
+void CDialog::build(QWidget* host) {
+  if (built_) return;
+  built_ = true;
+  base_ = DialogBaseUnits(tmpl_.fontFace, tmpl_.fontPoints);
+  pixelSize_ = MapDialogRect(QRect(QPoint(0, 0), tmpl_.size), base_).size();
+  setFont(DialogFont(tmpl_.fontFace, tmpl_.fontPoints));
+  resize(pixelSize_);
+  setWindowTitle(tmpl_.caption);
+  for (const DialogControl& c : tmpl_.controls) {
+    QWidget* w = makeControl(c, host);
+    if (!w) continue;
+    w->setGeometry(MapDialogRect(c.rect, base_));
+    if (c.has("disabled")) w->setEnabled(false);
+    if (c.has("hidden")) w->hide();
+    else w->show();
+    if (!c.has("tabstop") && !qobject_cast<QTextEdit*>(w) && !qobject_cast<QLineEdit*>(w)) w->setFocusPolicy(Qt::ClickFocus);
+    if (c.id != -1) items_.insert(c.id, w);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+      const int cid = c.id;
+      const bool isPush = !(c.has("checkbox") || c.has("autocheckbox") || c.has("radiobutton") || c.has("autoradiobutton"));
+      connect(b, &QAbstractButton::clicked, this, [this, cid, isPush] {
+        OnCommand(cid);
+        if (isPush && cid == IDOK) OnOK();
+        else if (isPush && cid == IDCANCEL) OnCancel();
+      });
+    }
+  }
+}
+
+QWidget* CDialog::makeControl(const DialogControl& c, QWidget* host) {
+  if (auto f = factories_.value(c.id)) {
+    QWidget* w = f(host);
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(c.caption);
+    return w;
+  }
+  const QString& k = c.cls;
+  if (k == "BUTTON") {
+    if (c.has("groupbox")) {
+      auto* g = new QGroupBox(c.caption, host);
+      g->lower();
+      return g;
+    }
+    if (c.has("checkbox") || c.has("autocheckbox")) return new QCheckBox(c.caption, host);
+    if (c.has("radiobutton") || c.has("autoradiobutton")) {
+      auto* r = new QRadioButton(c.caption, host);
+      r->setAutoExclusive(false);  // groups follow the template's group words
+      return r;
+    }
+    auto* p = new QPushButton(c.caption, host);
+    p->setAutoDefault(false);
+    if (c.has("defpushbutton")) p->setDefault(true);
+    return p;
+  }
+  if (k == "EDIT") {
+    if (c.has("multiline")) {
+      auto* e = new QPlainTextEdit(host);
+      e->setPlainText(c.caption);
+      if (c.has("readonly")) e->setReadOnly(true);
+      return e;
+    }
+    auto* e = new QLineEdit(c.caption, host);
+    if (c.has("password")) e->setEchoMode(QLineEdit::Password);
+    if (c.has("readonly")) e->setReadOnly(true);
+    if (!c.has("border")) e->setFrame(false);
+    return e;
+  }
+  if (k == "STATIC") {
+    auto* l = new QLabel(c.caption, host);
+    if (c.has("center")) l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    else if (c.has("right")) l->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    else l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setWordWrap(!c.has("icon") && !c.has("bitmap"));
+    if (c.has("icon") || c.has("bitmap")) {
+      QPixmap pm(QStringLiteral(":/res/images/%1.png").arg(c.caption));
+      if (!pm.isNull()) l->setPixmap(pm.scaled(MapDialogRect(c.rect, base_).size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      l->setText(QString());
+    }
+    return l;
+  }
+  if (k == "RICHEDIT") {
+    auto* e = new QTextEdit(host);
+    e->setAcceptRichText(true);
+    return e;
+  }
+  if (k == "COMBOBOX") {
+    auto* cb = new QComboBox(host);
+    cb->setEditable(c.has("dropdown") || c.has("simple"));
+    return cb;
+  }
+  if (k == "LISTBOX") return new QListWidget(host);
+  if (k == "TRACKBAR") return new QSlider(c.has("vertical") ? Qt::Vertical : Qt::Horizontal, host);
+  if (k == "PROGRESS") {
+    auto* p = new QProgressBar(host);
+    p->setTextVisible(false);
+    return p;
+  }
+  // MEDIAPLAYER, CUSTOM and anything else: an empty place holder that the
+  // class replaces through BindControl.
+  return new QWidget(host);
+}
