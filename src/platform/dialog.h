@@ -91,6 +91,8 @@ class CDialog : public QDialog {
   int templateId() const { return templateId_; }
   const DialogTemplate& dialogTemplate() const { return tmpl_; }
   bool hasTemplate() const { return loaded_; }
+  // True once the controls have been built (Create or DoModal).
+  bool isCreated() const { return built_; }
 
   // Builds the controls as a modeless child of parent (a page) and runs
   // OnInitDialog. False when the template does not exist.

@@ -1,0 +1,202 @@
+#include "pages/framework/PropertyView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "pages/framework/PropertyViewPage.h"
+
+namespace {
+
+// The tab control: a plain frame whose display area holds the page on show.
+class TabControl : public QWidget {
+ public:
+  explicit TabControl(QWidget* parent) : QWidget(parent) { setObjectName("tabControl"); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(212, 208, 200));
+    // The 3D frame of the display area.
+    const QRect r = rect().adjusted(0, CPropertyView::kTabRowAbove + 2, -1, -1);
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(QColor(64, 64, 64));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+  }
+};
+
+}  // namespace
+
+CPropertyView::CPropertyView(QWidget* parent) : QScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(false);
+  setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  viewport()->setAutoFillBackground(true);
+  QPalette pal = viewport()->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  viewport()->setPalette(pal);
+  canvas_ = new QWidget;
+  canvas_->setAutoFillBackground(false);
+  tab_ = new TabControl(canvas_);
+  setWidget(canvas_);
+  // The view sees the keys of everything inside it before they are handled.
+  qApp->installEventFilter(this);
+}
+
+CPropertyView::~CPropertyView() { qApp->removeEventFilter(this); }
+
+bool CPropertyView::AddPage(CPropertyViewPage* page, int image) {
+  if (!page || page->isCreated() || GetPageIndex(page) >= 0) return false;
+  page->m_pView = this;
+  page->m_firstActivationPending = false;
+  if (!page->Create(tab_)) {
+    page->m_pView = nullptr;
+    return false;
+  }
+  page->m_templateWidth = page->templateSizePixels().width();
+  page->m_templateHeight = page->templateSizePixels().height();
+  pages_.push_back({page, image});
+  if (firstLayoutDone_) positionPage(GetActivePage() ? GetActivePage() : page, true);
+  if (active_ == -1) {
+    active_ = 0;
+    page->m_firstActivationPending = true;
+    page->OnSetActive();
+    showPage(page, true);
+  } else {
+    showPage(page, false);
+  }
+  return true;
+}
+
+CPropertyViewPage* CPropertyView::GetPage(int index) const {
+  if (index < 0 || index >= GetPageCount()) return nullptr;
+  return pages_[static_cast<size_t>(index)].page;
+}
+
+int CPropertyView::GetPageIndex(const CPropertyViewPage* page) const {
+  if (!page) return -1;
+  for (size_t i = 0; i < pages_.size(); ++i)
+    if (pages_[i].page == page) return static_cast<int>(i);
+  return -1;
+}
+
+int CPropertyView::tabImage(int index) const {
+  if (index < 0 || index >= GetPageCount()) return -1;
+  return pages_[static_cast<size_t>(index)].image;
+}
+
+bool CPropertyView::SetActivePage(int index) {
+  if (index < 0 || index >= GetPageCount()) return false;
+  if (index == active_) return true;
+  CPropertyViewPage* oldPage = GetPage(active_);
+  CPropertyViewPage* newPage = GetPage(index);
+  if (oldPage && !oldPage->OnKillActive()) return false;
+  if (!newPage->OnSetActive()) return false;
+  showPage(oldPage, false);
+  active_ = index;
+  showPage(newPage, true);
+  return true;
+}
+
+bool CPropertyView::SetActivePage(CPropertyViewPage* page) {
+  const int i = GetPageIndex(page);
+  return i < 0 ? false : SetActivePage(i);
+}
+
+void CPropertyView::OnInitialUpdate() {
+  for (const Item& it : pages_) it.page->OnInitialUpdate();
+}
+
+void CPropertyView::OnUpdate(CPropertyView* sender, long hint, void* hintObject) {
+  for (const Item& it : pages_) it.page->OnUpdate(sender, hint, hintObject);
+}
+
+void CPropertyView::showPage(CPropertyViewPage* page, bool show) {
+  if (!page) return;
+  page->setVisible(show);
+  page->setEnabled(show);
+  if (show) {
+    positionPage(page, false);
+    page->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void CPropertyView::positionPage(CPropertyViewPage* page, bool fromResize) {
+  if (!page) return;
+  // The page plus its 1-pixel margin, inside the tab control's frame; the
+  // tab row lies above the visible area.
+  const int w = page->templateWidth() + 2;
+  const int h = page->templateHeight() + 2;
+  const int tw = w + 2 * kTabFrame;
+  const int th = h + 2 * kTabFrame + 1;
+  if (!fromResize) {
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+  }
+  const QSize vp = maximumViewportSize();
+  // Scroll bars take their room only when the page does not fit.
+  QSize avail = vp;
+  const bool needH = tw > vp.width();
+  const bool needV = th > vp.height();
+  if (needV) avail.rwidth() -= verticalScrollBar()->sizeHint().width();
+  if (needH) avail.rheight() -= horizontalScrollBar()->sizeHint().height();
+  const QSize total(qMax(tw, avail.width()), qMax(th, avail.height()));
+  // The tab control starts kTabRowAbove pixels above the view's top edge;
+  // its display area is what lies below the row.
+  canvas_->resize(total);
+  tab_->setGeometry(0, -kTabRowAbove, total.width(), total.height() + kTabRowAbove);
+  const QRect display(kTabFrame, kTabRowAbove + kTabFrame, total.width() - 2 * kTabFrame, total.height() - 2 * kTabFrame);
+  page->setGeometry(display.adjusted(1, 1, -1, -1));
+  if (fromResize && !firstLayoutDone_ && !pages_.empty()) {
+    page->raise();
+    firstLayoutDone_ = true;
+  }
+}
+
+void CPropertyView::resizeEvent(QResizeEvent* e) {
+  QScrollArea::resizeEvent(e);
+  positionPage(GetActivePage(), true);
+}
+
+void CPropertyView::focusInEvent(QFocusEvent* e) {
+  QScrollArea::focusInEvent(e);
+  if (CPropertyViewPage* p = GetActivePage()) p->setFocus(Qt::OtherFocusReason);
+}
+
+bool CPropertyView::PreTranslateKey(int key, Qt::KeyboardModifiers mods) {
+  if (!(mods & Qt::ControlModifier) || pages_.empty()) return false;
+  const int n = GetPageCount();
+  const bool shift = mods & Qt::ShiftModifier;
+  int target = -1;
+  if ((key == Qt::Key_Tab && !shift) || key == Qt::Key_PageDown) {
+    target = active_ >= n - 1 ? 0 : active_ + 1;
+  } else if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift) || key == Qt::Key_PageUp) {
+    target = active_ <= 0 ? n - 1 : active_ - 1;
+  } else {
+    return false;
+  }
+  SetActivePage(target);
+  return true;
+}
+
+bool CPropertyView::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || (w != this && !isAncestorOf(w))) return false;
+  auto* ke = static_cast<QKeyEvent*>(event);
+  const int key = ke->key();
+  const bool ours = (ke->modifiers() & Qt::ControlModifier) &&
+                    (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown);
+  if (!ours || pages_.empty()) return false;
+  if (event->type() == QEvent::ShortcutOverride) {
+    // Keep the key from becoming a shortcut or a focus change elsewhere.
+    event->accept();
+    return false;
+  }
+  PreTranslateKey(key, ke->modifiers());
+  return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The page host: a scrolling view that keeps its pages as the items of a tab
+// control whose tab row lies above the visible area, so that no tab is ever
+// seen. It shows one page at a time; the program switches pages, and so do
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up.
+#include <QScrollArea>
+#include <vector>
+
+class CPropertyViewPage;
+class CDravikDoc;
+
+class CPropertyView : public QScrollArea {
+  Q_OBJECT
+ public:
+  static constexpr int kTabControlId = 29029;
+  // The tab control's frame around its display area, and the part of its
+  // tab row that lies above the view's top edge.
+  static constexpr int kTabFrame = 2;
+  static constexpr int kTabRowAbove = 19;
+
+  explicit CPropertyView(QWidget* parent = nullptr);
+  ~CPropertyView() override;
+
+  // Adds page as the last tab: creates its window from its template as a
+  // child of the tab control. The first page added becomes active.
+  bool AddPage(CPropertyViewPage* page, int image = -1);
+  CPropertyViewPage* GetPage(int index) const;
+  int GetPageIndex(const CPropertyViewPage* page) const;
+  int GetPageCount() const { return static_cast<int>(pages_.size()); }
+  int GetActiveIndex() const { return active_; }
+  CPropertyViewPage* GetActivePage() const { return GetPage(active_); }
+  bool SetActivePage(int index);
+  bool SetActivePage(CPropertyViewPage* page);
+
+  // The initial update: every page's OnInitialUpdate in index order.
+  virtual void OnInitialUpdate();
+  // The view update: every page's OnUpdate in index order.
+  void OnUpdate(CPropertyView* sender, long hint, void* hintObject);
+
+  void SetDocument(CDravikDoc* doc) { document_ = doc; }
+  CDravikDoc* GetDocument() const { return document_; }
+
+  QWidget* tabControl() const { return tab_; }
+  int tabImage(int index) const;
+
+  // Ctrl+Tab and the other page shortcuts, as the view pre-translates them;
+  // true when the key was consumed.
+  bool PreTranslateKey(int key, Qt::KeyboardModifiers mods);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showPage(CPropertyViewPage* page, bool show);
+  void positionPage(CPropertyViewPage* page, bool fromResize);
+
+  QWidget* canvas_ = nullptr;  // the scrolled area
+  QWidget* tab_ = nullptr;     // child of the canvas, its tab row above it
+  struct Item {
+    CPropertyViewPage* page;
+    int image;
+  };
+  std::vector<Item> pages_;
+  int active_ = -1;
+  bool firstLayoutDone_ = false;
+  CDravikDoc* document_ = nullptr;
+};

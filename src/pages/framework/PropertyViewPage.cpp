@@ -1,0 +1,73 @@
+#include "pages/framework/PropertyViewPage.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "app/DravikDoc.h"
+#include "pages/framework/Gradient.h"
+#include "pages/framework/PropertyView.h"
+#include "platform/syscolors.h"
+
+CPropertyViewPage::CPropertyViewPage(int templateId, QWidget* parent) : CDialog(templateId, parent) {
+  setAttribute(Qt::WA_StyledBackground, false);
+}
+
+bool CPropertyViewPage::OnSetActive() {
+  if (m_firstActivationPending) {
+    m_firstActivationPending = false;
+    return true;
+  }
+  UpdateData(false);
+  return true;
+}
+
+bool CPropertyViewPage::OnKillActive() { return UpdateData(true); }
+
+void CPropertyViewPage::OnInitialUpdate() {
+  UpdateData(false);
+  OnUpdate(nullptr, 0, nullptr);
+}
+
+void CPropertyViewPage::OnUpdate(CPropertyView*, long, void*) {}
+
+CDravikDoc* CPropertyViewPage::GetDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
+
+QByteArray CPropertyViewPage::UserName() const {
+  CDravikDoc* d = GetDocument();
+  return d ? d->m_strUserName : QByteArray();
+}
+
+void PaintRuledBackground(QPainter& p, const QRect& client) {
+  const WinRect r{client.left(), client.top(), client.right() + 1, client.bottom() + 1};
+  FillVerticalGradient(p, r, GetSysColor(COLOR_BTNFACE).rgb(), qRgb(255, 255, 255));
+  p.setPen(QPen(QColor(245, 245, 225), 1));
+  for (int y = r.top; y < r.bottom; y += 8) p.drawLine(0, y, r.right, y);
+}
+
+void CPropertyViewPage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  PaintRuledBackground(p, rect());
+}
+
+void CPropertyViewPage::keyPressEvent(QKeyEvent* e) {
+  // Enter and Esc neither close nor hide a page; Ctrl with Tab, Page Up,
+  // Page Down, F4 or F6 goes on to the view and the frame.
+  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    e->accept();
+    return;
+  }
+  if (e->modifiers() & Qt::ControlModifier) {
+    switch (e->key()) {
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_F4:
+      case Qt::Key_F6:
+        e->ignore();
+        return;
+      default: break;
+    }
+  }
+  CDialog::keyPressEvent(e);
+}
