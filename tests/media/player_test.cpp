@@ -1,0 +1,250 @@
+// CMediaPlayer2 on the real libmpv core, playing real recordings to mpv's
+// null audio output.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QSlider>
+#include <QToolButton>
+
+#include "media/MediaPlayer2.h"
+#include "mediatest.h"
+
+namespace {
+
+// Lengths of the fixtures as mpv reads them (the encoder adds about 60 ms of
+// padding to the 13.83 s of speech).
+constexpr double kSpeechLength = 13.90;
+
+class PlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseNullAudio();
+    lib.write(QStringLiteral("listen/听力一.mp3"), Fixture("speech.mp3"));
+    lib.write(QStringLiteral("listen/noxing.mp3"), Fixture("noxing.mp3"));
+    lib.write(QStringLiteral("listen/blip.wav"), Fixture("blip.wav"));
+    lib.write(QStringLiteral("listen/text.mp3"), "This is not a recording.\r\n");
+    lib.write(QStringLiteral("listen/empty.mp3"), QByteArray());
+    player = std::make_unique<CMediaPlayer2>();
+    player->resize(200, 44);
+  }
+
+  const QByteArray speech = gbk("listen\\听力一.mp3");
+  TempLibrary lib;
+  std::unique_ptr<CMediaPlayer2> player;
+};
+
+TEST_F(PlayerTest, DurationIsKnownRightAfterSetFileNameAndPlaybackStarts) {
+  struct Row {
+    QByteArray path;
+    double length;
+  } rows[] = {
+      {speech, kSpeechLength},
+      {"listen\\noxing.mp3", kSpeechLength},     // no header frame: length from the bit rate
+      {"LISTEN//Noxing.MP3", kSpeechLength},     // composed with other case and separators
+      {"listen\\blip.wav", 0.3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path.toStdString());
+    player->SetFileName(r.path);
+    EXPECT_NEAR(player->GetDuration(), r.length, 0.1);
+    EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+    EXPECT_TRUE(player->HasFile());
+    EXPECT_EQ(player->GetFileName(), r.path);
+  }
+}
+
+TEST_F(PlayerTest, PauseStopAndPlayChangeTheState) {
+  player->SetFileName(speech);
+  ASSERT_TRUE(WaitFor([&] { return player->GetCurrentPosition() > 0.3; }, 2000));
+
+  player->Pause();
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPaused);
+  const double pausedAt = player->GetCurrentPosition();
+  QTest::qWait(300);
+  EXPECT_NEAR(player->GetCurrentPosition(), pausedAt, 0.02) << "a paused player stands still";
+
+  player->Play();
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  ASSERT_TRUE(WaitFor([&] { return player->GetCurrentPosition() > pausedAt + 0.2; }, 2000));
+
+  player->Stop();
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(player->GetCurrentPosition(), 0.0) << "stopping rewinds";
+  player->Pause();
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped) << "a stopped player does not pause";
+  EXPECT_NEAR(player->GetDuration(), kSpeechLength, 0.1) << "the file stays open";
+
+  player->Play();
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  QTest::qWait(250);
+  const double t = player->GetCurrentPosition();
+  EXPECT_GT(t, 0.05);
+  EXPECT_LT(t, 0.5) << "playing after a stop starts from the beginning";
+}
+
+// The dictation page seeks just after Play (a loop) and just before it (plain
+// play), on a file set immediately before.
+TEST_F(PlayerTest, SeeksAreExactJustBeforeAndJustAfterPlay) {
+  for (bool seekFirst : {false, true}) {
+    for (double target : {0.5, 5.0, 12.25}) {
+      SCOPED_TRACE(testing::Message() << (seekFirst ? "seek, play" : "play, seek") << " to " << target);
+      player->SetFileName(speech);
+      QElapsedTimer clock;
+      if (seekFirst) {
+        player->Stop();
+        player->SetCurrentPosition(target);
+        clock.start();
+        player->Play();
+      } else {
+        player->Play();
+        player->SetCurrentPosition(target);
+        clock.start();
+      }
+      EXPECT_NEAR(player->GetCurrentPosition(), target, 0.05) << "right after the seek";
+      // Once playing, the position runs on from the target.
+      QTest::qWait(300);
+      const double played = clock.elapsed() / 1000.0;
+      const double t = player->GetCurrentPosition();
+      EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+      EXPECT_GE(t, target + 0.1);
+      EXPECT_LE(t, target + played + 0.05);
+      EXPECT_GE(t, target + played - 0.25);
+    }
+  }
+}
+
+TEST_F(PlayerTest, SeekWhilePausedIsReportedAndPlaysFromThere) {
+  player->SetFileName(speech);
+  player->Pause();
+  player->SetCurrentPosition(8.0);
+  QTest::qWait(200);
+  EXPECT_NEAR(player->GetCurrentPosition(), 8.0, 0.01);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPaused);
+  player->Play();
+  QTest::qWait(300);
+  const double t = player->GetCurrentPosition();
+  EXPECT_GT(t, 8.1);
+  EXPECT_LT(t, 8.4);
+}
+
+TEST_F(PlayerTest, PlaybackReachingTheEndStopsAndRewinds) {
+  QElapsedTimer clock;
+  clock.start();
+  player->SetFileName("listen\\blip.wav");
+  ASSERT_TRUE(WaitFor([&] { return player->GetPlayState() == IMediaPlayer::mpStopped; }, 3000));
+  EXPECT_GE(clock.elapsed(), 280) << "the 0.3 s recording plays to its last sample";
+  EXPECT_EQ(player->GetCurrentPosition(), 0.0);
+  EXPECT_TRUE(player->HasFile());
+  player->Play();
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying) << "the file plays again";
+
+  // A seek past the end ends playback the same way.
+  player->SetFileName(speech);
+  player->SetCurrentPosition(100);
+  ASSERT_TRUE(WaitFor([&] { return player->GetPlayState() == IMediaPlayer::mpStopped; }, 3000));
+}
+
+TEST_F(PlayerTest, EmptyNameClosesTheFileAndEndsPlayback) {
+  player->SetFileName(speech);
+  ASSERT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  player->SetFileName("");
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(player->GetDuration(), 0.0);
+  EXPECT_EQ(player->GetCurrentPosition(), 0.0);
+  EXPECT_FALSE(player->HasFile());
+  // Nothing to play or seek any more.
+  player->Play();
+  player->SetCurrentPosition(3);
+  QTest::qWait(100);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(player->GetCurrentPosition(), 0.0);
+  EXPECT_FALSE(player->playButton()->isEnabled());
+}
+
+// A file that cannot be played leaves the player stopped with no length, ends
+// what played before, and the widget says why.
+TEST_F(PlayerTest, MissingOrUnplayableFileLeavesThePlayerStopped) {
+  struct Row {
+    QByteArray path;
+    QString says;
+  } rows[] = {
+      {gbk("listen\\不存在.mp3"), QStringLiteral("没有找到 不存在.mp3")},
+      {"nofolder\\x.mp3", QStringLiteral("没有找到 x.mp3")},
+      {"listen\\text.mp3", QStringLiteral("无法播放 text.mp3")},
+      {"listen\\empty.mp3", QStringLiteral("无法播放 empty.mp3")},
+      {"listen", QStringLiteral("没有找到 listen")},       // a folder
+      {"..\\outside.mp3", QStringLiteral("没有找到 outside.mp3")},  // refused: leaves the library
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path.toStdString());
+    player->SetFileName(speech);
+    ASSERT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+    player->SetFileName(r.path);
+    EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
+    EXPECT_EQ(player->GetDuration(), 0.0);
+    EXPECT_FALSE(player->HasFile());
+    EXPECT_EQ(player->StatusText(), r.says);
+    player->Play();
+    EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
+    QTest::qWait(50);
+    EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped) << "the previous file does not play on";
+  }
+  // The player recovers with a good file.
+  player->SetFileName(speech);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_EQ(player->StatusText(), QStringLiteral("0:00 / 0:13"));
+}
+
+TEST_F(PlayerTest, TransportButtonsAndSliderDrivePlayback) {
+  player->show();
+  player->SetFileName(speech);
+  EXPECT_FALSE(player->playButton()->isEnabled());
+  QTest::mouseClick(player->pauseButton(), Qt::LeftButton);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPaused);
+  QTest::mouseClick(player->playButton(), Qt::LeftButton);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+
+  // Dragging the slider moves playback when it is let go.
+  QSlider* s = player->positionSlider();
+  EXPECT_EQ(s->maximum(), static_cast<int>(player->GetDuration() * 1000));
+  s->setSliderDown(true);
+  s->setValue(6000);
+  s->setSliderDown(false);
+  EXPECT_NEAR(player->GetCurrentPosition(), 6.0, 0.05);
+  // The slider and the time follow playback.
+  QTest::qWait(700);
+  EXPECT_GT(s->value(), 6000);
+  EXPECT_TRUE(player->StatusText().startsWith(QStringLiteral("0:06 / 0:13"))) << player->StatusText().toStdString();
+
+  QTest::mouseClick(player->stopButton(), Qt::LeftButton);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(s->value(), 0);
+  player->grab().save(QStringLiteral("/tmp/media_player_stopped.png"));
+}
+
+TEST_F(PlayerTest, DisabledPlayerIgnoresItsButtonsButNotThePage) {
+  player->show();
+  player->SetEnabled(false);
+  player->SetFileName(speech);
+  QTest::mouseClick(player->pauseButton(), Qt::LeftButton);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying) << "the user cannot operate a disabled player";
+  player->Pause();
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPaused) << "the page still can";
+  player->SetEnabled(true);
+  QTest::mouseClick(player->playButton(), Qt::LeftButton);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+}
+
+TEST_F(PlayerTest, DestroyedWhilePlayingWithEventsPending) {
+  for (int i = 0; i < 5; ++i) {
+    auto p = std::make_unique<CMediaPlayer2>();
+    p->SetFileName(speech);
+    p->SetCurrentPosition(3);
+    p.reset();
+    QTest::qWait(10);  // any queued wake-up for the destroyed player is dropped
+  }
+  player->SetFileName(speech);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+}
+
+}  // namespace
