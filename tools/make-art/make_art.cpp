@@ -1,0 +1,150 @@
+// Draws the navigation icons (bitmaps 134 and 135), the tab images (147) and
+// the program icons (128, 177) as PNG files. The pictures are our own:
+// simple shapes in the colours of the modules.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <cstdio>
+
+namespace {
+
+const QColor kModule[] = {QColor(220, 80, 60), QColor(40, 120, 200), QColor(60, 160, 80), QColor(200, 150, 30),
+                          QColor(140, 80, 180), QColor(30, 150, 160), QColor(120, 120, 40), QColor(200, 60, 140)};
+
+// One symbol in a square of side s at (x, y).
+void symbol(QPainter& p, int kind, int x, int y, int s, const QColor& c) {
+  p.save();
+  p.translate(x, y);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const int m = s / 8;
+  QPen pen(c.darker(160), s >= 32 ? 2 : 1);
+  p.setPen(pen);
+  p.setBrush(c);
+  switch (kind % 8) {
+    case 0: {  // a book
+      p.drawRect(m, m * 2, s / 2 - m, s - 4 * m);
+      p.drawRect(s / 2, m * 2, s / 2 - m - 1, s - 4 * m);
+      p.setPen(QPen(Qt::white, 1));
+      for (int k = 1; k < 4; ++k) p.drawLine(m * 2, m * 2 + k * s / 6, s / 2 - m, m * 2 + k * s / 6);
+      break;
+    }
+    case 1: {  // headphones
+      p.setBrush(Qt::NoBrush);
+      p.setPen(QPen(c.darker(150), qMax(2, s / 10)));
+      p.drawArc(m * 2, m * 2, s - 4 * m, s - 3 * m, 0, 180 * 16);
+      p.setPen(pen);
+      p.setBrush(c);
+      p.drawRect(m, s / 2, s / 5, s / 3);
+      p.drawRect(s - m - s / 5 - 1, s / 2, s / 5, s / 3);
+      break;
+    }
+    case 2: {  // a word card
+      p.drawRect(m, m * 2, s - 2 * m - 1, s - 4 * m);
+      p.setPen(QPen(Qt::white, 1));
+      p.drawLine(m * 2, s / 2, s - m * 2, s / 2);
+      p.drawLine(m * 2, s / 2 - s / 6, s / 2, s / 2 - s / 6);
+      break;
+    }
+    case 3: {  // a check box of choices
+      p.drawRect(m, m, s - 2 * m - 1, s - 2 * m - 1);
+      p.setPen(QPen(Qt::white, qMax(1, s / 12)));
+      p.drawLine(m * 2, s / 2, s / 2 - m, s - m * 3);
+      p.drawLine(s / 2 - m, s - m * 3, s - m * 2, m * 2);
+      break;
+    }
+    case 4: {  // a pen
+      QPainterPath path;
+      path.moveTo(m, s - m);
+      path.lineTo(m * 2, s - m * 3);
+      path.lineTo(s - m * 3, m);
+      path.lineTo(s - m, m * 3);
+      path.lineTo(m * 3, s - m * 2);
+      path.closeSubpath();
+      p.drawPath(path);
+      break;
+    }
+    case 5: {  // a puzzle of blanks
+      p.drawRect(m, m, s / 2 - m, s / 2 - m);
+      p.drawRect(s / 2 + 1, s / 2 + 1, s / 2 - m - 2, s / 2 - m - 2);
+      p.setBrush(Qt::white);
+      p.drawRect(s / 2 + 1, m, s / 2 - m - 2, s / 2 - m);
+      p.drawRect(m, s / 2 + 1, s / 2 - m, s / 2 - m - 2);
+      break;
+    }
+    case 6: {  // an open page
+      p.setBrush(Qt::white);
+      p.drawRect(m * 2, m, s - 4 * m, s - 2 * m - 1);
+      p.setPen(QPen(c, 1));
+      for (int k = 1; k < 5; ++k) p.drawLine(m * 3, m + k * s / 6, s - m * 3, m + k * s / 6);
+      break;
+    }
+    default: {  // an exam paper with a star
+      p.setBrush(Qt::white);
+      p.drawRect(m * 2, m, s - 4 * m, s - 2 * m - 1);
+      p.setBrush(c);
+      p.drawEllipse(QPoint(s / 2, s / 2), s / 5, s / 5);
+      break;
+    }
+  }
+  p.restore();
+}
+
+QImage strip(int cell, int count, int width, QColor mask, int offset) {
+  QImage img(width, cell, QImage::Format_RGB32);
+  img.fill(mask);
+  QPainter p(&img);
+  for (int i = 0; i < count; ++i) symbol(p, i + offset, i * cell, 0, cell, kModule[(i + offset) % 8]);
+  return img;
+}
+
+// The small list: 0 a closed folder (tree roots), 1 a lesson page (tree
+// entries), then the module symbols.
+QImage smallStrip() {
+  QImage img(192, 16, QImage::Format_RGB32);
+  img.fill(QColor(0, 128, 128));
+  QPainter p(&img);
+  p.setPen(QColor(120, 90, 20));
+  p.setBrush(QColor(240, 200, 80));
+  p.drawRect(1, 4, 13, 9);
+  p.drawRect(1, 2, 5, 2);
+  p.setBrush(Qt::white);
+  p.setPen(QColor(40, 80, 160));
+  p.drawRect(19, 1, 10, 13);
+  for (int k = 0; k < 4; ++k) p.drawLine(21, 4 + k * 3, 27, 4 + k * 3);
+  for (int i = 2; i < 12; ++i) symbol(p, i - 2, i * 16, 0, 16, kModule[(i - 2) % 8]);
+  return img;
+}
+
+QImage programIcon(int s) {
+  QImage img(s, s, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(33, 120, 120));
+  p.setPen(Qt::NoPen);
+  p.drawRoundedRect(QRectF(0.5, 0.5, s - 1, s - 1), s / 6.0, s / 6.0);
+  p.setPen(Qt::white);
+  QFont f;
+  f.setBold(true);
+  f.setPixelSize(int(s * 0.7));
+  p.setFont(f);
+  p.drawText(QRect(0, 0, s, s), Qt::AlignCenter, QStringLiteral("D"));
+  return img;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+  bool ok = true;
+  ok &= strip(32, 7, 227, QColor(128, 128, 128), 0).save(out + "/bmp_134.png");
+  ok &= smallStrip().save(out + "/bmp_135.png");
+  ok &= strip(16, 5, 80, QColor(0, 255, 255), 0).save(out + "/bmp_147.png");
+  ok &= programIcon(32).save(out + "/icon_128.png");
+  ok &= programIcon(16).save(out + "/icon_177.png");
+  std::puts(ok ? "written" : "failed");
+  return ok ? 0 : 1;
+}
