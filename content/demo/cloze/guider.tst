@@ -1,0 +1,2 @@
+完形填空解题技巧
+Cloze Strategies and Context Clues

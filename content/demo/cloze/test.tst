@@ -1,0 +1,2 @@
+мЙпна╥о╟р╩
+Cloze Practice 2

@@ -1,0 +1,2 @@
+ÔÄ¶ÁÁ·Ï°Ò»
+Reading Practice 2 

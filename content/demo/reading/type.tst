@@ -1,0 +1,2 @@
+说明文 蜜蜂的舞蹈
+Narrative An Old Clock
