@@ -23,6 +23,7 @@ from xml.sax.saxutils import escape as xml_escape
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # keep the texts folder free of caches
 
 import texts_guide  # noqa: E402
 import texts_lessons  # noqa: E402
@@ -148,7 +149,7 @@ def rtf_document(markup):
         elif line.startswith("> "):
             body.append(r"\pard\li420 " + rtf_inline(line[2:]) + r"\par" + CRLF)
         else:
-            body.append(r"\pard " + rtf_inline(line) + r"\par" + CRLF)
+            body.append(r"\pard\sa60 " + rtf_inline(line) + r"\par" + CRLF)
         i += 1
     head = RTF_HEAD + CRLF + r"\viewkind4\uc1\pard\lang2052\f0\fs%d " % BODY_SIZE + CRLF
     return (head + "".join(body) + "}" + CRLF).encode("ascii")
@@ -336,9 +337,12 @@ def write_speech(lib, speech_dir):
         manifest.append("%s\t%s\t%d\n" % (rel, name, wpm))
     for stale in set(os.listdir(speech_dir)) - keep:
         os.remove(os.path.join(speech_dir, stale))
-    with open(os.path.join(speech_dir, "manifest.tsv"), "w", encoding="utf-8", newline="\n") as f:
-        f.write("# output (below the library root)\tSSML script\twords per minute\n")
-        f.writelines(manifest)
+    text = "# output (below the library root)\tSSML script\twords per minute\n" + "".join(manifest)
+    path = os.path.join(speech_dir, "manifest.tsv")
+    old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+    if old != text:  # unchanged files keep their times, so build-demo remakes nothing
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
+            f.write(text)
 
 
 # Files in the library that this script does not write but that belong there.
