@@ -1,0 +1,352 @@
+#include "pages/reading/DictationPage.h"
+
+#include <QListWidget>
+#include <climits>
+#include <cmath>
+
+#include "app/library/LessonPaths.h"
+#include "media/MediaPlayer2.h"
+#include "pages/framework/EmbossButton.h"
+#include "pages/reading/RecordList.h"
+#include "pages/reading/RtfEdit.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "platform/numbers.h"
+
+namespace breakpoints {
+
+QByteArray Text(double seconds) { return RtGcvt(seconds, 8); }
+
+double Time(const QByteArray& text) { return RtAtof(text); }
+
+int InsertIndex(const QList<QByteArray>& items, double t) {
+  for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i)
+    if (Time(items[i]) < t) return i + 1;
+  return 0;
+}
+
+QByteArray FileContent(const QList<QByteArray>& items) {
+  QByteArray out;
+  for (const QByteArray& item : items) {
+    out += item;
+    out += '\n';
+  }
+  return out;
+}
+
+QList<QByteArray> ParseFile(const QByteArray& content) { return SplitLines(content); }
+
+int LoopPeriodMs(double start, double end) {
+  constexpr int kShortest = 200;
+  const double ms = std::trunc((end - start) * 1000.0);
+  if (!(ms >= kShortest)) return kShortest;  // also NaN
+  if (ms >= INT_MAX) return INT_MAX;
+  return static_cast<int>(ms);
+}
+
+}  // namespace breakpoints
+
+namespace {
+
+// The ten buttons, in the order of the member array.
+constexpr int kButtonIds[10] = {
+    CDictationPage::IDC_SHOW,  CDictationPage::IDC_HIDE,  CDictationPage::IDC_LOOP,   CDictationPage::IDC_PLAY,
+    CDictationPage::IDC_INSERT, CDictationPage::IDC_DELETE, CDictationPage::IDC_LEFT, CDictationPage::IDC_RIGHT,
+    CDictationPage::IDC_PREV,  CDictationPage::IDC_NEXT,
+};
+
+}  // namespace
+
+CDictationPage::CDictationPage(QWidget* parent)
+    : CPropertyViewPage(IDD, parent), m_timers(this, [this](int id) { OnTimer(id); }) {
+  BindControl(IDC_ANSWER, m_answer);
+  BindControl(IDC_DICTATION, m_dictation);
+  BindControl(IDC_LIST, m_list);
+  BindControl(IDC_PLAYER, m_player);
+  for (int i = 0; i < 10; ++i) BindControl(kButtonIds[i], m_buttons[i]);
+}
+
+CDictationPage::~CDictationPage() { OnDestroy(); }
+
+bool CDictationPage::OnInitDialog() {
+  if (m_answer) m_answer->SetReadOnly(true);
+  if (m_list) {
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSortingEnabled(false);
+    // A double-click on a breakpoint loops its segment.
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { RegionLoop(); });
+  }
+  return CPropertyViewPage::OnInitDialog();
+}
+
+IMediaPlayer* CDictationPage::player() const {
+  if (standIn_) return standIn_;
+  return m_player;
+}
+
+void CDictationPage::OnInitialUpdate() {
+  CPropertyViewPage::OnInitialUpdate();
+  if (!m_lesson.isEmpty()) {
+    // Pages are initialised again after another sign-in: the lesson still
+    // open is saved for the user who worked on it, and the new user starts
+    // with no lesson instead of that user's text. When the save fails (it is
+    // reported), the lesson stays open so that its work is not lost.
+    endLoop();
+    if (IMediaPlayer* p = player()) p->SetFileName(QByteArray());
+    if (WithFileErrorsReported([&] { saveLesson(); })) {
+      m_lesson.clear();
+      m_lessonUser.clear();
+      m_duration = 0;
+      m_list->clear();
+      m_dictation->SetRtf(QByteArray());
+      m_answer->SetRtf(QByteArray());
+    }
+  }
+  ApplyReadingStyle(*m_answer);
+  ApplyReadingStyle(*m_dictation);
+  enableControls(false);
+}
+
+void CDictationPage::enableControls(bool on) {
+  for (CEmbossButton* b : m_buttons)
+    if (b) b->setEnabled(on);
+  if (m_list) m_list->setEnabled(on);
+}
+
+QByteArray CDictationPage::recording() const { return lesson::ListeningRecording(m_lesson); }
+
+// --- the list --------------------------------------------------------------
+// Each item keeps the bytes of its breakpoint text, so that a breakpoint file
+// is written back byte for byte; the shown text is decoded from them.
+
+void CDictationPage::addItem(const QByteArray& text) { insertItem(m_list->count(), text); }
+
+void CDictationPage::insertItem(int index, const QByteArray& text) {
+  auto* it = new QListWidgetItem(cp936::toText(text));
+  it->setData(Qt::UserRole, text);
+  m_list->insertItem(index, it);
+}
+
+QByteArray CDictationPage::itemText(int index) const {
+  const QListWidgetItem* it = m_list->item(index);
+  return it ? it->data(Qt::UserRole).toByteArray() : QByteArray();
+}
+
+QList<QByteArray> CDictationPage::Breakpoints() const {
+  QList<QByteArray> items;
+  for (int i = 0; i < m_list->count(); ++i) items << itemText(i);
+  return items;
+}
+
+int CDictationPage::SelectedIndex() const {
+  const int i = m_list->currentRow();
+  return i < 0 || i >= m_list->count() ? 0 : i;
+}
+
+void CDictationPage::select(int index) {
+  m_list->setCurrentRow(index);
+  m_list->setFocus();
+}
+
+// --- lessons ---------------------------------------------------------------
+
+void CDictationPage::LoadLesson(const QByteArray& name) {
+  WithFileErrorsReported([&] { loadLesson(name); });
+}
+
+void CDictationPage::saveLesson() {
+  // Into the folder of the user the lesson was opened for, even when another
+  // user has signed in since.
+  const QByteArray& user = m_lessonUser;
+  RecordLesson(lesson::RecordList(user, "listen"), m_lesson);
+  SaveRtfFile(*m_dictation, lesson::SavedSheet(user, m_lesson));
+  // Written whole through a temporary file, so that a crash while saving
+  // leaves the old breakpoints as they were.
+  SaveFileAtomic(lesson::SavedBreakpoints(user, m_lesson), breakpoints::FileContent(Breakpoints()));
+}
+
+void CDictationPage::loadLesson(const QByteArray& name) {
+  const QByteArray user = UserName();
+  const QByteArray list = lesson::RecordList(user, "listen");
+  if (!m_lesson.isEmpty()) saveLesson();
+  if (m_closing) return;
+
+  if (name.isEmpty()) {
+    m_list->clear();
+    m_lesson.clear();
+    return;
+  }
+  // The saved work is read before anything on the page changes: when a read
+  // fails, the page still holds the previous lesson, whose work was just
+  // saved, and never the previous lesson's text under the new name.
+  QList<QByteArray> items{QByteArray("0")};
+  if (IsRecorded(list, name)) {
+    items = breakpoints::ParseFile(ReadWholeFile(lesson::SavedBreakpoints(user, name),
+                                                 CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate));
+    LoadRtfFile(*m_dictation, lesson::SavedSheet(user, name), RtfOpen::CreateIfMissing);
+  } else {
+    m_dictation->SetRtf(QByteArray());
+  }
+  m_list->clear();
+  for (const QByteArray& item : items) addItem(item);
+  m_lesson = name;
+  m_lessonUser = user;
+  select(0);
+
+  // The recording is opened only to measure it: nothing plays after a load.
+  if (IMediaPlayer* p = player()) {
+    p->SetFileName(recording());
+    m_duration = p->GetDuration();
+    p->SetFileName(QByteArray());
+  }
+  enableControls(true);
+  m_answer->SetRtf(QByteArray());
+  ScrollToTop(*m_dictation);
+  endLoop();
+}
+
+void CDictationPage::OnDestroy() {
+  if (m_destroyed) return;
+  m_destroyed = true;
+  endLoop();
+  if (!m_lesson.isEmpty()) {
+    m_closing = true;
+    LoadLesson(m_lesson);
+  }
+}
+
+bool CDictationPage::OnKillActive() {
+  endLoop();
+  IMediaPlayer* p = player();
+  if (p && p->GetPlayState() == IMediaPlayer::mpPlaying) p->Stop();
+  return CPropertyViewPage::OnKillActive();
+}
+
+// --- commands ----------------------------------------------------------------
+
+void CDictationPage::OnCommand(int id) {
+  switch (id) {
+    case IDC_SHOW: ShowAnswers(); break;
+    case IDC_HIDE: HideAnswers(); break;
+    case IDC_LOOP: RegionLoop(); break;
+    case IDC_PLAY: NormalPlay(); break;
+    case IDC_INSERT: InsertBreakpoint(); break;
+    case IDC_DELETE: DeleteBreakpoint(); break;
+    case IDC_LEFT: NudgeLeft(); break;
+    case IDC_RIGHT: NudgeRight(); break;
+    case IDC_PREV: SelectPreviousSegment(); break;
+    case IDC_NEXT: SelectNextSegment(); break;
+    default: break;
+  }
+}
+
+void CDictationPage::ShowAnswers() {
+  WithFileErrorsReported(
+      [&] { LoadRtfFile(*m_answer, lesson::DictationTranscript(m_lesson), RtfOpen::CreateIfMissing); });
+}
+
+void CDictationPage::HideAnswers() { m_answer->SetRtf(QByteArray()); }
+
+void CDictationPage::endLoop() {
+  if (!m_looping) return;
+  m_looping = false;
+  m_timers.KillTimer(kLoopTimer);
+}
+
+void CDictationPage::RegionLoop() {
+  endLoop();
+  const int n = m_list->count();
+  if (n == 0) return;
+  const int i = SelectedIndex();
+  m_loopStart = itemTime(i);
+  if (IMediaPlayer* p = player()) {
+    p->SetFileName(recording());
+    p->Play();
+    p->SetCurrentPosition(m_loopStart);
+  }
+  const double end = i < n - 1 ? itemTime(i + 1) : m_duration;
+  m_timers.SetTimer(kLoopTimer, breakpoints::LoopPeriodMs(m_loopStart, end));
+  m_looping = true;
+}
+
+void CDictationPage::OnTimer(int id) {
+  if (id != kLoopTimer) return;
+  // Start the segment again; the period and the start are those the loop
+  // began with.
+  if (IMediaPlayer* p = player()) {
+    p->SetFileName(recording());
+    p->Play();
+    p->SetCurrentPosition(m_loopStart);
+  }
+}
+
+void CDictationPage::NormalPlay() {
+  endLoop();
+  IMediaPlayer* p = player();
+  if (!p || p->GetPlayState() == IMediaPlayer::mpPlaying) return;
+  if (m_list->count() == 0) return;
+  p->SetFileName(recording());
+  p->SetCurrentPosition(itemTime(SelectedIndex()));
+  p->Play();
+}
+
+void CDictationPage::InsertBreakpoint() {
+  IMediaPlayer* p = player();
+  if (!p || p->GetPlayState() != IMediaPlayer::mpPlaying) return;
+  const double t = p->GetCurrentPosition();
+  const int at = breakpoints::InsertIndex(Breakpoints(), t);
+  insertItem(at, breakpoints::Text(t));
+  select(at);
+}
+
+void CDictationPage::DeleteBreakpoint() {
+  if (m_list->count() == 0) return;
+  const int i = SelectedIndex();
+  if (i == 0) return;  // the first breakpoint stays
+  delete m_list->takeItem(i);
+  select(i - 1);
+}
+
+void CDictationPage::NudgeLeft() {
+  if (m_list->count() == 0) return;
+  const int i = SelectedIndex();
+  const double v = itemTime(i);
+  const double previous = i == 0 ? 0.0 : itemTime(i - 1);
+  if (previous + kNudge <= v) {
+    delete m_list->takeItem(i);
+    insertItem(i, breakpoints::Text(v - kNudge));
+    select(i);
+  }
+}
+
+void CDictationPage::NudgeRight() {
+  const int n = m_list->count();
+  if (n == 0) return;
+  const int i = SelectedIndex();
+  const double v = itemTime(i);
+  const double next = i < n - 1 ? itemTime(i + 1) : m_duration;
+  if (next - kNudge >= v) {
+    delete m_list->takeItem(i);
+    insertItem(i, breakpoints::Text(v + kNudge));
+    select(i);
+  }
+}
+
+void CDictationPage::SelectNextSegment() {
+  const int n = m_list->count();
+  if (n == 0) return;
+  const int i = SelectedIndex();
+  if (i == n - 1) return;
+  select(i + 1);
+  IMediaPlayer* p = player();
+  if (p && p->GetPlayState() == IMediaPlayer::mpPlaying && m_looping) RegionLoop();
+}
+
+void CDictationPage::SelectPreviousSegment() {
+  if (m_list->count() == 0) return;
+  const int i = SelectedIndex();
+  if (i == 0) return;
+  select(i - 1);
+  IMediaPlayer* p = player();
+  if (p && p->GetPlayState() == IMediaPlayer::mpPlaying && m_looping) RegionLoop();
+}

@@ -1,0 +1,135 @@
+#pragma once
+// The dictation page: the user plays a lesson's recording, cuts it into
+// segments with breakpoints placed while it plays, loops one segment at a
+// time, types what is heard and compares it with the transcript. The text
+// and the breakpoints are kept per user and lesson in the user folder.
+#include <QByteArray>
+#include <QList>
+
+#include "pages/framework/PropertyViewPage.h"
+#include "platform/timers.h"
+
+class CEmbossButton;
+class CMediaPlayer2;
+class CRtfEdit;
+class IMediaPlayer;
+class QListWidget;
+
+// The breakpoint list as plain data: each breakpoint is the text of one list
+// item (a time in seconds), the first breakpoint first.
+namespace breakpoints {
+
+// The item text of a time: _gcvt with 8 significant digits ("5.", "12.25",
+// "5.e-002").
+QByteArray Text(double seconds);
+// The time of an item text, as atof reads it (not a number: 0).
+double Time(const QByteArray& text);
+
+// Where a breakpoint at t goes: right after the last item whose time is
+// strictly less than t, or first when there is none (so an equal time goes
+// before the older items).
+int InsertIndex(const QList<QByteArray>& items, double t);
+
+// The breakpoint file: one item text a line, each ended by LF. Reading takes
+// LF or CR LF and a last line without a line end.
+QByteArray FileContent(const QList<QByteArray>& items);
+QList<QByteArray> ParseFile(const QByteArray& content);
+
+// The loop timer's period for a segment from start to end: the length in
+// milliseconds, truncated; a segment shorter than 0.2 s (equal breakpoints,
+// or a hand-edited file out of order) loops every 200 ms so that a zero or
+// negative period never makes the loop spin.
+int LoopPeriodMs(double start, double end);
+
+}  // namespace breakpoints
+
+class CDictationPage : public CPropertyViewPage {
+  Q_OBJECT
+ public:
+  enum {
+    IDD = 171,
+    IDC_ANSWER = 1065,
+    IDC_DICTATION = 1031,
+    IDC_SHOW = 1063,
+    IDC_HIDE = 1064,
+    IDC_LOOP = 1070,
+    IDC_PLAY = 1071,
+    IDC_INSERT = 1072,
+    IDC_DELETE = 1073,
+    IDC_LEFT = 1074,
+    IDC_RIGHT = 1075,
+    IDC_PREV = 1022,
+    IDC_NEXT = 1021,
+    IDC_PLAYER = 1078,
+    IDC_LIST = 1080,
+  };
+  static constexpr int kLoopTimer = 11;
+  static constexpr double kNudge = 0.5;
+
+  explicit CDictationPage(QWidget* parent = nullptr);
+  ~CDictationPage() override;
+
+  void OnInitialUpdate() override;
+  // Saves the current lesson's work, then opens the named one.
+  void LoadLesson(const QByteArray& name) override;
+  // Ends looping and stops playback before the page is left.
+  bool OnKillActive() override;
+  // Saves the current lesson's work as the page goes; runs once.
+  void OnDestroy();
+
+  void ShowAnswers();
+  void HideAnswers();
+  void RegionLoop();
+  void NormalPlay();
+  void InsertBreakpoint();
+  void DeleteBreakpoint();
+  void NudgeLeft();
+  void NudgeRight();
+  void SelectPreviousSegment();
+  void SelectNextSegment();
+  void OnTimer(int id);
+
+  // State, for the program's own checks and for tests.
+  const QByteArray& lesson() const { return m_lesson; }
+  double duration() const { return m_duration; }
+  double loopStart() const { return m_loopStart; }
+  bool looping() const { return m_looping; }
+  QList<QByteArray> Breakpoints() const;
+  int SelectedIndex() const;  // the list's selection, 0 when there is none
+  const WindowTimers& timers() const { return m_timers; }
+
+  IMediaPlayer* player() const;
+  void UsePlayer(IMediaPlayer* stand_in) { standIn_ = stand_in; }
+
+  CRtfEdit* m_answer = nullptr;
+  CRtfEdit* m_dictation = nullptr;
+  QListWidget* m_list = nullptr;
+  CMediaPlayer2* m_player = nullptr;
+  CEmbossButton* m_buttons[10] = {};
+
+ protected:
+  bool OnInitDialog() override;
+  void OnCommand(int id) override;
+
+ private:
+  void loadLesson(const QByteArray& name);
+  void saveLesson();
+  void endLoop();
+  void enableControls(bool on);
+  void addItem(const QByteArray& text);
+  void insertItem(int index, const QByteArray& text);
+  void select(int index);
+  QByteArray itemText(int index) const;
+  double itemTime(int index) const { return breakpoints::Time(itemText(index)); }
+  QByteArray recording() const;
+
+  QByteArray m_lesson;
+  QByteArray m_lessonUser;  // the user the lesson was opened for
+  double m_duration = 0;
+  double m_loopStart = 0;
+  bool m_looping = false;
+  bool m_closing = false;
+  bool m_destroyed = false;
+  WindowTimers m_timers;
+  IMediaPlayer* standIn_ = nullptr;
+};
