@@ -1,0 +1,302 @@
+#include "pages/reading/RtfEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "platform/rtfreader.h"
+#include "platform/rtfwriter.h"
+#include "platform/syscolors.h"
+
+CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
+  setAcceptRichText(true);
+  setLineWrapMode(QTextEdit::WidgetWidth);
+  connect(document(), &QTextDocument::contentsChanged, this, [this] { invalidateLines(); });
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this] { invalidateLines(); });
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CRtfEdit::keepExtendedRange);
+}
+
+// ---- streaming
+
+unsigned long CRtfEdit::FeedCallback(quintptr cookie, unsigned char* buf, long cb, long* pcb) {
+  auto* s = reinterpret_cast<QByteArray*>(cookie);
+  const qsizetype n = s->size();
+  if (n < cb) {
+    if (n > 0) std::memcpy(buf, s->constData(), size_t(n));
+    *pcb = long(n);
+    s->clear();
+  } else {
+    std::memcpy(buf, s->constData(), size_t(cb));
+    *pcb = cb;
+    s->remove(0, cb);  // the string keeps its last n - cb bytes
+  }
+  return 0;
+}
+
+unsigned long CRtfEdit::CollectCallback(quintptr cookie, unsigned char* buf, long cb, long* pcb) {
+  auto* s = reinterpret_cast<QByteArray*>(cookie);
+  s->append(reinterpret_cast<const char*>(buf), cb);
+  *pcb = cb;
+  return 0;
+}
+
+long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
+  QByteArray data;
+  QByteArray chunk(chunk_, Qt::Uninitialized);
+  es.dwError = 0;
+  for (;;) {
+    long got = 0;
+    const unsigned long err =
+        es.pfnCallback(es.dwCookie, reinterpret_cast<unsigned char*>(chunk.data()), chunk_, &got);
+    if (err != 0) {
+      es.dwError = err;
+      break;
+    }
+    if (got <= 0) break;
+    data.append(chunk.constData(), std::min(got, chunk_));
+  }
+  if (format & SF_RTF) {
+    rtf::ReadIntoDocument(data, *document());
+  } else {
+    document()->setPlainText(cp936::toText(data));
+  }
+  extendedMax_ = -1;
+  invalidateLines();
+  QTextCursor c(document());
+  setTextCursor(c);
+  return long(data.size());
+}
+
+long CRtfEdit::StreamOut(unsigned format, EDITSTREAM& es) {
+  const QByteArray out =
+      (format & SF_RTF) ? rtf::Write(*document()) : cp936::fromText(document()->toPlainText());
+  es.dwError = 0;
+  qsizetype pos = 0;
+  while (pos < out.size()) {
+    const long n = long(std::min<qsizetype>(chunk_, out.size() - pos));
+    QByteArray piece = out.mid(pos, n);
+    long taken = 0;
+    const unsigned long err = es.pfnCallback(es.dwCookie, reinterpret_cast<unsigned char*>(piece.data()), n, &taken);
+    if (err != 0) {
+      es.dwError = err;
+      break;
+    }
+    if (taken <= 0) break;
+    pos += std::min(taken, n);
+  }
+  return long(pos);
+}
+
+void CRtfEdit::SetRtf(QByteArray text) {
+  EDITSTREAM es;
+  es.dwCookie = reinterpret_cast<quintptr>(&text);
+  es.pfnCallback = &CRtfEdit::FeedCallback;
+  StreamIn(SF_RTF, es);
+}
+
+QByteArray CRtfEdit::GetRtf() {
+  QByteArray out;
+  EDITSTREAM es;
+  es.dwCookie = reinterpret_cast<quintptr>(&out);
+  es.pfnCallback = &CRtfEdit::CollectCallback;
+  StreamOut(SF_RTF, es);
+  return out;
+}
+
+// ---- options and display
+
+unsigned CRtfEdit::SetOptions(int op, unsigned flags) {
+  switch (op) {
+    case ECOOP_SET: options_ = flags; break;
+    case ECOOP_OR: options_ |= flags; break;
+    case ECOOP_AND: options_ &= flags; break;
+    case ECOOP_XOR: options_ ^= flags; break;
+    default: break;
+  }
+  if (bool(options_ & ECO_READONLY) != isReadOnly()) SetReadOnly(options_ & ECO_READONLY);
+  return options_;
+}
+
+void CRtfEdit::SetReadOnly(bool readOnly) {
+  setReadOnly(readOnly);
+  if (readOnly) {
+    options_ |= ECO_READONLY;
+    // A read-only rich edit still lets the user move and select with the keyboard.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  } else {
+    options_ &= ~unsigned(ECO_READONLY);
+    setTextInteractionFlags(Qt::TextEditorInteraction);
+  }
+}
+
+void CRtfEdit::SetSel(long start, long end) {
+  const int last = document()->characterCount() - 1;
+  QTextCursor c(document());
+  const int a = int(std::clamp<long>(start < 0 ? last : start, 0, last));
+  const int b = int(std::clamp<long>(end < 0 ? last : end, 0, last));
+  c.setPosition(a);
+  c.setPosition(b, QTextCursor::KeepAnchor);
+  setTextCursor(c);
+}
+
+void CRtfEdit::GetSel(long& start, long& end) const {
+  const QTextCursor c = textCursor();
+  start = c.selectionStart();
+  end = c.selectionEnd();
+}
+
+QRgb CRtfEdit::SetBackgroundColor(bool useSysColor, QRgb color) {
+  QPalette p = palette();
+  const QRgb old = p.color(QPalette::Active, QPalette::Base).rgb();
+  const QColor c = useSysColor ? GetSysColor(COLOR_WINDOW) : QColor::fromRgb(color);
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(group, QPalette::Base, c);
+  setPalette(p);
+  return old;
+}
+
+void CRtfEdit::focusInEvent(QFocusEvent* e) {
+  QTextEdit::focusInEvent(e);
+  // Without ECO_SAVESEL, tabbing into the box selects its whole content, as
+  // a dialog does with its edit controls.
+  if (!(options_ & ECO_SAVESEL) && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason))
+    selectAll();
+}
+
+void CRtfEdit::resizeEvent(QResizeEvent* e) {
+  QTextEdit::resizeEvent(e);
+  invalidateLines();
+}
+
+// ---- screen lines
+
+const std::vector<CRtfEdit::ScreenLine>& CRtfEdit::lines() const {
+  if (linesValid_) return lines_;
+  lines_.clear();
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    const QRectF r = layout->blockBoundingRect(b);  // lays the block out
+    const QTextLayout* tl = b.layout();
+    const int n = tl ? tl->lineCount() : 0;
+    if (n == 0) {
+      lines_.push_back({r.top(), r.height(), b.position(), 0});
+      continue;
+    }
+    const QString text = b.text();
+    for (int i = 0; i < n; ++i) {
+      const QTextLine line = tl->lineAt(i);
+      int len = line.textLength();
+      const int start = line.textStart();
+      if (len > 0 && start + len <= text.size() && text.at(start + len - 1) == QChar::LineSeparator) --len;
+      len = std::clamp(len, 0, std::max(0, int(text.size()) - start));
+      lines_.push_back({r.top() + line.y(), line.height(), b.position() + start, len});
+    }
+  }
+  if (lines_.empty()) lines_.push_back({0, 0, 0, 0});
+  linesValid_ = true;
+  return lines_;
+}
+
+int CRtfEdit::GetLineCount() const { return int(lines().size()); }
+
+int CRtfEdit::GetFirstVisibleLine() const {
+  const auto& ls = lines();
+  const qreal y = verticalScrollBar()->value();
+  for (size_t i = 0; i < ls.size(); ++i) {
+    if (ls[i].top + ls[i].height > y + 0.5) return int(i);
+  }
+  return int(ls.size()) - 1;
+}
+
+int CRtfEdit::LineFromChar(int charIndex) const {
+  if (charIndex < 0) charIndex = textCursor().position();
+  const auto& ls = lines();
+  int found = 0;
+  for (size_t i = 0; i < ls.size(); ++i) {
+    if (ls[i].start <= charIndex) found = int(i);
+    else if (ls[i].start > charIndex) break;
+  }
+  return found;
+}
+
+int CRtfEdit::LineIndex(int line) const {
+  if (line < 0) line = LineFromChar(-1);
+  const auto& ls = lines();
+  if (line >= int(ls.size())) return -1;
+  return ls[line].start;
+}
+
+int CRtfEdit::LineLength(int charIndex) const {
+  const auto& ls = lines();
+  return ls[LineFromChar(charIndex)].length;
+}
+
+QString CRtfEdit::LineText(int line) const {
+  const auto& ls = lines();
+  if (line < 0 || line >= int(ls.size())) return {};
+  const QTextBlock b = document()->findBlock(ls[line].start);
+  return b.text().mid(ls[line].start - b.position(), ls[line].length);
+}
+
+QByteArray CRtfEdit::GetLine(int line) const { return cp936::fromText(LineText(line)); }
+
+void CRtfEdit::keepExtendedRange(int min, int max) {
+  (void)min;
+  if (extendedMax_ > max) verticalScrollBar()->setMaximum(extendedMax_);
+}
+
+void CRtfEdit::LineScroll(int n, int chars) {
+  (void)chars;  // the box wraps its lines: there is nothing to scroll sideways
+  const auto& ls = lines();
+  const int first = GetFirstVisibleLine();
+  const int target = std::clamp(first + n, 0, int(ls.size()) - 1);
+  const int y = int(std::ceil(ls[target].top - 0.5));
+  QScrollBar* bar = verticalScrollBar();
+  if (y > bar->maximum()) {
+    // As in the rich edit control, the last line may go up to the top.
+    extendedMax_ = y;
+    bar->setMaximum(y);
+  }
+  bar->setValue(std::max(0, y));
+}
+
+// ---- shared file and display operations
+
+void LoadRtfFile(CRtfEdit& box, const QByteArray& path, RtfOpen policy) {
+  const unsigned flags =
+      policy == RtfOpen::CreateIfMissing ? (CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate) : CFile::modeRead;
+  CFile file(path, flags);
+  const qint64 length = file.GetLength();
+  QByteArray data(length, Qt::Uninitialized);
+  file.SeekToBegin();
+  qint64 got = 0;
+  while (got < length) {
+    const qint64 r = file.Read(data.data() + got, length - got);
+    if (r <= 0) break;
+    got += r;
+  }
+  data.truncate(got);
+  file.Close();
+  box.SetRtf(std::move(data));
+}
+
+void SaveRtfFile(CRtfEdit& box, const QByteArray& path) { SaveFileAtomic(path, box.GetRtf()); }
+
+void ApplyReadingStyle(CRtfEdit& box) {
+  box.SetOptions(ECOOP_XOR, ECO_SAVESEL);
+  box.SetSel(0, 0);
+  box.SetBackgroundColor(false, RGB(234, 234, 208));
+}
+
+void ScrollToTop(CRtfEdit& box) {
+  const int n = box.GetFirstVisibleLine();
+  box.LineScroll(-n, 0);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The rich-text box of the reading and listening pages: a QTextEdit that
+// takes and gives its whole content as RTF (our own reader and writer),
+// streamed in chunks through callbacks as the rich edit control streams it,
+// with the control's display settings and its operations on screen lines
+// (lines as wrapped at the box's width).
+#include <QByteArray>
+#include <QRgb>
+#include <QTextEdit>
+#include <vector>
+
+// Stream formats.
+enum : unsigned { SF_TEXT = 0x0001, SF_RTF = 0x0002 };
+
+// The streaming callback: called with the cookie, a buffer, its size cb and a
+// place for the count of bytes handled; a non-zero result stops the stream.
+using EDITSTREAMCALLBACK = unsigned long (*)(quintptr cookie, unsigned char* buf, long cb, long* pcb);
+
+struct EDITSTREAM {
+  quintptr dwCookie = 0;
+  unsigned long dwError = 0;
+  EDITSTREAMCALLBACK pfnCallback = nullptr;
+};
+
+// Edit control options and the operations that set them.
+enum : unsigned {
+  ECO_AUTOVSCROLL = 0x00000040,
+  ECO_AUTOHSCROLL = 0x00000080,
+  ECO_NOHIDESEL = 0x00000100,
+  ECO_READONLY = 0x00000800,
+  ECO_WANTRETURN = 0x00001000,
+  ECO_SAVESEL = 0x00008000,
+  ECO_SELECTIONBAR = 0x01000000,
+};
+enum { ECOOP_SET = 1, ECOOP_OR = 2, ECOOP_AND = 3, ECOOP_XOR = 4 };
+
+// How LoadRtfFile opens its file.
+enum class RtfOpen {
+  CreateIfMissing,  // modeRead | modeCreate | modeNoTruncate: a missing file is created empty
+  MustExist,        // modeRead: a missing file is an error
+};
+
+class CRtfEdit : public QTextEdit {
+  Q_OBJECT
+
+ public:
+  explicit CRtfEdit(QWidget* parent = nullptr);
+
+  // Replaces the whole content by text read as RTF. An empty string empties the box.
+  void SetRtf(QByteArray text);
+  // The whole content as RTF; an empty box gives the RTF of an empty document.
+  QByteArray GetRtf();
+
+  // The streaming runs behind SetRtf and GetRtf. StreamIn calls the callback
+  // for chunks of StreamChunkSize() bytes until one reports 0 bytes (or an
+  // error) and returns the count of bytes read; StreamOut hands the RTF to the
+  // callback in chunks of at most that size and returns the count written.
+  long StreamIn(unsigned format, EDITSTREAM& es);
+  long StreamOut(unsigned format, EDITSTREAM& es);
+  void SetStreamChunkSize(long bytes) { chunk_ = bytes > 0 ? bytes : 4096; }
+  long StreamChunkSize() const { return chunk_; }
+
+  // The feeding callback of SetRtf; the cookie is a QByteArray* consumed
+  // from its front.
+  static unsigned long FeedCallback(quintptr cookie, unsigned char* buf, long cb, long* pcb);
+  // The collecting callback of GetRtf; the cookie is a QByteArray* that the
+  // chunks are appended to.
+  static unsigned long CollectCallback(quintptr cookie, unsigned char* buf, long cb, long* pcb);
+
+  // Options (ECO_...), with ECOOP_SET, ECOOP_OR, ECOOP_AND or ECOOP_XOR.
+  unsigned SetOptions(int op, unsigned flags);
+  unsigned GetOptions() const { return options_; }
+  void SetReadOnly(bool readOnly);
+  // Selects from start to end (character positions; end -1: to the end).
+  void SetSel(long start, long end);
+  void GetSel(long& start, long& end) const;
+  // Background colour; useSysColor takes the window colour again. Returns the old colour.
+  QRgb SetBackgroundColor(bool useSysColor, QRgb color);
+
+  // Screen lines: the lines of the text as wrapped at the box's width.
+  int GetFirstVisibleLine() const;
+  int GetLineCount() const;
+  // Character position of the first character of line (-1: the caret's line);
+  // -1 when there is no such line.
+  int LineIndex(int line = -1) const;
+  // Length of the line that holds the character at charIndex (-1: the
+  // caret's line), without its line end.
+  int LineLength(int charIndex = -1) const;
+  int LineFromChar(int charIndex = -1) const;
+  // The characters of a line without its line end, as GBK bytes.
+  QByteArray GetLine(int line) const;
+  QString LineText(int line) const;
+  // Scrolls by lines (positive: towards the end). The last line can be
+  // scrolled up to the top of the box.
+  void LineScroll(int lines, int chars = 0);
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  struct ScreenLine {
+    qreal top;
+    qreal height;
+    int start;
+    int length;  // without a line separator that ends it
+  };
+  const std::vector<ScreenLine>& lines() const;
+  void invalidateLines() { linesValid_ = false; }
+  void keepExtendedRange(int min, int max);
+
+  long chunk_ = 4096;
+  unsigned options_ = ECO_AUTOVSCROLL;
+  int extendedMax_ = -1;
+  mutable std::vector<ScreenLine> lines_;
+  mutable bool linesValid_ = false;
+};
+
+// Loads a file into box: opened by policy, read whole in one read of its
+// length, handed to SetRtf. Throws FileError when it cannot be opened or read.
+void LoadRtfFile(CRtfEdit& box, const QByteArray& path, RtfOpen policy);
+// Writes box.GetRtf() to path through SaveFileAtomic. Throws FileError.
+void SaveRtfFile(CRtfEdit& box, const QByteArray& path);
+// The reading style: keep the selection while unfocused, caret to the start,
+// background RGB(234, 234, 208).
+void ApplyReadingStyle(CRtfEdit& box);
+// Scrolls back to the first line.
+void ScrollToTop(CRtfEdit& box);

@@ -1,0 +1,340 @@
+// The two sinks of the RTF reader: QTextDocument and plain text. They follow
+// the same block rules, which are QTextDocument's own:
+// - the document starts with one empty block;
+// - a paragraph fills the current block; after a \par the next paragraph gets
+//   a new block;
+// - a table follows the block of the paragraph before it; at the start of the
+//   document that first empty block stays before it;
+// - a table is followed by an empty block, which the next paragraph fills.
+#include <QAtomicInt>
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+#include <algorithm>
+#include <unordered_map>
+
+#include "platform/rtfreader.h"
+
+namespace rtf {
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch, 96 pixels per inch
+constexpr double kMaxPictureSide = 8000.0;
+constexpr qint64 kMaxDecodedPixels = 16 * 1024 * 1024;
+
+QAtomicInt pictureCounter;
+
+QString paragraphText(const Paragraph& p) {
+  QString s;
+  for (const Item& it : p.items) {
+    if (it.picture < 0) s += it.text;
+  }
+  return s;
+}
+
+// Text of a block as a line: line breaks become line ends, pictures vanish.
+QString lineText(QString s) {
+  s.replace(QChar::LineSeparator, u'\n');
+  s.remove(QChar::ObjectReplacementCharacter);
+  return s;
+}
+
+QImage placeholderImage(double w, double h) {
+  QImage img(std::clamp(int(w), 1, 1024), std::clamp(int(h), 1, 1024), QImage::Format_RGB32);
+  img.fill(QColor(224, 224, 224));
+  QPainter painter(&img);
+  painter.setPen(QColor(128, 128, 128));
+  painter.drawRect(0, 0, img.width() - 1, img.height() - 1);
+  painter.drawLine(0, 0, img.width() - 1, img.height() - 1);
+  painter.drawLine(0, img.height() - 1, img.width() - 1, 0);
+  return img;
+}
+
+QImage decodePicture(const Picture& pic) {
+  if (pic.kind == Picture::Other || pic.data.isEmpty()) return {};
+  QBuffer buf;
+  buf.setData(pic.data);
+  buf.open(QIODevice::ReadOnly);
+  QImageReader reader(&buf, pic.kind == Picture::Png ? "png" : "jpeg");
+  const QSize size = reader.size();
+  if (size.isValid() && qint64(size.width()) * size.height() > kMaxDecodedPixels) return {};
+  QImage img;
+  if (!reader.read(&img)) return {};
+  return img;
+}
+
+class DocumentSink : public Sink {
+ public:
+  explicit DocumentSink(QTextDocument& doc) : doc_(doc), cur_(&doc) {}
+
+  void fontTable(const std::vector<std::pair<int, FontInfo>>& fonts) override {
+    for (const auto& [n, f] : fonts) fontNames_[n] = f.name;
+  }
+  void colorTable(const std::vector<uint32_t>& colors) override { colors_ = colors; }
+
+  void paragraph(const Paragraph& p, bool ended) override {
+    buildTable();
+    const QTextBlockFormat bf = blockFormat(p.pp);
+    const QTextCharFormat cf = p.items.empty() ? charFormat(CharProps{}) : charFormat(p.items.front().cp);
+    if (needNew_) {
+      cur_.insertBlock(bf, cf);
+    } else {
+      cur_.setBlockFormat(bf);
+      cur_.setBlockCharFormat(cf);
+    }
+    writeItems(cur_, p);
+    needNew_ = ended;
+  }
+
+  void row(const TableRow& r) override { rows_.push_back(r); }
+
+  void finish() override { buildTable(); }
+
+ private:
+  QTextDocument& doc_;
+  QTextCursor cur_;
+  bool needNew_ = false;
+  std::unordered_map<int, QString> fontNames_;
+  std::vector<uint32_t> colors_;
+  std::vector<TableRow> rows_;  // rows of the table being read
+  CharProps lastProps_;
+  QTextCharFormat lastFormat_;
+  bool haveLast_ = false;
+
+  QTextCharFormat charFormat(const CharProps& cp) {
+    if (haveLast_ && cp == lastProps_) return lastFormat_;
+    QTextCharFormat f;
+    auto font = fontNames_.find(cp.font);
+    if (font != fontNames_.end() && !font->second.isEmpty()) f.setFontFamilies(QStringList{font->second});
+    if (cp.sizeHalf > 0) f.setFontPointSize(cp.sizeHalf / 2.0);
+    if (cp.bold) f.setFontWeight(QFont::Bold);
+    if (cp.italic) f.setFontItalic(true);
+    if (cp.underline) f.setFontUnderline(true);
+    if (cp.strike) f.setFontStrikeOut(true);
+    if (cp.vert > 0) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    if (cp.vert < 0) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (cp.fg > 0 && size_t(cp.fg) < colors_.size() && colors_[cp.fg] != 0)
+      f.setForeground(QColor::fromRgb(colors_[cp.fg]));
+    if (cp.bg > 0 && size_t(cp.bg) < colors_.size() && colors_[cp.bg] != 0)
+      f.setBackground(QColor::fromRgb(colors_[cp.bg]));
+    lastProps_ = cp;
+    lastFormat_ = f;
+    haveLast_ = true;
+    return f;
+  }
+
+  static QTextBlockFormat blockFormat(const ParaProps& pp) {
+    QTextBlockFormat f;
+    switch (pp.align) {
+      case Align::Left: break;
+      case Align::Center: f.setAlignment(Qt::AlignHCenter); break;
+      case Align::Right: f.setAlignment(Qt::AlignRight); break;
+      case Align::Justify: f.setAlignment(Qt::AlignJustify); break;
+    }
+    if (pp.li) f.setLeftMargin(pp.li / kTwipsPerPixel);
+    if (pp.ri) f.setRightMargin(pp.ri / kTwipsPerPixel);
+    if (pp.fi) f.setTextIndent(pp.fi / kTwipsPerPixel);
+    if (pp.sb) f.setTopMargin(pp.sb / kTwipsPerPixel);
+    if (pp.sa) f.setBottomMargin(pp.sa / kTwipsPerPixel);
+    if (pp.sl != 0) {
+      if (pp.slmult && pp.sl > 0)
+        f.setLineHeight(pp.sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+      else if (pp.sl < 0)
+        f.setLineHeight(-pp.sl / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
+      else
+        f.setLineHeight(pp.sl / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
+    }
+    return f;
+  }
+
+  QTextImageFormat imageFormat(const Picture& pic, const QTextCharFormat& cf) {
+    QImage img = decodePicture(pic);
+    const bool real = !img.isNull();
+    const bool metafile = pic.tag.startsWith("wmetafile") || pic.tag == "emfblip" || pic.tag.startsWith("pmmetafile");
+    auto side = [&](int goal, int picSize, int imgSize, int scale) {
+      double v;
+      if (goal > 0) v = goal / kTwipsPerPixel;
+      else if (real) v = imgSize;
+      else if (picSize > 0) v = metafile ? picSize * 96.0 / 2540.0 : picSize;  // metafiles: 0.01 mm
+      else v = 96;
+      return std::clamp(v * scale / 100.0, 1.0, kMaxPictureSide);
+    };
+    const double w = side(pic.goalw, pic.picw, img.width(), pic.scalex);
+    const double h = side(pic.goalh, pic.pich, img.height(), pic.scaley);
+    if (!real) img = placeholderImage(w, h);
+    const QString name = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
+    doc_.addResource(QTextDocument::ImageResource, QUrl(name), img);
+    QTextImageFormat f;
+    f.merge(cf);
+    f.setName(name);
+    f.setWidth(w);
+    f.setHeight(h);
+    f.setProperty(PictTag, pic.tag);
+    f.setProperty(PictData, pic.data);
+    f.setProperty(PictW, pic.picw);
+    f.setProperty(PictH, pic.pich);
+    return f;
+  }
+
+  void writeItems(QTextCursor& c, const Paragraph& p) {
+    for (const Item& it : p.items) {
+      const QTextCharFormat cf = charFormat(it.cp);
+      if (it.picture >= 0)
+        c.insertImage(imageFormat(p.pictures[it.picture], cf));
+      else
+        c.insertText(it.text, cf);
+    }
+  }
+
+  // Makes the table of the rows read since the last paragraph, in one go:
+  // rows appended one at a time cost time in proportion to the table.
+  void buildTable() {
+    if (rows_.empty()) return;
+    int cols = 1;
+    for (const TableRow& r : rows_) cols = std::max(cols, int(r.cells.size()));
+    QTextTableFormat tf;
+    tf.setBorder(1);
+    tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    tf.setBorderCollapse(true);
+    tf.setCellPadding(3);
+    tf.setCellSpacing(0);
+    {
+      const TableRow& r = rows_.front();
+      QList<QTextLength> widths;
+      int left = r.left;
+      bool ok = int(r.cells.size()) == cols;
+      for (const TableCell& cell : r.cells) {
+        if (cell.right <= left) ok = false;
+        widths.append(QTextLength(QTextLength::FixedLength, std::min((cell.right - left) / kTwipsPerPixel, 4000.0)));
+        left = cell.right;
+      }
+      if (ok) tf.setColumnWidthConstraints(widths);
+    }
+    QTextTable* t = cur_.insertTable(int(rows_.size()), cols, tf);
+    for (int r = 0; r < int(rows_.size()); ++r) {
+      const TableRow& row = rows_[r];
+      for (int c = 0; c < int(row.cells.size()); ++c) {
+        QTextCursor cc = t->cellAt(r, c).firstCursorPosition();
+        const auto& paras = row.cells[c].paras;
+        for (size_t i = 0; i < paras.size(); ++i) {
+          const QTextBlockFormat bf = blockFormat(paras[i].pp);
+          const QTextCharFormat cf =
+              paras[i].items.empty() ? charFormat(CharProps{}) : charFormat(paras[i].items.front().cp);
+          if (i > 0) {
+            cc.insertBlock(bf, cf);
+          } else {
+            cc.setBlockFormat(bf);
+            cc.setBlockCharFormat(cf);
+          }
+          writeItems(cc, paras[i]);
+        }
+      }
+      // A row with fewer cells than the table: its last cell spans the rest.
+      const int n = std::max(1, int(row.cells.size()));
+      if (n < cols) t->mergeCells(r, n - 1, 1, cols - n + 1);
+    }
+    rows_.clear();
+    cur_.movePosition(QTextCursor::End);
+    needNew_ = false;
+  }
+};
+
+class PlainSink : public Sink {
+ public:
+  void paragraph(const Paragraph& p, bool ended) override {
+    tableOpen_ = false;
+    if (needNew_) lines_.append(QString());
+    lines_.back() += lineText(paragraphText(p));
+    needNew_ = ended;
+  }
+
+  void row(const TableRow& r) override {
+    if (!tableOpen_) {
+      lines_.append(QString());  // the block after the table
+      tableOpen_ = true;
+    }
+    const QString after = lines_.takeLast();
+    for (const TableCell& cell : r.cells) {
+      if (cell.paras.empty()) lines_.append(QString());
+      for (const Paragraph& p : cell.paras) lines_.append(lineText(paragraphText(p)));
+    }
+    if (r.cells.empty()) lines_.append(QString());
+    lines_.append(after);
+    needNew_ = false;
+  }
+
+  QString text() const { return lines_.join(u'\n'); }
+
+ private:
+  QStringList lines_{QString()};
+  bool needNew_ = false;
+  bool tableOpen_ = false;
+};
+
+void frameText(QTextFrame* frame, QStringList& lines);
+
+void cellText(const QTextTableCell& cell, QStringList& lines) {
+  for (auto it = cell.begin(); !it.atEnd(); ++it) {
+    if (QTextFrame* f = it.currentFrame())
+      frameText(f, lines);
+    else if (it.currentBlock().isValid())
+      lines.append(lineText(it.currentBlock().text()));
+  }
+}
+
+void frameText(QTextFrame* frame, QStringList& lines) {
+  if (auto* table = qobject_cast<QTextTable*>(frame)) {
+    for (int r = 0; r < table->rows(); ++r) {
+      for (int c = 0; c < table->columns(); ++c) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        if (cell.row() != r || cell.column() != c) continue;  // covered by a merged cell
+        cellText(cell, lines);
+      }
+    }
+    return;
+  }
+  for (auto it = frame->begin(); !it.atEnd(); ++it) {
+    if (QTextFrame* f = it.currentFrame())
+      frameText(f, lines);
+    else if (it.currentBlock().isValid())
+      lines.append(lineText(it.currentBlock().text()));
+  }
+}
+
+}  // namespace
+
+void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) {
+  const bool undo = doc.isUndoRedoEnabled();
+  doc.setUndoRedoEnabled(false);
+  doc.clear();
+  {
+    QTextCursor batch(&doc);
+    batch.beginEditBlock();
+    DocumentSink sink(doc);
+    Parse(rtf, sink);
+    batch.endEditBlock();
+  }
+  doc.setUndoRedoEnabled(undo);
+  doc.setModified(false);
+}
+
+QString PlainText(const QByteArray& rtf) {
+  PlainSink sink;
+  Parse(rtf, sink);
+  return sink.text();
+}
+
+QString DocumentText(const QTextDocument& doc) {
+  QStringList lines;
+  frameText(doc.rootFrame(), lines);
+  return lines.join(u'\n');
+}
+
+}  // namespace rtf

@@ -1,0 +1,138 @@
+#pragma once
+// Our RTF reader: what Windows word processors and the rich edit control
+// write, read into a QTextDocument (what the text boxes show) or into plain
+// text (what the command-line tool prints).
+//
+// The parser itself is plain C++ over bytes. It hands complete paragraphs and
+// complete table rows to a sink; the document sink builds QTextDocument
+// blocks, tables and images from them, the plain-text sink lines of text.
+// Both sinks follow the same block rules, so that the plain text of a file is
+// the text of the document it loads into.
+//
+// Malformed input loads as far as it makes sense: unbalanced braces, a
+// truncated file, huge numbers, deep nesting and \bin data never crash, hang
+// or allocate more than a small multiple of the input.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class QTextDocument;
+
+namespace rtf {
+
+// Character formatting of a run. Colours and fonts are table indexes.
+struct CharProps {
+  int font = -1;      // font table number; -1: the default font (\deff)
+  int sizeHalf = 0;   // font size in half points; 0: not given
+  int fg = 0;         // colour table index; 0: automatic
+  int bg = 0;         // highlight colour table index; 0: none
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strike = false;
+  bool hidden = false;
+  int8_t vert = 0;    // 1 superscript, -1 subscript
+  bool operator==(const CharProps&) const = default;
+};
+
+enum class Align : uint8_t { Left, Center, Right, Justify };
+
+enum class BulletKind : uint8_t { None, Bullet, Decimal, UpperLetter, LowerLetter, UpperRoman, LowerRoman };
+
+// Paragraph formatting. Lengths in twips.
+struct ParaProps {
+  Align align = Align::Left;
+  int li = 0, ri = 0, fi = 0;  // left, right and first-line indents
+  int sb = 0, sa = 0;          // space before and after
+  int sl = 0;                  // line spacing (\sl); 0: single
+  bool slmult = false;         // \slmult1: sl is a multiple of 240
+  bool inTable = false;
+  // Bullet or number from a {\*\pn} group, used when the paragraph brings no
+  // \pntext or \listtext of its own.
+  BulletKind pn = BulletKind::None;
+  int pnStart = 1;
+  QString pnBefore, pnAfter;
+  bool operator==(const ParaProps&) const = default;
+};
+
+// A picture as the file holds it. The original bytes are kept so that a
+// metafile shown as a placeholder is written back as it came.
+struct Picture {
+  enum Kind : uint8_t { Png, Jpeg, Other };
+  Kind kind = Other;
+  QByteArray tag;     // the control word naming the format, e.g. "pngblip" or "wmetafile8"
+  QByteArray data;
+  int picw = 0, pich = 0;
+  int goalw = 0, goalh = 0;  // twips
+  int scalex = 100, scaley = 100;
+};
+
+struct Item {
+  CharProps cp;
+  QString text;         // empty for a picture
+  int picture = -1;     // index into Paragraph::pictures
+};
+
+struct Paragraph {
+  ParaProps pp;
+  std::vector<Item> items;
+  std::vector<Picture> pictures;
+  bool hasListText = false;  // \pntext or \listtext seen
+  bool empty() const { return items.empty(); }
+};
+
+struct TableCell {
+  int right = 0;  // right edge in twips (\cellx), 0 when not given
+  std::vector<Paragraph> paras;
+};
+
+struct TableRow {
+  int left = 0;   // \trleft
+  std::vector<TableCell> cells;
+};
+
+struct FontInfo {
+  QString name;
+  int charset = -1;
+  int codepage = 0;  // 0: from the charset
+};
+
+// Receives the document in reading order.
+class Sink {
+ public:
+  virtual ~Sink() = default;
+  // A paragraph outside a table. ended: closed by \par (the next text starts
+  // a new paragraph); false only for the text after the last \par.
+  virtual void paragraph(const Paragraph& p, bool ended) = 0;
+  // One table row; consecutive rows make one table.
+  virtual void row(const TableRow& r) = 0;
+  virtual void finish() {}
+  // Tables of the header, when the sink wants them (fonts and colours).
+  virtual void fontTable(const std::vector<std::pair<int, FontInfo>>&) {}
+  virtual void colorTable(const std::vector<uint32_t>&) {}  // 0xAARRGGBB; alpha 0: automatic
+};
+
+// Parses rtf into the sink. Input that does not start with "{\rtf" is taken
+// as plain GBK text, one paragraph per line.
+void Parse(const QByteArray& rtf, Sink& sink);
+
+// Replaces the content of doc by what rtf holds.
+void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc);
+
+// The text of rtf: paragraphs and table cells one to a line, tabs as tabs,
+// line breaks as line ends, pictures left out.
+QString PlainText(const QByteArray& rtf);
+
+// The text of a document by the same rules as PlainText.
+QString DocumentText(const QTextDocument& doc);
+
+// Properties of the image formats the reader makes (QTextFormat::UserProperty + n).
+enum PictureProperty {
+  PictTag = 0x100000 + 1,  // QByteArray: the format's control word
+  PictData,                // QByteArray: the original bytes
+  PictW,                   // int: \picw
+  PictH,                   // int: \pich
+};
+
+}  // namespace rtf

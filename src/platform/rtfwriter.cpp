@@ -1,0 +1,399 @@
+#include "platform/rtfwriter.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QStringEncoder>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <QUrl>
+#include <cmath>
+#include <variant>
+
+#include "platform/rtfreader.h"
+
+namespace rtf {
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+constexpr int kDefaultTableWidth = 8640;  // twips: six inches
+
+int twips(double px) { return int(std::lround(px * kTwipsPerPixel)); }
+
+const char kHex[] = "0123456789abcdef";
+
+void appendHexByte(QByteArray& out, unsigned char b) {
+  out += "\\'";
+  out += kHex[b >> 4];
+  out += kHex[b & 15];
+}
+
+class Writer {
+ public:
+  explicit Writer(const QTextDocument& doc) : doc_(doc) {}
+
+  QByteArray run() {
+    fontIndex(QString::fromUtf8(kDefaultFontUtf8));
+    QByteArray body;
+    body.reserve(4096);
+    writeFrame(body, doc_.rootFrame(), false);
+
+    QByteArray out;
+    out.reserve(body.size() + 512);
+    out += "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl";
+    for (qsizetype i = 0; i < fonts_.size(); ++i) {
+      out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset134 ";
+      appendText(out, fonts_[i], false);
+      out += ";}";
+    }
+    out += "}\r\n";
+    if (!colors_.isEmpty()) {
+      out += "{\\colortbl ;";
+      for (QRgb c : colors_) {
+        out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
+               QByteArray::number(qBlue(c)) + ';';
+      }
+      out += "}\r\n";
+    }
+    out += "\\viewkind4\\uc1\\pard\\plain\\f0 ";
+    out += body;
+    out += "}\r\n";
+    return out;
+  }
+
+ private:
+  const QTextDocument& doc_;
+  QStringList fonts_;
+  QHash<QString, int> fontIndex_;
+  QList<QRgb> colors_;
+  QHash<QRgb, int> colorIndex_;
+  QStringEncoder gbk_{"GBK"};
+
+  int fontIndex(const QString& family) {
+    auto it = fontIndex_.find(family);
+    if (it != fontIndex_.end()) return *it;
+    const int i = int(fonts_.size());
+    fonts_.append(family);
+    fontIndex_.insert(family, i);
+    return i;
+  }
+
+  int colorIndex(QRgb c) {
+    c |= 0xFF000000u;
+    auto it = colorIndex_.find(c);
+    if (it != colorIndex_.end()) return *it;
+    colors_.append(c);
+    const int i = int(colors_.size());
+    colorIndex_.insert(c, i);
+    return i;
+  }
+
+  // Text as RTF: ASCII as it is, GBK characters as \'xx pairs, the rest as
+  // \uN?. In document text, tabs, line breaks and non-breaking spaces become
+  // their control words.
+  void appendText(QByteArray& out, QStringView s, bool body) {
+    qsizetype i = 0;
+    while (i < s.size()) {
+      const char16_t c = s[i].unicode();
+      if (c < 0x80) {
+        if (c == '\\' || c == '{' || c == '}') {
+          out += '\\';
+          out += char(c);
+        } else if (c == '\t') {
+          if (body) out += "\\tab ";
+        } else if (c == '\n' || c == '\r') {
+          if (body) out += "\\line ";
+        } else if (c >= 0x20) {
+          out += char(c);
+        }
+        ++i;
+        continue;
+      }
+      if (c == QChar::LineSeparator) {
+        if (body) out += "\\line ";
+        ++i;
+        continue;
+      }
+      if (c == QChar::Nbsp) {
+        out += "\\~";
+        ++i;
+        continue;
+      }
+      if (c == QChar::ObjectReplacementCharacter || c == QChar::ParagraphSeparator) {
+        ++i;
+        continue;
+      }
+      // A run of characters that are neither ASCII nor special.
+      qsizetype j = i;
+      while (j < s.size()) {
+        const char16_t d = s[j].unicode();
+        if (d < 0x80 || d == QChar::LineSeparator || d == QChar::Nbsp || d == QChar::ObjectReplacementCharacter ||
+            d == QChar::ParagraphSeparator)
+          break;
+        ++j;
+      }
+      appendWide(out, s.sliced(i, j - i));
+      i = j;
+    }
+  }
+
+  void appendWide(QByteArray& out, QStringView run) {
+    gbk_.resetState();
+    const QByteArray bytes = gbk_.encode(run);
+    if (!gbk_.hasError() && isPlainDoubleByte(bytes)) {
+      for (char b : bytes) appendHexByte(out, static_cast<unsigned char>(b));
+      return;
+    }
+    // Character by character: GBK where it can, \uN? where it cannot.
+    for (qsizetype i = 0; i < run.size();) {
+      const qsizetype len = (run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate()) ? 2 : 1;
+      const QStringView one = run.sliced(i, len);
+      QStringEncoder e("GBK");
+      const QByteArray b = e.encode(one);
+      if (!e.hasError() && len == 1 && isPlainDoubleByte(b)) {
+        for (char x : b) appendHexByte(out, static_cast<unsigned char>(x));
+      } else {
+        for (QChar u : one) {
+          out += "\\u" + QByteArray::number(int(int16_t(u.unicode()))) + '?';
+        }
+      }
+      i += len;
+    }
+  }
+
+  // GBK bytes without ASCII bytes in them: every byte is a lead or trail
+  // byte of a double-byte character, or the single-byte euro sign.
+  static bool isPlainDoubleByte(const QByteArray& b) {
+    for (qsizetype i = 0; i < b.size(); ++i) {
+      const unsigned char x = static_cast<unsigned char>(b[i]);
+      if (x == 0x80) continue;
+      if (x < 0x81 || x == 0xFF || i + 1 >= b.size()) return false;
+      const unsigned char y = static_cast<unsigned char>(b[i + 1]);
+      if (y < 0x40 || y == 0x7F || y == 0xFF) return false;
+      ++i;
+    }
+    return true;
+  }
+
+  QByteArray charProps(const QTextCharFormat& f) {
+    QByteArray p;
+    QString family;
+    const QStringList families = f.fontFamilies().toStringList();
+    if (!families.isEmpty()) family = families.first();
+    p += "\\f" + QByteArray::number(family.isEmpty() ? 0 : fontIndex(family));
+    if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
+      p += "\\fs" + QByteArray::number(int(std::lround(f.fontPointSize() * 2)));
+    if (f.fontWeight() >= QFont::DemiBold) p += "\\b";
+    if (f.fontItalic()) p += "\\i";
+    if (f.fontUnderline()) p += "\\ul";
+    if (f.fontStrikeOut()) p += "\\strike";
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) p += "\\super";
+    if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) p += "\\sub";
+    if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
+      p += "\\cf" + QByteArray::number(colorIndex(f.foreground().color().rgb()));
+    if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
+      p += "\\highlight" + QByteArray::number(colorIndex(f.background().color().rgb()));
+    return p;
+  }
+
+  static QByteArray paraProps(const QTextBlockFormat& f, bool inTable) {
+    QByteArray p = "\\pard";
+    if (inTable) p += "\\intbl";
+    const Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
+    if (a & Qt::AlignHCenter) p += "\\qc";
+    else if (a & Qt::AlignRight) p += "\\qr";
+    else if (a & Qt::AlignJustify) p += "\\qj";
+    if (int v = twips(f.leftMargin())) p += "\\li" + QByteArray::number(v);
+    if (int v = twips(f.rightMargin())) p += "\\ri" + QByteArray::number(v);
+    if (int v = twips(f.textIndent())) p += "\\fi" + QByteArray::number(v);
+    if (int v = twips(f.topMargin())) p += "\\sb" + QByteArray::number(v);
+    if (int v = twips(f.bottomMargin())) p += "\\sa" + QByteArray::number(v);
+    switch (f.lineHeightType()) {
+      case QTextBlockFormat::ProportionalHeight:
+        if (f.lineHeight() > 0 && std::lround(f.lineHeight()) != 100)
+          p += "\\sl" + QByteArray::number(int(std::lround(f.lineHeight() * 240 / 100))) + "\\slmult1";
+        break;
+      case QTextBlockFormat::FixedHeight:
+        if (f.lineHeight() > 0) p += "\\sl-" + QByteArray::number(twips(f.lineHeight())) + "\\slmult0";
+        break;
+      case QTextBlockFormat::MinimumHeight:
+        if (f.lineHeight() > 0) p += "\\sl" + QByteArray::number(twips(f.lineHeight())) + "\\slmult0";
+        break;
+      default: break;
+    }
+    return p + ' ';
+  }
+
+  void writePicture(QByteArray& out, const QTextImageFormat& f) {
+    QByteArray tag = f.property(PictTag).toByteArray();
+    QByteArray data = f.property(PictData).toByteArray();
+    int picw = f.intProperty(PictW), pich = f.intProperty(PictH);
+    double w = f.width(), h = f.height();
+    if (tag.isEmpty() || data.isEmpty()) {
+      const QVariant res = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
+      QImage img;
+      if (res.canConvert<QImage>()) img = res.value<QImage>();
+      else if (res.canConvert<QPixmap>()) img = res.value<QPixmap>().toImage();
+      else if (res.typeId() == QMetaType::QByteArray) img.loadFromData(res.toByteArray());
+      if (img.isNull()) return;
+      QBuffer buf(&data);
+      buf.open(QIODevice::WriteOnly);
+      img.save(&buf, "PNG");
+      tag = "pngblip";
+      picw = img.width();
+      pich = img.height();
+      if (w <= 0) w = img.width();
+      if (h <= 0) h = img.height();
+    }
+    out += "{\\pict\\" + tag + "\\picw" + QByteArray::number(picw) + "\\pich" + QByteArray::number(pich);
+    if (w > 0) out += "\\picwgoal" + QByteArray::number(twips(w));
+    if (h > 0) out += "\\pichgoal" + QByteArray::number(twips(h));
+    out += "\r\n";
+    const qsizetype base = out.size();
+    const qsizetype n = data.size();
+    out.resize(base + n * 2 + n / 64 * 2);
+    char* o = out.data() + base;
+    for (qsizetype i = 0; i < n; ++i) {
+      const unsigned char b = static_cast<unsigned char>(data[i]);
+      *o++ = kHex[b >> 4];
+      *o++ = kHex[b & 15];
+      if (i % 64 == 63) {
+        *o++ = '\r';
+        *o++ = '\n';
+      }
+    }
+    out.resize(o - out.constData());
+    out += '}';
+  }
+
+  void writeBlock(QByteArray& out, const QTextBlock& block, bool inTable) {
+    out += paraProps(block.blockFormat(), inTable);
+    if (QTextList* list = block.textList()) {
+      out += "{" + charProps(block.charFormat()) + ' ';
+      appendText(out, list->itemText(block), true);
+      out += "\\tab}";
+    }
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.isValid()) continue;
+      const QTextCharFormat f = frag.charFormat();
+      out += '{';
+      out += charProps(f);
+      out += ' ';
+      if (f.isImageFormat()) {
+        const QString t = frag.text();
+        for (QChar c : t) {
+          if (c == QChar::ObjectReplacementCharacter) writePicture(out, f.toImageFormat());
+        }
+      } else {
+        appendText(out, frag.text(), true);
+      }
+      out += '}';
+    }
+  }
+
+  void writeTable(QByteArray& out, QTextTable* table) {
+    const int cols = table->columns();
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    std::vector<int> edges(cols);
+    int x = 0;
+    for (int c = 0; c < cols; ++c) {
+      int w = kDefaultTableWidth / std::max(cols, 1);
+      if (c < widths.size() && widths[c].type() == QTextLength::FixedLength && widths[c].rawValue() > 0)
+        w = twips(widths[c].rawValue());
+      x += w;
+      edges[c] = x;
+    }
+    for (int r = 0; r < table->rows(); ++r) {
+      out += "\\trowd\\trgaph108\\trleft0";
+      std::vector<QTextTableCell> cells;
+      for (int c = 0; c < cols;) {
+        const QTextTableCell cell = table->cellAt(r, c);
+        const int span = std::max(1, cell.columnSpan() - (c - cell.column()));
+        c += span;
+        out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        out += "\\cellx" + QByteArray::number(edges[std::min(c, cols) - 1]);
+        cells.push_back(cell);
+      }
+      out += "\r\n";
+      for (const QTextTableCell& cell : cells) {
+        // Only the cell's own row shows its content; rows it spans into show an empty cell.
+        bool firstBlock = true;
+        if (cell.row() == r) {
+          for (auto it = cell.begin(); !it.atEnd(); ++it) {
+            writeCellItem(out, it, firstBlock);
+          }
+        }
+        if (firstBlock) out += "\\pard\\intbl ";
+        out += "\\cell\r\n";
+      }
+      out += "\\row\r\n";
+    }
+    out += "\\pard ";
+  }
+
+  void writeCellItem(QByteArray& out, QTextFrame::iterator& it, bool& firstBlock) {
+    if (QTextFrame* f = it.currentFrame()) {
+      // A table inside a cell is written flat, one paragraph per cell.
+      std::vector<QTextBlock> blocks;
+      for (QTextBlock b = f->firstCursorPosition().block(); b.isValid() && b.position() <= f->lastPosition();
+           b = b.next())
+        blocks.push_back(b);
+      for (const QTextBlock& b : blocks) {
+        if (!firstBlock) out += "\\par\r\n";
+        writeBlock(out, b, true);
+        firstBlock = false;
+      }
+      return;
+    }
+    if (!it.currentBlock().isValid()) return;
+    if (!firstBlock) out += "\\par\r\n";
+    writeBlock(out, it.currentBlock(), true);
+    firstBlock = false;
+  }
+
+  // Blocks end with \par except the last one; a table follows the \par of
+  // the block before it. An empty last block after a block gets a \par of
+  // its own, so that it reads back.
+  void writeFrame(QByteArray& out, QTextFrame* frame, bool inTable) {
+    struct Entry {
+      QTextBlock block;
+      QTextFrame* frame = nullptr;
+    };
+    std::vector<Entry> entries;
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+      if (QTextFrame* f = it.currentFrame())
+        entries.push_back({{}, f});
+      else if (it.currentBlock().isValid())
+        entries.push_back({it.currentBlock(), nullptr});
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+      const Entry& e = entries[i];
+      const bool last = i + 1 == entries.size();
+      if (e.frame) {
+        if (auto* t = qobject_cast<QTextTable*>(e.frame))
+          writeTable(out, t);
+        else
+          writeFrame(out, e.frame, inTable);
+        continue;
+      }
+      writeBlock(out, e.block, inTable);
+      if (!last) {
+        out += "\\par\r\n";
+      } else if (e.block.length() <= 1 && i > 0 && !entries[i - 1].frame) {
+        out += "\\par\r\n";
+      }
+    }
+  }
+};
+
+}  // namespace
+
+QByteArray Write(const QTextDocument& doc) { return Writer(doc).run(); }
+
+}  // namespace rtf
