@@ -220,6 +220,9 @@ class Library:
         self.put(rel, rtf_document(markup))
 
     def recording(self, rel, parts, wpm):
+        for kind, value in parts:
+            if kind != "pause" and any(ord(ch) >= 0x80 for ch in value):
+                raise SystemExit("the English voice cannot speak %r (%s)" % (value, rel))
         self.speech.append((rel.replace("\\", "/"), ssml(parts), wpm))
 
 

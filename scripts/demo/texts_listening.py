@@ -77,7 +77,7 @@ EXTENSIVE = [
 
 # ---------------------------------------------------------------- past papers
 
-def _paper(name, title, intro, conversations, passage, passage_questions,
+def _paper(name, title, spoken_title, intro, conversations, passage, passage_questions,
            other_parts, other_keys, wpm=140):
     """A paper: listening section A (short conversations, each with a question),
     section B (a passage with questions), then the other parts as markup.
@@ -89,7 +89,7 @@ def _paper(name, title, intro, conversations, passage, passage_questions,
              "At the end of each conversation, a question will be asked about what was said. "
              "After each question there will be a pause. Choose the best answer from the four choices.",
              ]
-    speech = [("N", title + ". Part One. Listening Comprehension."), ("pause", 1.0),
+    speech = [("N", spoken_title + ". Part One. Listening Comprehension."), ("pause", 1.0),
               ("N", "Section A. Directions: In this section you will hear several short conversations. "
                     "At the end of each conversation, a question will be asked about what was said. "
                     "Both the conversation and the question will be spoken only once. "
@@ -144,7 +144,7 @@ def _paper(name, title, intro, conversations, passage, passage_questions,
 
 PAPERS = [
     _paper(
-        "模拟试卷一", "模拟试卷一 Practice Test 1",
+        "模拟试卷一", "模拟试卷一 Practice Test 1", "Practice Test One",
         "本试卷为练习而编写，题型与四级考试相同。请把答案写在下面的答题纸上。准备好后点击“开始考试”播放听力录音。",
         [
             ([("W", "Excuse me, is this the right bus for the railway station?"),
@@ -224,7 +224,7 @@ PAPERS = [
         ],
     ),
     _paper(
-        "Practice Paper 2", "Practice Paper 2",
+        "Practice Paper 2", "Practice Paper 2", "Practice Paper Two",
         "A short practice paper: listening, reading and writing. Write your answers on the answer sheet below.",
         [
             ([("M", "Could you tell me where the post office is?"),
