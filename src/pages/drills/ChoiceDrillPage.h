@@ -1,0 +1,69 @@
+#pragma once
+// The multiple-choice drill page of the grammar module: a drill of 30
+// questions, one on show at a time with its four options; a right pick
+// cheers and moves on, a wrong one sounds an error and stays.
+#include <QByteArray>
+#include <array>
+
+#include "pages/drills/DrillFile.h"
+#include "pages/framework/PropertyViewPage.h"
+
+class QPlainTextEdit;
+class QLineEdit;
+class CEmbossButton;
+class COptionButton;
+
+class CChoiceDrillPage : public CPropertyViewPage {
+  Q_OBJECT
+ public:
+  enum { IDD = 168 };
+  enum {
+    IDC_QUESTION = 1056,
+    IDC_OPTION_A = 1057,
+    IDC_OPTION_B = 1058,
+    IDC_OPTION_C = 1059,
+    IDC_OPTION_D = 1060,
+    IDC_PREVIOUS = 1022,
+    IDC_NEXT = 1021,
+    IDC_NUMBER = 1055,
+  };
+  static constexpr QRgb kOptionColor = 0xfff4f4e8;    // RGB(244,244,232)
+  static constexpr QRgb kQuestionColor = 0xffeaead0;  // RGB(234,234,208)
+  static constexpr QRgb kOptionTextColor = 0xff0064b4;  // RGB(0,100,180)
+
+  explicit CChoiceDrillPage(QWidget* parent = nullptr);
+
+  void OnInitialUpdate() override;
+  // Loads "grammar\" + name + ".tst" and shows its first question. A drill
+  // that cannot be opened is reported; the page keeps what it had.
+  void LoadLesson(const QByteArray& name) override;
+  // Puts question n (1 to 30) in the question box and its options on the
+  // four buttons, all of them released.
+  void ShowQuestion(int n);
+
+  int currentNumber() const { return m_nCurrent; }
+  const DrillSet& questions() const { return m_questions; }
+
+ protected:
+  bool OnInitDialog() override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void OnCommand(int id) override;
+
+ private:
+  void OnNext();
+  void OnPrevious();
+  void OnPick(int letter);
+  void OnNumberTyped();
+  void EnableDrillButtons(bool enable);
+  void ApplyColors();
+
+  DrillSet m_questions;
+  int m_nCurrent = 0;
+  // The question last put on show; a pick is judged against it while the
+  // number box holds a number outside the drill.
+  int m_shown = 0;
+  QPlainTextEdit* m_question = nullptr;
+  CEmbossButton* m_btnNext = nullptr;
+  CEmbossButton* m_btnPrevious = nullptr;
+  std::array<COptionButton*, 4> m_options{};
+};

@@ -1,0 +1,126 @@
+#include "pages/drills/SpeedReadingPage.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRegularExpressionValidator>
+
+#include "pages/drills/DrillControls.h"
+#include "pages/drills/WordCount.h"
+#include "pages/framework/EmbossButton.h"
+#include "pages/reading/RtfEdit.h"
+#include "platform/file.h"
+#include "platform/timers.h"
+
+CSpeedReadingPage::CSpeedReadingPage(QWidget* parent) : CPropertyViewPage(IDD, parent) {
+  BindControl(IDC_STOP, m_btnStop);
+  BindControl(IDC_START, m_btnStart);
+  BindControl(IDC_PASSAGE, m_passage);
+  BindControl(IDC_RATE_SLIDER, m_slider);
+  m_timers = new WindowTimers(this, [this](int id) { OnTimer(id); });
+}
+
+bool CSpeedReadingPage::OnInitDialog() {
+  m_activity = item<QProgressBar>(IDC_ACTIVITY);
+  if (m_passage) {
+    m_passage->SetReadOnly(true);
+    m_passage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  }
+  if (m_slider) connect(m_slider, &CSliderCtrl::releasedCapture, this, [this] { OnSliderReleased(); });
+  if (auto* box = item<QLineEdit>(IDC_RATE)) {
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+    // Only the user's typing counts as a change; transfers from the page do not.
+    connect(box, &QLineEdit::textEdited, this, [this] { OnRateTyped(); });
+  }
+  return CPropertyViewPage::OnInitDialog();
+}
+
+void CSpeedReadingPage::DoDataExchange(CDataExchange* dx) {
+  DDX_Text(dx, IDC_RATE, m_nRate);
+  DDV_MinMaxInt(dx, m_nRate, kMinRate, kMaxRate);
+}
+
+void CSpeedReadingPage::OnInitialUpdate() {
+  CPropertyViewPage::OnInitialUpdate();
+  if (m_slider) {
+    m_slider->setRange(kMinRate, kMaxRate);
+    m_slider->setValue(kMinRate);
+  }
+  m_nRate = kMinRate;
+  if (m_activity) m_activity->setRange(0, kActivitySteps);
+  UpdateData(false);
+  if (m_passage) ApplyReadingStyle(*m_passage);
+  m_bPacing = false;
+}
+
+bool CSpeedReadingPage::OnKillActive() {
+  StopPacing();
+  return CPropertyViewPage::OnKillActive();
+}
+
+void CSpeedReadingPage::LoadLesson(const QByteArray& name) {
+  if (!m_passage) return;
+  if (!WithFileErrorsReported([&] { LoadRtfFile(*m_passage, "reading\\" + name + ".rtf", RtfOpen::MustExist); })) return;
+  ScrollToTop(*m_passage);
+  StopPacing();
+}
+
+void CSpeedReadingPage::StopPacing() {
+  if (m_bPacing) {
+    m_timers->KillTimer(kPageTurnTimer);
+    m_timers->KillTimer(kActivityTimer);
+  }
+  m_bPacing = false;
+}
+
+void CSpeedReadingPage::OnCommand(int id) {
+  if (id == IDC_START) OnStart();
+  else if (id == IDC_STOP) StopPacing();
+}
+
+void CSpeedReadingPage::OnStart() {
+  StopPacing();
+  if (!m_passage) return;
+  const int first = m_passage->GetFirstVisibleLine();
+  const int count = m_passage->GetLineCount();
+  if (count - first <= kScreenLines) return;
+  QList<QByteArray> screen;
+  for (int line = first; line < first + kScreenLines; ++line) screen.append(m_passage->GetLine(line));
+  // The period is worked out once, from the screenful on show now.
+  const int period = PageTurnTimerMs(CountWords(screen), m_nRate);
+  m_bPacing = true;
+  m_timers->SetTimer(kPageTurnTimer, period);
+  m_timers->SetTimer(kActivityTimer, kActivityPeriod);
+}
+
+void CSpeedReadingPage::OnTimer(int id) {
+  if (id == kPageTurnTimer) TurnPage();
+  else if (id == kActivityTimer) StepActivity();
+}
+
+void CSpeedReadingPage::TurnPage() {
+  if (!m_passage) return;
+  m_passage->LineScroll(kScreenLines, 0);
+  if (m_passage->GetLineCount() - m_passage->GetFirstVisibleLine() <= kScreenLines) {
+    m_bPacing = false;
+    m_timers->KillTimer(kPageTurnTimer);
+    m_timers->KillTimer(kActivityTimer);
+  }
+}
+
+void CSpeedReadingPage::StepActivity() {
+  if (!m_activity) return;
+  const int p = m_activity->value() < 0 ? 0 : m_activity->value();
+  m_activity->setValue((p + kActivitySteps + 1) % kActivitySteps);
+}
+
+void CSpeedReadingPage::OnRateTyped() {
+  UpdateData(true);
+  // The typed rate stands even when it is out of range; the slider shows it
+  // within its range.
+  if (m_slider) m_slider->setValue(m_nRate);
+}
+
+void CSpeedReadingPage::OnSliderReleased() {
+  m_nRate = m_slider->value();
+  UpdateData(false);
+}
