@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QtTest/QTest>
@@ -329,6 +331,59 @@ TEST_F(ExerciseFixture, DestroyingWithoutUserFolderReportsOnce) {
 TEST_F(ExerciseFixture, DestroyingBeforeAnyLessonWritesNothing) {
   view.reset();
   EXPECT_EQ(QDir(lib.root() + "/u_Folder").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+}  // namespace
+
+namespace {
+
+// Copies a folder of the demo library into the test library.
+void CopyDemoFolder(const TempLibrary& lib, const QString& folder) {
+  const QDir src(qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_TEST_SOURCE_DIR)) + "/content/demo/" + folder);
+  for (const QString& f : src.entryList(QDir::Files)) {
+    QFile in(src.filePath(f));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    lib.write(folder + "/" + f, in.readAll());
+  }
+}
+
+// Saves a grab for a developer to look at when DRAVIK_GRAB_DIR names a folder.
+void SaveGrab(const QImage& img, const char* name) {
+  const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR");
+  if (!dir.isEmpty()) img.save(dir + "/" + name);
+}
+
+TEST(ExercisePageLook, DemoLessonWithAnswersShown) {
+  TempLibrary lib;
+  MessageRecorder messages;
+  CopyDemoFolder(lib, "reading");
+  lib.mkdir("u_Folder");
+  CDravikDoc doc;
+  doc.m_strUserName = "u";
+  CPropertyView view;
+  view.SetDocument(&doc);
+  view.resize(800, 700);
+  auto* page = new CExercisePage;
+  page->SetFolder("reading");
+  ASSERT_TRUE(view.AddPage(page));
+  view.show();
+  view.OnInitialUpdate();
+  page->LoadLesson("Reading Practice 2 ");
+  QTest::mouseClick(page->showButton(), Qt::LeftButton);
+  page->sheetBox()->setFocus();
+  QTest::keyClicks(page->sheetBox(), "1. B  2. D");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_FALSE(Text(page->answerBox()).isEmpty());
+
+  const QImage img = page->grab().toImage();
+  SaveGrab(img, "exercise_page.png");
+  // Reading boxes beige, the sheet white, the page's ruled background around them.
+  const auto at = [&](QWidget* w, int dx, int dy) { return QColor(img.pixel(w->geometry().topLeft() + QPoint(dx, dy))); };
+  EXPECT_EQ(at(page->lessonBox(), 4, page->lessonBox()->height() - 6), QColor(234, 234, 208));
+  EXPECT_EQ(at(page->answerBox(), 4, page->answerBox()->height() - 6), QColor(234, 234, 208));
+  EXPECT_EQ(at(page->sheetBox(), page->sheetBox()->width() / 2, page->sheetBox()->height() - 6), QColor(255, 255, 255));
+  EXPECT_NE(QColor(img.pixel(page->width() - 3, 4)), QColor(255, 255, 255));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QScrollBar>
 #include <memory>
 
@@ -76,6 +79,39 @@ TEST_F(TextPageFixture, MissingFolderReportsAndKeepsTheText) {
   EXPECT_EQ(messages.messages()[0].icon, MsgIcon::Stop);
   EXPECT_EQ(text(), "Nouns name things");
   EXPECT_FALSE(lib.exists("nowhere"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextPageLook, DemoGuideLesson) {
+  TempLibrary lib;
+  MessageRecorder messages;
+  const QDir src(qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_TEST_SOURCE_DIR)) + "/content/demo/guider");
+  for (const QString& f : src.entryList(QDir::Files)) {
+    QFile in(src.filePath(f));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    lib.write("guider/" + f, in.readAll());
+  }
+  CDravikDoc doc;
+  CPropertyView view;
+  view.SetDocument(&doc);
+  view.resize(800, 700);
+  auto* page = new CRtfTextPage;
+  page->SetFolder("guider");
+  ASSERT_TRUE(view.AddPage(page));
+  view.show();
+  view.OnInitialUpdate();
+  page->LoadLesson(gbk("阅读理解"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_FALSE(page->textBox()->toPlainText().trimmed().isEmpty());
+
+  const QImage img = page->grab().toImage();
+  if (const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR"); !dir.isEmpty()) img.save(dir + "/text_page.png");
+  const QRect box = page->textBox()->geometry();
+  EXPECT_EQ(QColor(img.pixel(box.left() + 4, box.bottom() - 6)), QColor(234, 234, 208));
 }
 
 }  // namespace
