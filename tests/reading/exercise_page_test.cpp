@@ -304,6 +304,11 @@ TEST_F(ExerciseFixture, SignInAgainSavesForThePreviousUser) {
   EXPECT_EQ(Text(page->sheetBox()), "");
   EXPECT_EQ(Text(page->lessonBox()), "");
 
+  // The reading boxes still keep their selection while unfocused.
+  EXPECT_TRUE(page->lessonBox()->GetOptions() & ECO_SAVESEL);
+  EXPECT_TRUE(page->answerBox()->GetOptions() & ECO_SAVESEL);
+  EXPECT_EQ(page->lessonBox()->palette().color(QPalette::Base), QColor(234, 234, 208));
+
   page->LoadLesson("L1");
   EXPECT_EQ(Text(page->sheetBox()), "");  // v has not worked on L1
   EXPECT_FALSE(lib.exists("v_Folder/L1.rtf"));

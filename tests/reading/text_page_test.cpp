@@ -49,6 +49,27 @@ TEST_F(TextPageFixture, ReadOnlyReadingBox) {
   EXPECT_EQ(page->textBox()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
+TEST_F(TextPageFixture, SecondInitialUpdateKeepsTheReadingStyle) {
+  EXPECT_TRUE(page->textBox()->GetOptions() & ECO_SAVESEL);
+  view->OnInitialUpdate();  // a new sign-in
+  EXPECT_TRUE(page->textBox()->GetOptions() & ECO_SAVESEL);
+  EXPECT_TRUE(page->textBox()->isReadOnly());
+}
+
+TEST_F(TextPageFixture, NewLessonShowsFromTheTop) {
+  QByteArray body;
+  for (int i = 0; i < 300; ++i) body += "line " + QByteArray::number(i) + "\\par ";
+  lib.write("grammar/long.rtf", "{\\rtf1\\ansi " + body + "}");
+  view->resize(800, 700);
+  view->show();
+  page->LoadLesson("long");
+  QScrollBar* bar = page->textBox()->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  ASSERT_GT(page->textBox()->GetFirstVisibleLine(), 0);
+  page->LoadLesson("long");
+  EXPECT_EQ(page->textBox()->GetFirstVisibleLine(), 0);
+}
+
 TEST_F(TextPageFixture, EachLessonReplacesTheText) {
   page->LoadLesson(gbk("时态"));
   EXPECT_EQ(text(), QString::fromUtf8("一般现在时"));

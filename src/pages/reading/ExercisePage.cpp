@@ -80,8 +80,8 @@ void CExercisePage::OnInitialUpdate() {
   }
   m_strCurrent.clear();
   m_strLessonUser.clear();
-  ApplyReadingStyle(*m_wndAnswer);
-  ApplyReadingStyle(*m_wndLesson);
+  ApplyReadingStyleAgain(*m_wndAnswer);
+  ApplyReadingStyleAgain(*m_wndLesson);
   m_btnShow->setEnabled(false);
   m_btnHide->setEnabled(false);
 }

@@ -14,6 +14,11 @@ void ApplyRichEditStyles(CRtfEdit& box, const DialogControl& control) {
   box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+void ApplyReadingStyleAgain(CRtfEdit& box) {
+  ApplyReadingStyle(box);
+  if (!(box.GetOptions() & ECO_SAVESEL)) box.SetOptions(ECOOP_OR, ECO_SAVESEL);
+}
+
 CRtfTextPage::CRtfTextPage(QWidget* parent) : CPropertyViewPage(IDD, parent) { BindControl(IDC_TEXT, m_wndText); }
 
 bool CRtfTextPage::OnInitDialog() {
@@ -31,5 +36,5 @@ void CRtfTextPage::OnInitialUpdate() {
   CPropertyViewPage::OnInitialUpdate();
   if (!m_wndText) return;
   m_wndText->SetReadOnly(true);
-  ApplyReadingStyle(*m_wndText);
+  ApplyReadingStyleAgain(*m_wndText);
 }

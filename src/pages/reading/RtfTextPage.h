@@ -14,6 +14,11 @@ struct DialogControl;
 // when not needed (vscroll with disablenoscroll).
 void ApplyRichEditStyles(CRtfEdit& box, const DialogControl& control);
 
+// The reading style of a box, given in every initial update of its page. The
+// style toggles the keep-selection option, so a second initial update (a new
+// sign-in) would turn it off again; it is set back on here.
+void ApplyReadingStyleAgain(CRtfEdit& box);
+
 class CRtfTextPage : public CPropertyViewPage {
   Q_OBJECT
  public:
