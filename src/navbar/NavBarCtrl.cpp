@@ -248,9 +248,11 @@ void CNavBarCtrl::DeleteFolder(int folder) {
   // The window stays its owner's; it only stops covering the content.
   if (wasCurrent && folders_[folder].window) folders_[folder].window->hide();
   folders_.erase(folders_.begin() + folder);
-  if (current_ >= folder) {
+  if (wasCurrent) {
     current_ = folder - 1;
     if (current_ < 0 && !folders_.empty()) current_ = 0;
+  } else if (current_ > folder) {
+    --current_;  // the same folder stays current under its new index
   }
   hotFolder_ = -1;
   if (wasCurrent) {
@@ -1221,6 +1223,7 @@ void CNavBarCtrl::StartFolderRename(int folder) {
   e->SetCentered(true);
   e->setGeometry(GetFolderRect(folder).inflated(-2, -2).q());
   e->setPlainText(folders_[folder].shown);
+  e->selectAll();
   e->show();
   e->setFocus(Qt::OtherFocusReason);
 }
@@ -1244,6 +1247,7 @@ void CNavBarCtrl::StartItemRename(int item) {
   }
   e->setGeometry(r.q());
   e->setPlainText(folders_[current_].items[item].shown);
+  e->selectAll();
   e->show();
   e->setFocus(Qt::OtherFocusReason);
 }

@@ -116,7 +116,7 @@ int COwnerDrawMenu::TrackPopupMenu(const QPoint& screenPos, QWidget* owner) {
 }
 
 QSize COwnerDrawMenu::MeasureItem(const QFont& font, bool separator, const QString& text, bool isDefault) {
-  if (separator) return QSize(0, kSeparatorHeight);
+  if (separator) return QSize(1, kSeparatorHeight);
   QFont f = font;
   if (isDefault) f.setWeight(QFont::Bold);
   const QFontMetrics fm(f);
