@@ -1,5 +1,7 @@
 #include "pages/reading/ExercisePage.h"
 
+#include <utility>
+
 #include "app/library/LessonPaths.h"
 #include "pages/framework/EmbossButton.h"
 #include "pages/reading/RecordList.h"
