@@ -1,0 +1,29 @@
+#pragma once
+// The main window's splitter: one row, two panes side by side, flat 4-pixel
+// bars, an 8-pixel band along the top with an etched line, and an inverted
+// tracker while the bar is dragged.
+#include <QSplitter>
+
+class CFrameSplitter : public QSplitter {
+  Q_OBJECT
+ public:
+  static constexpr int kBarWidth = 4;
+  static constexpr int kTopBand = 8;
+
+  explicit CFrameSplitter(QWidget* parent = nullptr);
+
+  // Sets the ideal widths of the two columns and lays the panes out again.
+  void SetColumnWidths(int first, int second);
+  // Where the tracker is while the bar is dragged (empty otherwise).
+  QRect trackerRect() const { return tracker_; }
+
+ protected:
+  QSplitterHandle* createHandle() override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  friend class FrameSplitterHandle;
+  void setTracker(const QRect& r);
+  QRect tracker_;
+  QWidget* trackerWidget_ = nullptr;  // shows the inverted picture under the tracker
+};

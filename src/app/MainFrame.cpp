@@ -1,0 +1,237 @@
+#include "app/MainFrame.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QShortcut>
+
+#include "app/DravikDoc.h"
+#include "app/DravikView.h"
+#include "app/FrameChrome.h"
+#include "app/FrameSplitter.h"
+#include "app/Routing.h"
+#include "navbar/FolderTree.h"
+#include "navbar/NavBarCtrl.h"
+#include "pages/framework/PropertyViewPage.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "platform/strings.h"
+#include "platform/syscolors.h"
+
+namespace {
+QByteArray caption(int id) { return cp936::fromText(LoadString(id)); }
+}  // namespace
+
+CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), doc_(doc) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setWindowIcon(QIcon(QStringLiteral(":/res/images/icon_128.png")));
+  setWindowTitle((doc_ ? doc_->GetTitle() : QStringLiteral("无标题")) + QStringLiteral(" - Dravik"));
+
+  // Menu 128: the one command "关于".
+  menu_ = new QMenuBar(this);
+  menu_->setNativeMenuBar(false);
+  QAction* about = menu_->addAction(QStringLiteral("关于"));
+  connect(about, &QAction::triggered, this, &CMainFrame::aboutRequested);
+
+  // Accelerators 128. Ctrl+N signs in again unless the keys belong to a page
+  // (a page's own keyboard handling takes them first). Ctrl+O and Ctrl+S
+  // reach commands that have nothing to open or save, so they do nothing.
+  auto* newDoc = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), this);
+  connect(newDoc, &QShortcut::activated, this, [this] {
+    if (!focusInPages()) emit fileNewRequested();
+  });
+  auto* nextPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
+  connect(nextPane, &QShortcut::activated, this, [this] {
+    if (view_ && bar_) (view_->isAncestorOf(focusWidget()) ? static_cast<QWidget*>(bar_) : view_)->setFocus();
+  });
+  auto* prevPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
+  connect(prevPane, &QShortcut::activated, nextPane, &QShortcut::activated);
+
+  // The window cannot be made smaller than a full-screen window's client area.
+  setMinimumSize(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+}
+
+CMainFrame::~CMainFrame() {
+  // The view and its pages go first: they save the user's work and may
+  // still look at the document.
+  delete view_;
+  view_ = nullptr;
+}
+
+bool CMainFrame::Create() {
+  // 1. The splitter, one row and two columns.
+  splitter_ = new CFrameSplitter(this);
+
+  // 2. The study view with all its pages.
+  view_ = new CDravikView(doc_);
+  if (!view_->Create()) {
+    delete view_;
+    view_ = nullptr;
+    return false;
+  }
+  // 3.
+  splitterReady_ = true;
+
+  // 4. The navigation bar in the left pane, the frame its owner.
+  bar_ = new CNavBarCtrl;
+  bar_->Create(QRect(), splitter_, 0xE900, NBS_DRAGITEMS | NBS_ANIMATE);
+  bar_->SetOwner(this);
+  splitter_->addWidget(bar_);
+  splitter_->addWidget(view_);
+
+  // 5. The image lists.
+  large_ = CImageList::FromStrip(QImage(QStringLiteral(":/res/images/bmp_134.png")), 32, qRgb(128, 128, 128));
+  small_ = CImageList::FromStrip(QImage(QStringLiteral(":/res/images/bmp_135.png")), 16, qRgb(0, 128, 128));
+  bar_->SetImageList(&large_, NBIL_LARGE);
+  bar_->SetImageList(&small_, NBIL_SMALL);
+
+  // 6.
+  bar_->slideDelay = 20;
+  bar_->SetSelectionPulse(200);
+
+  // 7 to 9. The catalogue from the index lists; a list that cannot be read
+  // fails the frame's creation.
+  Catalogue catalogue;
+  try {
+    catalogue = ReadCatalogue();
+  } catch (const FileError& e) {
+    ReportFileError(e);
+    return false;
+  }
+  buildCatalogue(catalogue);
+
+  // 10. The guide folder; the bar's notification shows the guide page.
+  bar_->SelectFolder(kFolderGuide);
+
+  // 11. The first column sizes; the size handling replaces them.
+  const int cw = width();
+  splitter_->SetColumnWidths(cw / 5, cw / 4);
+  layoutChildren();
+  return true;
+}
+
+void CMainFrame::buildCatalogue(const Catalogue& c) {
+  for (int f = 0; f < c.folders.size(); ++f) {
+    const CatalogueFolder& folder = c.folders[f];
+    if (!folder.isTree) {
+      const int index = bar_->AppendFolder(caption(folder.captionId));
+      for (const CatalogueItem& item : folder.items) bar_->InsertItem(index, -1, item.caption, item.image);
+      continue;
+    }
+    auto* tree = new CFolderTree;
+    tree->Create(QRect(), bar_, 1010);
+    tree->SetImageList(&small_);
+    tree->SetOwner(this);
+    for (const CatalogueRoot& r : folder.roots) {
+      QTreeWidgetItem* root = tree->InsertItem(caption(r.captionId), 0, 0);
+      for (const QByteArray& e : r.entries) tree->InsertItem(e, 1, 1, root);
+      for (const CatalogueGroup& g : r.groups) {
+        QTreeWidgetItem* group = tree->InsertItem(g.name, 0, 0, root);
+        for (const QByteArray& e : g.entries) tree->InsertItem(e, 1, 1, group);
+      }
+    }
+    trees_[f] = tree;
+    bar_->AppendFolderWindow(caption(folder.captionId), tree);
+  }
+}
+
+CFolderTree* CMainFrame::GetTree(int folder) const { return folder >= 0 && folder < 8 ? trees_[folder] : nullptr; }
+
+void CMainFrame::InitialUpdate() {
+  if (view_) view_->OnInitialUpdate();
+  layoutChildren();
+}
+
+void CMainFrame::AddReviewBranch(const QByteArray& path) {
+  CFolderTree* tree = trees_[kFolderWords];
+  if (!tree) return;
+  QTreeWidgetItem* root = tree->InsertItem(caption(61225), 0, 0);
+  // A missing review list is a file error; the root stays, empty.
+  WithFileErrorsReported([&] {
+    for (const QByteArray& e : ReadReviewEntries(path)) tree->InsertItem(e, 1, 1, root);
+  });
+}
+
+void CMainFrame::showPage(int studyPage) {
+  if (!view_) return;
+  if (CPropertyViewPage* p = view_->Page(studyPage)) view_->SetActivePage(p);
+}
+
+void CMainFrame::loadInto(int studyPage, const QByteArray& name) {
+  if (!view_) return;
+  if (CPropertyViewPage* p = view_->Page(studyPage)) p->LoadLesson(name);
+}
+
+void CMainFrame::OnTreeSelect(int code, const QByteArray& text) {
+  const int folder = bar_ ? bar_->GetCurrentFolder() : -1;
+  const TreeRoute route = RouteTreeSelect(folder, code);
+  // The lesson is loaded into its page before the page is shown.
+  if (route.load != kNoPage) loadInto(route.load, text);
+  if (route.remember) remembered_[folder] = route.r;
+  if (route.show != kNoPage) showPage(route.show);
+}
+
+long CMainFrame::OnNavBarNotify(int code, NavBarNotifyInfo* info) {
+  switch (code) {
+    case NBN_ITEMCLICK: {
+      const int folder = bar_->GetCurrentFolder();
+      const QByteArray name = bar_->GetItemText(info ? info->index : -1);
+      // Here the page is shown first and loaded second.
+      if (folder == kFolderGuide) {
+        showPage(kGuideTextPage);
+        loadInto(kGuideTextPage, name);
+      } else if (folder == kFolderPapers) {
+        showPage(kExamPaperPage);
+        loadInto(kExamPaperPage, name);
+      }
+      return 0;
+    }
+    case NBN_ITEMRENAMED:
+    case NBN_FOLDERRENAMED:
+    case NBN_ITEMMOVED:
+      return 1;
+    case NBN_FOLDERCHANGED: {
+      const int page = PageForFolder(info ? info->index : -1, remembered_);
+      if (page != kNoPage) showPage(page);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+bool CMainFrame::focusInPages() const {
+  QWidget* f = QApplication::focusWidget();
+  return f && view_ && view_->isAncestorOf(f);
+}
+
+void CMainFrame::layoutChildren() {
+  const int W = width(), H = height();
+  const int menuH = menu_->sizeHint().height();
+  menu_->setGeometry(kBorder, kBandHeight, W - 2 * kBorder, menuH);
+  if (splitter_) splitter_->setGeometry(kBorder, kBandHeight + menuH, W - 2 * kBorder, H - kBandHeight - menuH - kBorder);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  layoutChildren();
+  if (!splitterReady_) return;
+  // The navigation pane takes one seventh of the window's width after every resize.
+  const int W = frameGeometry().width();
+  splitter_->SetColumnWidths(W / 7, (W / 7) * 6);
+}
+
+void CMainFrame::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), GetSysColor(COLOR_BTNFACE));
+  static const QPixmap icon(QStringLiteral(":/res/images/icon_177.png"));
+  PaintChrome(p, ComputeChrome(width(), height(), kBorder, kBandHeight), icon);
+}
+
+void CMainFrame::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  // The band is painted again over the active and the inactive state.
+  if (e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowTitleChange) update();
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The program's only top-level window: the navigation bar on the left, the
+// study view on the right, the navigation catalogue built from the library's
+// index lists, the routing of navigation choices to the pages, and the
+// frame's own caption band.
+#include <QWidget>
+#include <memory>
+
+#include "app/Catalogue.h"
+#include "navbar/ImageList.h"
+#include "navbar/NavBarTypes.h"
+#include "navbar/FolderTree.h"
+#include "pages/drills/ReviewBranchHost.h"
+
+class CDravikDoc;
+class CDravikView;
+class CFrameSplitter;
+class CNavBarCtrl;
+class CFolderTree;
+class QMenuBar;
+
+class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner, public IReviewBranchHost {
+  Q_OBJECT
+ public:
+  // The width of the striped border and the height of the band above the menu bar.
+  static constexpr int kBorder = 4;
+  static constexpr int kBandHeight = 22;
+
+  explicit CMainFrame(CDravikDoc* doc, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Builds the client area: the splitter, the study view with its pages and
+  // the navigation catalogue. False when a part cannot be made; a file error
+  // is reported first.
+  bool Create();
+  // The view's initial update (every page in tab order), then the layout.
+  void InitialUpdate();
+
+  CDravikView* GetView() const { return view_; }
+  CNavBarCtrl* GetNavBar() const { return bar_; }
+  CFolderTree* GetTree(int folder) const;  // folders 1 to 6
+  CFrameSplitter* GetSplitter() const { return splitter_; }
+  int RememberedSubPage(int folder) const { return remembered_[folder]; }
+  const CImageList& largeImages() const { return large_; }
+  const CImageList& smallImages() const { return small_; }
+
+  // Appends the root "复习" to the words tree with an entry for every line
+  // of the review list at path.
+  void AddReviewBranch(const QByteArray& path) override;
+
+  long OnNavBarNotify(int code, NavBarNotifyInfo* info) override;
+  void OnTreeSelect(int code, const QByteArray& text) override;
+
+ signals:
+  void fileNewRequested();
+  void aboutRequested();
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
+ private:
+  void buildCatalogue(const Catalogue& c);
+  void showPage(int studyPage);
+  void loadInto(int studyPage, const QByteArray& name);
+  void layoutChildren();
+  bool focusInPages() const;
+
+  CDravikDoc* doc_;
+  bool splitterReady_ = false;
+  QMenuBar* menu_ = nullptr;
+  CFrameSplitter* splitter_ = nullptr;
+  CNavBarCtrl* bar_ = nullptr;
+  CDravikView* view_ = nullptr;
+  CImageList large_;
+  CImageList small_;
+  CFolderTree* trees_[8] = {};
+  int remembered_[8] = {};
+};
