@@ -53,18 +53,19 @@ CMediaPlayer2::CMediaPlayer2(QWidget* parent) : QWidget(parent) {
   status_->setMinimumWidth(1);
   status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(1);
-  row->addWidget(play_);
-  row->addWidget(pause_);
-  row->addWidget(stop_);
-  row->addWidget(slider_, 1);
-  auto* col = new QVBoxLayout(this);
-  col->setContentsMargins(1, 1, 1, 1);
-  col->setSpacing(0);
-  col->addLayout(row, 3);
-  col->addWidget(status_, 2);
+  row_ = new QHBoxLayout;
+  row_->setContentsMargins(0, 0, 0, 0);
+  row_->setSpacing(1);
+  row_->addWidget(play_);
+  row_->addWidget(pause_);
+  row_->addWidget(stop_);
+  row_->addWidget(slider_, 1);
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(1, 1, 1, 1);
+  column_->setSpacing(0);
+  column_->setSizeConstraint(QLayout::SetNoConstraint);  // the template decides the size
+  column_->addLayout(row_, 3);
+  column_->addWidget(status_, 2);
 
   connect(play_, &QToolButton::clicked, this, [this] { Play(); });
   connect(pause_, &QToolButton::clicked, this, [this] { Pause(); });
@@ -328,6 +329,39 @@ void CMediaPlayer2::setState(long state) {
 
 QString CMediaPlayer2::StatusText() const { return status_->text(); }
 
+void CMediaPlayer2::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  arrange();
+}
+
+void CMediaPlayer2::arrange() {
+  // The templates give the player anything from a small box to a wide strip
+  // one button high. Where there is no room for a second line, the status
+  // goes beside the slider when the strip is wide enough, and in the
+  // slider's place when the file cannot be played.
+  const bool compact = height() < status_->fontMetrics().height() + 24;
+  if (compact != compact_) {
+    compact_ = compact;
+    row_->removeWidget(status_);
+    column_->removeWidget(status_);
+    if (compact) row_->addWidget(status_);
+    else column_->addWidget(status_, 2);
+  }
+  const bool failed = !message_.isEmpty();
+  if (compact) {
+    const bool wide = width() >= 220;
+    slider_->setVisible(!failed || wide);
+    status_->setVisible(wide || failed);
+    status_->setMinimumWidth(wide && !failed ? status_->fontMetrics().horizontalAdvance(QStringLiteral("00:00 / 00:00")) + 4 : 1);
+    row_->setStretchFactor(status_, failed ? 1 : 0);
+  } else {
+    slider_->setVisible(true);
+    status_->setVisible(true);
+    status_->setMinimumWidth(1);
+  }
+  setToolTip(failed ? message_ : displayName_);
+}
+
 void CMediaPlayer2::sliderReleased() {
   if (!loaded_) return;
   SetCurrentPosition(slider_->value() / 1000.0);
@@ -344,6 +378,7 @@ void CMediaPlayer2::refreshTransport() {
   } else {
     refresh_->stop();
   }
+  arrange();
   if (!message_.isEmpty()) {
     status_->setText(message_);
     status_->setToolTip(message_);

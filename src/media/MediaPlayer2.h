@@ -18,7 +18,9 @@
 
 struct mpv_handle;
 struct mpv_event;
+class QHBoxLayout;
 class QLabel;
+class QVBoxLayout;
 class QSlider;
 class QTimer;
 class QToolButton;
@@ -51,6 +53,9 @@ class CMediaPlayer2 : public QWidget, public IMediaPlayer {
   QToolButton* stopButton() const { return stop_; }
   QSlider* positionSlider() const { return slider_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
  signals:
   void playStateChanged(long state);
   // The file given to SetFileName cannot be played; message says why.
@@ -65,6 +70,7 @@ class CMediaPlayer2 : public QWidget, public IMediaPlayer {
   void fail(const QString& message);
   void atEnd();
   void refreshTransport();
+  void arrange();
   void sliderReleased();
   double mpvPosition() const;
   bool positionFollowsSeek(double t) const;
@@ -93,5 +99,8 @@ class CMediaPlayer2 : public QWidget, public IMediaPlayer {
   QToolButton* stop_;
   QSlider* slider_;
   QLabel* status_;
+  QHBoxLayout* row_;
+  QVBoxLayout* column_;
+  bool compact_ = false;
   QTimer* refresh_;
 };

@@ -222,6 +222,32 @@ TEST_F(PlayerTest, TransportButtonsAndSliderDrivePlayback) {
   player->grab().save(QStringLiteral("/tmp/media_player_stopped.png"));
 }
 
+// The sizes the page templates give the player: a box, a wide strip and a
+// small strip one button high. The time or the failure stays in sight.
+TEST_F(PlayerTest, StatusStaysVisibleInEveryTemplateSize) {
+  player->show();
+  struct Row {
+    QSize size;
+    bool sliderShown;
+  } rows[] = {{{200, 44}, true}, {{390, 26}, true}, {{108, 26}, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.size.width() << "x" << r.size.height());
+    player->resize(r.size);
+    player->SetFileName("listen\\text.mp3");
+    QCoreApplication::processEvents();
+    const QLabel* status = player->findChild<QLabel*>();
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_GT(status->width(), 30);
+    EXPECT_EQ(player->positionSlider()->isVisible(), r.sliderShown);
+    EXPECT_EQ(player->toolTip(), QStringLiteral("无法播放 text.mp3"));
+    player->grab().save(QStringLiteral("/tmp/media_player_%1x%2.png").arg(r.size.width()).arg(r.size.height()));
+    player->SetFileName(speech);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(player->positionSlider()->isVisible());
+  }
+}
+
 TEST_F(PlayerTest, DisabledPlayerIgnoresItsButtonsButNotThePage) {
   player->show();
   player->SetEnabled(false);

@@ -200,6 +200,7 @@ void CDictationPage::loadLesson(const QByteArray& name) {
     p->SetFileName(QByteArray());
   }
   enableControls(true);
+  m_list->setFocus();  // a list still disabled at the first load took no focus
   m_answer->SetRtf(QByteArray());
   ScrollToTop(*m_dictation);
   endLoop();
