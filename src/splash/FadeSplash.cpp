@@ -131,6 +131,16 @@ bool CFadeSplash::SetPicture(const QImage& picture, int red, int green, int blue
 
 bool CFadeSplash::timerRunning() const { return timers_->IsRunning(kHideTimer); }
 
+namespace {
+// Lets the window system expose and repaint the splash during a blocking
+// fade. User input and timers stay queued for later, as they do during the
+// system's own window animation, so that nothing else of the program runs
+// in the middle of it.
+void pumpWindowSystem() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+}
+}  // namespace
+
 void CFadeSplash::fade(bool in, int ms) {
   // A blocking blend, as the window system's animation is: the opacity
   // steps from one end to the other over ms while the window repaints.
@@ -141,11 +151,11 @@ void CFadeSplash::fade(bool in, int ms) {
   while (t.elapsed() < ms) {
     const double f = double(t.elapsed()) / ms;
     setWindowOpacity(in ? f : 1.0 - f);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    pumpWindowSystem();
     QThread::msleep(10);
   }
   setWindowOpacity(in ? 1.0 : 0.0);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  pumpWindowSystem();
   lastFadeMs_ = t.elapsed();
 }
 
