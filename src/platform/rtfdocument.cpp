@@ -39,10 +39,18 @@ QString paragraphText(const Paragraph& p) {
   return s;
 }
 
+
 // Text of a block as a line: line breaks become line ends, pictures vanish.
 QString lineText(QString s) {
   s.replace(QChar::LineSeparator, u'\n');
   s.remove(QChar::ObjectReplacementCharacter);
+  return s;
+}
+
+// The line of a paragraph in plain text.
+QString paragraphLine(const Paragraph& p) {
+  QString s = lineText(paragraphText(p));
+  if (!p.label.isEmpty()) s.prepend(LabelLine(p.label, p.pp.level));
   return s;
 }
 
@@ -184,6 +192,12 @@ class DocumentSink : public Sink {
   }
 
   void writeItems(QTextCursor& c, const Paragraph& p) {
+    if (!p.label.isEmpty()) {
+      QTextCharFormat lf = charFormat(p.labelCp);
+      lf.setProperty(ListLabel, true);
+      lf.setProperty(ListLevel, p.pp.level);
+      c.insertText(p.label + u'\t', lf);
+    }
     for (const Item& it : p.items) {
       const QTextCharFormat cf = charFormat(it.cp);
       if (it.picture >= 0)
@@ -251,7 +265,7 @@ class PlainSink : public Sink {
   void paragraph(const Paragraph& p, bool ended) override {
     tableOpen_ = false;
     if (needNew_) lines_.append(QString());
-    lines_.back() += lineText(paragraphText(p));
+    lines_.back() += paragraphLine(p);
     needNew_ = ended;
   }
 
@@ -263,7 +277,7 @@ class PlainSink : public Sink {
     const QString after = lines_.takeLast();
     for (const TableCell& cell : r.cells) {
       if (cell.paras.empty()) lines_.append(QString());
-      for (const Paragraph& p : cell.paras) lines_.append(lineText(paragraphText(p)));
+      for (const Paragraph& p : cell.paras) lines_.append(paragraphLine(p));
     }
     if (r.cells.empty()) lines_.append(QString());
     lines_.append(after);
@@ -280,12 +294,24 @@ class PlainSink : public Sink {
 
 void frameText(QTextFrame* frame, QStringList& lines);
 
+QString blockLine(const QTextBlock& block) {
+  auto it = block.begin();
+  if (!it.atEnd() && it.fragment().charFormat().boolProperty(ListLabel)) {
+    const QTextCharFormat f = it.fragment().charFormat();
+    QString label = it.fragment().text();
+    if (label.endsWith(u'\t')) label.chop(1);
+    QString rest = block.text().mid(it.fragment().length());
+    return LabelLine(label, f.intProperty(ListLevel)) + lineText(rest);
+  }
+  return lineText(block.text());
+}
+
 void cellText(const QTextTableCell& cell, QStringList& lines) {
   for (auto it = cell.begin(); !it.atEnd(); ++it) {
     if (QTextFrame* f = it.currentFrame())
       frameText(f, lines);
     else if (it.currentBlock().isValid())
-      lines.append(lineText(it.currentBlock().text()));
+      lines.append(blockLine(it.currentBlock()));
   }
 }
 
@@ -304,11 +330,15 @@ void frameText(QTextFrame* frame, QStringList& lines) {
     if (QTextFrame* f = it.currentFrame())
       frameText(f, lines);
     else if (it.currentBlock().isValid())
-      lines.append(lineText(it.currentBlock().text()));
+      lines.append(blockLine(it.currentBlock()));
   }
 }
 
 }  // namespace
+
+QString LabelLine(const QString& label, int level) {
+  return QString(4 * (std::clamp(level, 0, 8) + 1), u' ') + label + u' ';
+}
 
 void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) {
   const bool undo = doc.isUndoRedoEnabled();

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -47,7 +49,26 @@ int codepageOfCharset(int charset) {
   }
 }
 
-bool isDoubleByteCodepage(int cp) { return cp == 936 || cp == 932 || cp == 949 || cp == 950 || cp == 1361; }
+// Symbol fonts have no code page; their bullets are mapped to the signs they draw.
+constexpr int kSymbolCodepage = 42;
+constexpr int kWingdingsCodepage = 43;
+
+char16_t symbolChar(int cp, unsigned char b) {
+  if (cp == kSymbolCodepage && b == 0xB7) return 0x2022;
+  if (cp == kWingdingsCodepage) {
+    switch (b) {
+      case 0x6C: return 0x25CF;
+      case 0x6E: return 0x25A0;
+      case 0x71: return 0x2751;
+      case 0x76: return 0x2756;
+      case 0xA7: return 0x25AA;
+      case 0xD8: return 0x27A2;
+      case 0xFC: return 0x2713;
+      default: break;
+    }
+  }
+  return b;
+}
 
 // Windows-1252 bytes 0x80..0x9F.
 constexpr std::array<char16_t, 32> kCp1252High = {
@@ -80,7 +101,7 @@ const char* codecName(int cp) {
 class Decoders {
  public:
   void append(QString& out, int cp, const char* p, qsizetype n) {
-    bool ascii = true;
+    bool ascii = cp != kWingdingsCodepage;
     for (qsizetype i = 0; i < n; ++i) {
       if (static_cast<unsigned char>(p[i]) >= 0x80) {
         ascii = false;
@@ -95,8 +116,12 @@ class Decoders {
       out += cp936::toText(QByteArray::fromRawData(p, n));
       return;
     }
-    if (cp == 1252 || cp == 42) {
+    if (cp == 1252) {
       appendCp1252(out, p, n);
+      return;
+    }
+    if (cp == kSymbolCodepage || cp == kWingdingsCodepage) {
+      for (qsizetype i = 0; i < n; ++i) out += QChar(symbolChar(cp, static_cast<unsigned char>(p[i])));
       return;
     }
     QStringDecoder* d = decoder(cp);
@@ -145,6 +170,13 @@ enum class Dest : uint8_t {
   Pn,         // {\*\pn ...}: bullet properties
   PnTextBefore,
   PnTextAfter,
+  Label,      // \pntext, \listtext: the label of the paragraph
+  ListTable,
+  List,
+  ListLevel,
+  LevelText,
+  ListOverrideTable,
+  ListOverride,
 };
 
 struct State {
@@ -152,6 +184,7 @@ struct State {
   ParaProps pp;
   Dest dest = Dest::Text;
   int uc = 1;
+  bool upr = false;  // in a \upr group: only its {\*\ud} part is read
 };
 
 enum class Kw : uint8_t {
@@ -171,7 +204,10 @@ enum class Kw : uint8_t {
   // bullets
   PnLvlBlt, PnLvlBody, PnLvlCont, PnDec, PnUcLtr, PnLcLtr, PnUcRm, PnLcRm, PnStart,
   // tables
-  Trowd, Cellx, Trleft,
+  Trowd, Cellx, Trleft, Ilvl, PnLvl,
+  // list table
+  ListTableKw, ListKw, ListLevelKw, LevelTextKw, LevelNfc, LevelStartAt, ListId, ListOverrideTableKw, ListOverrideKw,
+  Ls,
   // pictures
   PngBlip, JpegBlip, WMetafile, EmfBlip, MacPict, DiBitmap, WBitmap, PmmetaFile, PicW, PicH, PicWGoal,
   PicHGoal, PicScaleX, PicScaleY,
@@ -194,24 +230,24 @@ const std::unordered_map<std::string_view, Kw>& keywords() {
     add({"listtext"}, Kw::ListText);
     add({"field"}, Kw::Field);
     add({"fldrslt"}, Kw::FldRslt);
-    add({"shppict"}, Kw::ShpPict);
+    add({"shppict", "ud"}, Kw::ShpPict);  // groups whose content is read as it stands
     add({"upr"}, Kw::Upr);
     // Groups whose content is not document text.
     add({"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr",
          "footerf", "footnote", "annotation", "fldinst", "nonshppict", "shprslt", "shpinst", "xe", "tc", "txe",
-         "rxe", "bkmkstart", "bkmkend", "private", "template", "revtbl", "listtable", "listoverridetable",
+         "rxe", "bkmkstart", "bkmkend", "private", "template", "revtbl",
          "rsidtbl", "filetbl", "colorschememapping", "themedata", "datastore", "latentstyles", "xmlnstbl",
          "generator", "pgdsctbl", "pnseclvl", "userprops", "mmathPr", "docvar", "ftnsep", "ftnsepc", "ftncn",
          "aftnsep", "aftnsepc", "aftncn", "comment", "title", "subject", "author", "operator", "keywords",
          "doccomm", "company", "manager", "category", "buptim", "creatim", "printim", "revtim", "hlinkbase",
          "atnid", "atnauthor", "atndate", "atnref", "atrfstart", "atrfend", "atnicn", "atnparent",
          "background", "objdata", "objclass", "objname", "objalias", "objsect", "objtime", "objitem",
-         "objtopic", "blipuid", "picprop", "falt", "panose", "fname", "ud", "listpicture", "wgrffmtfilter",
+         "objtopic", "blipuid", "picprop", "falt", "panose", "fname", "listpicture", "wgrffmtfilter",
          "passwordhash", "protusertbl", "fchars", "lchars", "nesttableprops", "nonesttables", "oldcprops",
          "oldpprops", "oldtprops", "oldsprops", "pnprev", "bookmarkstart", "formfield", "ffdeftext",
          "datafield", "mergefield", "do", "dptxbxtext", "sp", "sn", "sv", "macpict_dummy", "pxe",
          "ebcstart", "ebcend", "factoidname", "xmlopen", "xmlclose", "xmlattrname", "xmlattrvalue",
-         "mhtmltag", "htmltag", "htmlbase", "leveltext", "levelnumbers", "listname", "liststylename",
+         "mhtmltag", "htmltag", "htmlbase", "levelnumbers", "listname", "liststylename",
          "stylerestrictions", "rsid", "docvar", "defchp", "defpap", "tcn", "shpgrp", "dptxbx",
          "password", "bkmkcolf", "bkmkcoll", "gridtbl", "keycode", "shpdo"},
         Kw::SkipDest);
@@ -301,6 +337,18 @@ const std::unordered_map<std::string_view, Kw>& keywords() {
     add({"trowd"}, Kw::Trowd);
     add({"cellx"}, Kw::Cellx);
     add({"trleft"}, Kw::Trleft);
+    add({"ilvl"}, Kw::Ilvl);
+    add({"listtable"}, Kw::ListTableKw);
+    add({"list"}, Kw::ListKw);
+    add({"listlevel"}, Kw::ListLevelKw);
+    add({"leveltext"}, Kw::LevelTextKw);
+    add({"levelnfc", "levelnfcn"}, Kw::LevelNfc);
+    add({"levelstartat"}, Kw::LevelStartAt);
+    add({"listid"}, Kw::ListId);
+    add({"listoverridetable"}, Kw::ListOverrideTableKw);
+    add({"listoverride"}, Kw::ListOverrideKw);
+    add({"ls"}, Kw::Ls);
+    add({"pnlvl"}, Kw::PnLvl);
     add({"pngblip"}, Kw::PngBlip);
     add({"jpegblip"}, Kw::JpegBlip);
     add({"wmetafile"}, Kw::WMetafile);
@@ -400,6 +448,22 @@ class Parser {
   int pnCounter_ = 0;
   ParaProps lastPnProps_;
 
+  // list table: numbering of \ls paragraphs
+  struct LevelDef {
+    int nfc = 0;
+    int start = 1;
+    QString text;
+  };
+  struct ListDef {
+    int id = 0;
+    std::vector<LevelDef> levels;
+  };
+  std::vector<ListDef> lists_;
+  std::unordered_map<int, int> lsToList_;
+  std::unordered_map<int, std::array<int, 9>> listCounters_;
+  int overrideListId_ = 0;
+  std::optional<QString> listLabel(int ls, int level);
+
   // table being built
   TableRow row_;
   bool rowOpen_ = false;
@@ -416,15 +480,15 @@ class Parser {
   int codepageFor(const CharProps& cp) const {
     const int f = cp.font >= 0 ? cp.font : deff_;
     auto it = fonts_.find(f);
-    if (it != fonts_.end()) {
-      if (it->second.codepage > 0) return it->second.codepage;
-      const int c = codepageOfCharset(it->second.charset);
-      // Fonts declared as ANSI in a Chinese document still hold the
-      // document's double-byte text: Chinese word processors write them so.
-      if (c == 1252 && isDoubleByteCodepage(docCodepage_)) return docCodepage_;
-      if (c > 0) return c;
-    }
+    if (it != fonts_.end()) return fontCodepage(it->second);
     return docCodepage_;
+  }
+
+  int fontCodepage(const FontInfo& f) const {
+    if (f.codepage > 0) return f.codepage;
+    const int c = codepageOfCharset(f.charset);
+    if (c == kSymbolCodepage && f.name.contains(u"Wingdings", Qt::CaseInsensitive)) return kWingdingsCodepage;
+    return c > 0 ? c : docCodepage_;
   }
 
   void pushGroup();
@@ -452,6 +516,7 @@ class Parser {
   void endFontEntry();
   void endColor();
   void bulletPrefix();
+  void finishLabel();
 };
 
 void Parser::run() {
@@ -610,9 +675,23 @@ void Parser::pushGroup() {
   State s = top();
   // Inside the font table each group is one font.
   if (s.dest == Dest::FontTable) s.dest = Dest::FontEntry;
+  const bool inUpr = s.upr;
+  s.upr = false;
   stack_.push_back(std::move(s));
   groupStart_ = true;
   starPending_ = false;
+  if (inUpr) {
+    // {\upr{ANSI text}{\*\ud{Unicode text}}}: read the Unicode part alone.
+    const unsigned char* q = p_;
+    while (q < end_ && (*q == ' ' || *q == '\r' || *q == '\n')) ++q;
+    const bool ud = end_ - q >= 5 && std::memcmp(q, "\\*\\ud", 5) == 0 && (end_ - q == 5 || !isLetter(q[5]));
+    if (ud) {
+      p_ = q + 5;
+      groupStart_ = false;
+    } else {
+      skipThisGroup();
+    }
+  }
 }
 
 void Parser::popGroup() {
@@ -747,6 +826,35 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
       red_ = green_ = blue_ = 0;
       colorGiven_ = false;
       return;
+    case Kw::ListTableKw:
+      flushPending();
+      st.dest = Dest::ListTable;
+      return;
+    case Kw::ListOverrideTableKw:
+      flushPending();
+      st.dest = Dest::ListOverrideTable;
+      return;
+    case Kw::ListKw:
+      if (st.dest == Dest::ListTable && lists_.size() < 4096) {
+        st.dest = Dest::List;
+        lists_.emplace_back();
+      }
+      return;
+    case Kw::ListLevelKw:
+      if (st.dest == Dest::List && lists_.back().levels.size() < 9) {
+        st.dest = Dest::ListLevel;
+        lists_.back().levels.emplace_back();
+      }
+      return;
+    case Kw::LevelTextKw:
+      if (st.dest == Dest::ListLevel) st.dest = Dest::LevelText;
+      return;
+    case Kw::ListOverrideKw:
+      if (st.dest == Dest::ListOverrideTable) {
+        st.dest = Dest::ListOverride;
+        overrideListId_ = 0;
+      }
+      return;
     case Kw::Pict:
       flushPending();
       if (pictDepth_ >= 0 || extraDepth_ > 0) {
@@ -775,13 +883,19 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
       return;
     case Kw::PnText:
     case Kw::ListText:
-      // The label as the writer showed it: taken as text.
-      if (st.dest == Dest::Text) para_.hasListText = true;
+      // The label as the writer showed it.
+      if (st.dest != Dest::Text) return;
+      flushPending();
+      st.dest = Dest::Label;
+      para_.hasListText = true;
+      para_.label.clear();
+      return;
+    case Kw::Upr:
+      st.upr = true;
       return;
     case Kw::Field:
     case Kw::FldRslt:
     case Kw::ShpPict:
-    case Kw::Upr:
     case Kw::Rtf:
       return;
     default: break;
@@ -840,6 +954,37 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
           p_ += n;
           break;
         }
+        default: break;
+      }
+      return;
+    case Dest::ListTable:
+    case Dest::List:
+    case Dest::ListLevel:
+    case Dest::LevelText:
+    case Dest::ListOverrideTable:
+    case Dest::ListOverride:
+      switch (k) {
+        case Kw::LevelNfc:
+          if (st.dest == Dest::ListLevel) lists_.back().levels.back().nfc = param;
+          break;
+        case Kw::LevelStartAt:
+          if (st.dest == Dest::ListLevel) lists_.back().levels.back().start = std::clamp(param, 0, 100000);
+          break;
+        case Kw::ListId:
+          if (st.dest == Dest::List) lists_.back().id = param;
+          if (st.dest == Dest::ListOverride) overrideListId_ = param;
+          break;
+        case Kw::Ls:
+          if (st.dest == Dest::ListOverride && lsToList_.size() < 4096) lsToList_[param] = overrideListId_;
+          break;
+        case Kw::U:
+          if (st.dest == Dest::LevelText) {
+            const QChar ch(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+            appendUnicode(QStringView(&ch, 1));
+            skipChars_ = st.uc;
+          }
+          break;
+        case Kw::Uc: st.uc = std::clamp(param, 0, 16); break;
         default: break;
       }
       return;
@@ -902,6 +1047,18 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
     case Kw::Ltrmark: appendUnicode(u"\u200E"); return;
     case Kw::Rtlmark: appendUnicode(u"\u200F"); return;
     default: break;
+  }
+  if (st.dest == Dest::Label) {
+    if (k == Kw::F || k == Kw::Fs || k == Kw::Plain || k == Kw::B || k == Kw::I || k == Kw::Cf) {
+      flushPending();
+      if (k == Kw::F) st.cp.font = param;
+      if (k == Kw::Fs) st.cp.sizeHalf = hasParam ? std::clamp(param, 2, 3276) : 24;
+      if (k == Kw::Plain) st.cp = CharProps{};
+      if (k == Kw::B) st.cp.bold = on;
+      if (k == Kw::I) st.cp.italic = on;
+      if (k == Kw::Cf) st.cp.fg = std::max(param, 0);
+    }
+    return;
   }
   if (st.dest != Dest::Text) return;
 
@@ -972,6 +1129,9 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
       if (cellEdges_.size() < 4096) cellEdges_.push_back(std::clamp(param, 0, 31680 * 4));
       break;
     case Kw::Trleft: trleft_ = std::clamp(param, -31680, 31680); break;
+    case Kw::Ilvl:
+    case Kw::PnLvl: pp.level = std::clamp(param, 0, 8); break;
+    case Kw::Ls: pp.ls = param; break;
     default: break;
   }
 }
@@ -1060,7 +1220,7 @@ void Parser::appendBytes(const char* s, qsizetype n) {
     if (curFont_ == INT_MIN) return;
     const FontInfo& f = fonts_[curFont_];
     cp = f.codepage > 0 ? f.codepage : codepageOfCharset(f.charset);
-    if (cp == 0 || (cp == 1252 && isDoubleByteCodepage(docCodepage_))) cp = docCodepage_;
+    if (cp == 0 || cp == kSymbolCodepage) cp = docCodepage_;
   } else {
     if (st.dest == Dest::Text && st.cp.hidden) return;
     cp = codepageFor(st.cp);
@@ -1099,6 +1259,14 @@ void Parser::destinationText(QStringView s) {
         fonts_[curFont_].name += semi >= 0 ? piece.left(semi) : piece;
       }
       return;
+    case Dest::LevelText:
+      if (!lists_.empty() && !lists_.back().levels.empty() && lists_.back().levels.back().text.size() < 64)
+        lists_.back().levels.back().text += s;
+      return;
+    case Dest::Label:
+      if (para_.label.isEmpty()) para_.labelCp = st.cp;
+      if (para_.label.size() < 256) para_.label += s;
+      return;
     case Dest::PnTextBefore: st.pp.pnBefore += s; return;
     case Dest::PnTextAfter: st.pp.pnAfter += s; return;
     default: return;
@@ -1122,13 +1290,26 @@ void Parser::bulletPrefix() {
   const ParaProps& pp = para_.pp;
   if (pp.pn == BulletKind::None) {
     pnCounter_ = 0;
+    lastPnProps_ = ParaProps{};
+  } else {
+    const bool sameList = lastPnProps_.pn == pp.pn && lastPnProps_.pnBefore == pp.pnBefore &&
+                          lastPnProps_.pnAfter == pp.pnAfter;
+    pnCounter_ = sameList ? pnCounter_ + 1 : pp.pnStart;
+    lastPnProps_ = pp;
+  }
+  if (pp.ls != 0) {
+    const std::optional<QString> label = listLabel(pp.ls, pp.level);
+    if (label) {
+      if (!para_.hasListText) para_.labelCp = para_.items.empty() ? CharProps{} : para_.items.front().cp;
+      para_.label = *label;
+      finishLabel();
+      return;
+    }
+  }
+  if (para_.hasListText || pp.pn == BulletKind::None) {
+    finishLabel();
     return;
   }
-  const bool sameList = lastPnProps_.pn == pp.pn && lastPnProps_.pnBefore == pp.pnBefore &&
-                        lastPnProps_.pnAfter == pp.pnAfter;
-  pnCounter_ = sameList ? pnCounter_ + 1 : pp.pnStart;
-  lastPnProps_ = pp;
-  if (para_.hasListText) return;
   QString label;
   switch (pp.pn) {
     case BulletKind::Bullet: label = QStringLiteral("\u2022"); break;
@@ -1141,9 +1322,71 @@ void Parser::bulletPrefix() {
   }
   // A bullet's own text is usually a symbol-font byte; the bullet sign stands for it.
   if (pp.pn != BulletKind::Bullet) label = pp.pnBefore + label + pp.pnAfter;
-  label += u'\t';
-  CharProps cp = para_.items.empty() ? CharProps{} : para_.items.front().cp;
-  para_.items.insert(para_.items.begin(), Item{cp, label, -1});
+  para_.label = label;
+  para_.labelCp = para_.items.empty() ? CharProps{} : para_.items.front().cp;
+  finishLabel();
+}
+
+// The label of a paragraph of list ls at level, from the list table's level
+// text: characters below 9 stand for the numbers of the levels they name.
+std::optional<QString> Parser::listLabel(int ls, int level) {
+  auto o = lsToList_.find(ls);
+  if (o == lsToList_.end()) return std::nullopt;
+  const ListDef* list = nullptr;
+  for (const ListDef& l : lists_) {
+    if (l.id == o->second) list = &l;
+  }
+  if (!list || list->levels.empty()) return std::nullopt;
+  level = std::clamp(level, 0, int(list->levels.size()) - 1);
+  auto [it, fresh] = listCounters_.try_emplace(o->second);
+  std::array<int, 9>& counters = it->second;
+  if (fresh) counters.fill(-1);
+  for (int l = 0; l < 9; ++l) {
+    if (l < level && counters[l] < 0 && l < int(list->levels.size())) counters[l] = list->levels[l].start;
+  }
+  counters[level] = counters[level] < 0 ? list->levels[level].start : counters[level] + 1;
+  for (int l = level + 1; l < 9; ++l) counters[l] = -1;
+  auto number = [&](int l) -> QString {
+    const int n = std::max(counters[l], 0);
+    switch (list->levels[l].nfc) {
+      case 1: return romanNumeral(n).toUpper();
+      case 2: return romanNumeral(n);
+      case 3: return letterNumber(n).toUpper();
+      case 4: return letterNumber(n);
+      case 23:
+      case 255: return QString();
+      default: return QString::number(n);
+    }
+  };
+  const QString& text = list->levels[level].text;
+  QString label;
+  // The first character is the length of the rest; the text ends at ';'.
+  for (qsizetype i = 1; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == u';') break;
+    if (c < 9) {
+      if (c < list->levels.size()) label += number(c);
+    } else if (c >= 0xF000 && c <= 0xF0FF) {
+      // A symbol font's character written as U+F0xx.
+      const char16_t m = symbolChar(kSymbolCodepage, static_cast<unsigned char>(c - 0xF000));
+      label += QChar(m == c - 0xF000 ? symbolChar(kWingdingsCodepage, static_cast<unsigned char>(c - 0xF000)) : m);
+    } else {
+      label += QChar(c);
+    }
+  }
+  // A bullet level whose sign was lost (written as U+FFFD) or has no
+  // character of its own still shows a bullet.
+  if (list->levels[level].nfc == 23) {
+    const QString t = label.trimmed();
+    if (t.isEmpty() || t == QStringView(u"\uFFFD") || (t.size() == 1 && t[0].unicode() >= 0xE000 && t[0].unicode() < 0xF900))
+      label = QStringLiteral("\u2022");
+  }
+  return label;
+}
+
+void Parser::finishLabel() {
+  para_.label = para_.label.trimmed();
+  if (para_.labelCp.font < 0) para_.labelCp.font = deff_;
 }
 
 void Parser::endParagraph() {

@@ -48,6 +48,8 @@ struct ParaProps {
   int sl = 0;                  // line spacing (\sl); 0: single
   bool slmult = false;         // \slmult1: sl is a multiple of 240
   bool inTable = false;
+  int level = 0;  // list level (\ilvl, \pnlvl)
+  int ls = 0;     // list of the list table (\ls); 0: none
   // Bullet or number from a {\*\pn} group, used when the paragraph brings no
   // \pntext or \listtext of its own.
   BulletKind pn = BulletKind::None;
@@ -79,6 +81,10 @@ struct Paragraph {
   std::vector<Item> items;
   std::vector<Picture> pictures;
   bool hasListText = false;  // \pntext or \listtext seen
+  // The bullet or number before the text (from \pntext or \listtext, or
+  // made from the bullet properties), without the tab after it.
+  QString label;
+  CharProps labelCp;
   bool empty() const { return items.empty(); }
 };
 
@@ -133,6 +139,12 @@ enum PictureProperty {
   PictData,                // QByteArray: the original bytes
   PictW,                   // int: \picw
   PictH,                   // int: \pich
+  ListLabel,               // bool, on the fragment that holds a paragraph's bullet or number
+  ListLevel,               // int: its list level
 };
+
+// A list paragraph's label as plain text shows it: indented four spaces a
+// level, then the label and a space.
+QString LabelLine(const QString& label, int level);
 
 }  // namespace rtf

@@ -282,6 +282,10 @@ class Writer {
       const QTextFragment frag = it.fragment();
       if (!frag.isValid()) continue;
       const QTextCharFormat f = frag.charFormat();
+      if (it == block.begin() && f.boolProperty(ListLabel)) {
+        writeLabel(out, frag.text(), f);
+        continue;
+      }
       out += '{';
       out += charProps(f);
       out += ' ';
@@ -294,6 +298,28 @@ class Writer {
         appendText(out, frag.text(), true);
       }
       out += '}';
+    }
+  }
+
+  // A paragraph's bullet or number: the label as text for readers that show
+  // \pntext, and the bullet properties for those that make their own.
+  void writeLabel(QByteArray& out, QString label, const QTextCharFormat& f) {
+    if (label.endsWith(u'\t')) label.chop(1);
+    const QByteArray props = charProps(f);
+    out += "{\\pntext" + props + ' ';
+    appendText(out, label, true);
+    out += "\\tab}";
+    qsizetype digits = 0;
+    while (digits < label.size() && label[digits].isDigit()) ++digits;
+    if (digits > 0) {
+      out += "{\\*\\pn\\pnlvlbody\\pndec\\pnstart" + QByteArray::number(label.left(digits).toInt()) +
+             "\\pnindent0{\\pntxta ";
+      appendText(out, label.mid(digits), true);
+      out += "}}";
+    } else {
+      out += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb ";
+      appendText(out, label, true);
+      out += "}}";
     }
   }
 
