@@ -66,6 +66,8 @@ QByteArray NavHost::Order() const {
 void NavHost::ShowAndWait() {
   show();
   QTest::qWaitForWindowExposed(this);
+  activateWindow();
+  QTest::qWaitForWindowActive(this);
   Settle();
 }
 
