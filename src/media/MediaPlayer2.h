@@ -45,6 +45,9 @@ class CMediaPlayer2 : public QWidget, public IMediaPlayer {
   QByteArray GetFileName() const { return programPath_; }
   // True while a file is open and playable.
   bool HasFile() const { return loaded_; }
+  // True from a seek until playback runs from its target (the position
+  // reported meanwhile is the target).
+  bool IsSeeking() const { return seekTarget_.has_value(); }
   // What the widget says under the transport: the time, or why nothing plays.
   QString StatusText() const;
 
