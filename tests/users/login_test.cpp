@@ -8,9 +8,11 @@
 #include <QToolButton>
 #include <functional>
 
+#include "app/library/LessonPaths.h"
 #include "pages/framework/Gradient.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "platform/paths.h"
 #include "platform/strings.h"
 #include "splash/FadeSplash.h"
 #include "testutil.h"
@@ -191,6 +193,24 @@ TEST_F(Login, ANewUserGetsAFolderAHashedEntryAndSignsInNextTime) {
   });
   EXPECT_EQ(r, IDOK);
   EXPECT_EQ(userName, "tom");
+}
+
+TEST_F(Login, TomAndTOMShareOneUserFolder) {
+  int r = run([&](CLoginDlg& d) {
+    type(d, "tom", "pw");
+    QTest::mouseClick(d.newUserButton(), Qt::LeftButton);
+  });
+  ASSERT_EQ(r, IDOK);
+  r = run([&](CLoginDlg& d) {
+    type(d, "TOM", "pw");
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+  });
+  ASSERT_EQ(r, IDOK);
+  EXPECT_EQ(userName, "TOM");
+  // The pages compose the folder from the name as signed in; on disk it is
+  // the folder made for tom.
+  EXPECT_EQ(MapPath(lesson::UserFile(userName, "renew.txt")).native, "tom_Folder/renew.txt");
+  EXPECT_FALSE(lib.exists("TOM_Folder"));
 }
 
 TEST_F(Login, ANameThatCannotBeAFolderOrWhoseFolderExistsDoesNothingVisible) {
