@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "pages/drills/CardLayout.h"
 #include "pages/drills/DrillControls.h"
-#include "pages/drills/PhoneticCodes.h"
 #include "pages/drills/ReviewBranchHost.h"
 #include "pages/framework/EmbossButton.h"
 #include "pages/framework/PropertyView.h"
@@ -19,67 +19,9 @@
 
 namespace {
 
-// The card's faces. "Arial" stands first as the card asks for it; where it is
-// missing the metric-compatible and the common sans faces follow, and the CJK
-// face draws the Chinese of the detail lines.
-QStringList TextFamilies() {
-  return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-          QStringLiteral("WenQuanYi Micro Hei")};
-}
-QStringList PhoneticFamilies() {
-  return {QString::fromLatin1(kIpaFontFamily), QStringLiteral("WenQuanYi Micro Hei")};
-}
-
-// A font whose character cell (ascent + descent) is cell pixels high, as a
-// font made with a positive height is.
-QFont CellFont(const QStringList& families, int cell) {
-  QFont f;
-  f.setFamilies(families);
-  f.setWeight(QFont::Normal);
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(cell);
-  const int h = QFontMetrics(f).height();
-  if (h > 0 && h != cell) f.setPixelSize(qMax(1, qRound(double(cell) * cell / h)));
-  return f;
-}
-
-// The gap kept between a text and the next thing to its right.
-constexpr int kGap = 12;
-// A text too wide for its place is drawn smaller, down to this share of its
-// size, and only then shortened with an ellipsis, so that no text of the
-// card overlaps another or runs off the page.
-constexpr double kMinShrink = 0.7;
-
-// Draws text with its top-left corner at (x, y), within x .. right; returns
-// the x where the text ends.
-int DrawTextAt(QPainter& p, QFont font, QColor color, int x, int y, const QString& text, int right) {
-  if (text.isEmpty()) return x;
-  const int room = right - x;
-  QFontMetrics fm(font);
-  int w = fm.horizontalAdvance(text);
-  QString shown = text;
-  if (room > 0 && w > room) {
-    const int px = font.pixelSize();
-    const int fitted = qMax(qRound(px * kMinShrink), int(px * double(room) / w));
-    font.setPixelSize(qMax(1, fitted));
-    fm = QFontMetrics(font);
-    w = fm.horizontalAdvance(text);
-    if (w > room) {
-      shown = fm.elidedText(text, Qt::ElideRight, room);
-      w = fm.horizontalAdvance(shown);
-    }
-  }
-  p.setFont(font);
-  p.setPen(color);
-  p.drawText(QPoint(x, y + fm.ascent()), shown);
-  return x + w;
-}
-
-QString Slashed(const QByteArray& phonetic) { return QStringLiteral("/ ") + PhoneticToIpa(phonetic) + QStringLiteral(" /"); }
-
 QPixmap AppIcon() {
   QPixmap pm(QStringLiteral(":/res/images/icon_128.png"));
-  if (pm.isNull()) pm = QApplication::windowIcon().pixmap(32, 32);
+  if (pm.isNull()) pm = QApplication::windowIcon().pixmap(CardLayout::kIconSize, CardLayout::kIconSize);
   return pm;
 }
 
@@ -256,34 +198,16 @@ void CVocabularyPage::paintEvent(QPaintEvent* e) {
 }
 
 void CVocabularyPage::DrawCard(QPainter& p, const WordEntry& w) {
-  const int right = width();
-  const int textRight = right - kGap;
-  const QColor blue(0, 100, 180);
-
-  // Headword, and its transcription beside it; a long headword pushes the
-  // transcription to its right instead of running under it.
-  const int headEnd = DrawTextAt(p, CellFont(TextFamilies(), 40), Qt::black, 60, 105, cp936::toText(w.headword), textRight);
-  const int phonX = qMax(310, headEnd + kGap);
-  DrawTextAt(p, CellFont(PhoneticFamilies(), 30), QColor(140, 140, 60), phonX, 113, Slashed(w.phonetic), textRight);
-
-  DrawTextAt(p, CellFont(TextFamilies(), 25), Qt::black, 60, 175, cp936::toText(w.detail1), textRight);
-  const QFont small = CellFont(TextFamilies(), 22);
-  DrawTextAt(p, small, blue, 60, 235, cp936::toText(w.detail2), textRight);
-  DrawTextAt(p, small, blue, 60, 265, cp936::toText(w.detail3), textRight);
-
-  const QFont smallPhonetic = CellFont(PhoneticFamilies(), 22);
-  for (size_t i = 0; i < w.related.size(); ++i) {
-    const RelatedEntry& r = w.related[i];
-    const int y = 385 + 30 * static_cast<int>(i);
-    DrawTextAt(p, small, blue, 80, y, cp936::toText(r.text1), 220 - kGap);
-    DrawTextAt(p, small, blue, 400, y, cp936::toText(r.text2), textRight);
-    DrawTextAt(p, smallPhonetic, blue, 220, y, Slashed(r.phonetic), 400 - kGap);
+  const CardLayout card = LayoutCard(w, width());
+  p.setBackgroundMode(Qt::TransparentMode);
+  for (const CardText& t : card.texts) {
+    p.setFont(t.font);
+    p.setPen(t.color);
+    p.drawText(QPoint(t.topLeft.x(), t.topLeft.y() + QFontMetrics(t.font).ascent()), t.text);
   }
-
-  const int ruleEnd = qMin(right, 600);
-  p.setPen(QPen(QColor(58, 140, 115), 2, Qt::SolidLine));
-  p.drawLine(50, 150, ruleEnd, 150);
+  p.setPen(QPen(QColor(CardLayout::kRuleColor), CardLayout::kRuleWidth, Qt::SolidLine));
+  p.drawLine(card.rule1);
   const QPixmap icon = AppIcon();
-  if (!icon.isNull()) p.drawPixmap(QRect(60, 325, 32, 32), icon);
-  p.drawLine(100, 345, ruleEnd, 345);
+  if (!icon.isNull()) p.drawPixmap(QRect(card.iconAt, QSize(CardLayout::kIconSize, CardLayout::kIconSize)), icon);
+  p.drawLine(card.rule2);
 }

@@ -1,0 +1,95 @@
+#include "pages/drills/CardLayout.h"
+
+#include <QFontMetrics>
+
+#include "pages/drills/PhoneticCodes.h"
+#include "pages/drills/WordList.h"
+#include "platform/codepage.h"
+
+namespace {
+
+// "Arial" stands first as the card asks for it; where it is missing the
+// metric-compatible and the common sans faces follow, and the CJK face draws
+// the Chinese of the detail lines.
+QStringList TextFamilies() {
+  return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+          QStringLiteral("WenQuanYi Micro Hei")};
+}
+QStringList PhoneticFamilies() { return {QString::fromLatin1(kIpaFontFamily), QStringLiteral("WenQuanYi Micro Hei")}; }
+
+// The gap kept between a text and the next thing to its right.
+constexpr int kGap = 12;
+constexpr double kMinShrink = 0.7;
+
+QString Slashed(const QByteArray& phonetic) { return QStringLiteral("/ ") + PhoneticToIpa(phonetic) + QStringLiteral(" /"); }
+
+// Lays out text with its top-left corner at (x, y) within x .. right; an
+// empty text takes no place.
+void Place(CardLayout& card, QFont font, QColor color, int x, int y, const QString& text, int right) {
+  if (text.isEmpty()) return;
+  const int room = right - x;
+  QFontMetrics fm(font);
+  int w = fm.horizontalAdvance(text);
+  QString shown = text;
+  if (w > room) {
+    const int px = font.pixelSize();
+    const int fitted = qMax(qRound(px * kMinShrink), room > 0 ? int(px * double(room) / w) : 1);
+    font.setPixelSize(qMax(1, fitted));
+    fm = QFontMetrics(font);
+    w = fm.horizontalAdvance(text);
+    if (w > room) {
+      shown = fm.elidedText(text, Qt::ElideRight, qMax(0, room));
+      w = fm.horizontalAdvance(shown);
+    }
+  }
+  if (shown.isEmpty()) return;
+  card.texts.push_back({font, color, QPoint(x, y), shown, QRect(x, y, w, fm.height())});
+}
+
+}  // namespace
+
+QFont CellFont(const QStringList& families, int cell) {
+  QFont f;
+  f.setFamilies(families);
+  f.setWeight(QFont::Normal);
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(cell);
+  const int h = QFontMetrics(f).height();
+  if (h > 0 && h != cell) f.setPixelSize(qMax(1, qRound(double(cell) * cell / h)));
+  return f;
+}
+
+CardLayout LayoutCard(const WordEntry& w, int clientWidth) {
+  CardLayout card;
+  const int textRight = clientWidth - kGap;
+  const QColor blue(0, 100, 180);
+
+  // The headword may reach as far as leaves room for its transcription.
+  const QFont phoneticFont = CellFont(PhoneticFamilies(), 30);
+  const QString phonetic = Slashed(w.phonetic);
+  const int phoneticWidth = QFontMetrics(phoneticFont).horizontalAdvance(phonetic);
+  Place(card, CellFont(TextFamilies(), 40), Qt::black, 60, 105, cp936::toText(w.headword),
+        qMax(310 - kGap, textRight - phoneticWidth - kGap));
+  const int headEnd = card.texts.empty() ? 60 : card.texts.back().bounds.right() + 1;
+  Place(card, phoneticFont, QColor(140, 140, 60), qMax(310, headEnd + kGap), 113, phonetic, textRight);
+
+  Place(card, CellFont(TextFamilies(), 25), Qt::black, 60, 175, cp936::toText(w.detail1), textRight);
+  const QFont small = CellFont(TextFamilies(), 22);
+  Place(card, small, blue, 60, 235, cp936::toText(w.detail2), textRight);
+  Place(card, small, blue, 60, 265, cp936::toText(w.detail3), textRight);
+
+  const QFont smallPhonetic = CellFont(PhoneticFamilies(), 22);
+  for (size_t i = 0; i < w.related.size(); ++i) {
+    const RelatedEntry& r = w.related[i];
+    const int y = 385 + 30 * static_cast<int>(i);
+    Place(card, small, blue, 80, y, cp936::toText(r.text1), 220 - kGap);
+    Place(card, small, blue, 400, y, cp936::toText(r.text2), textRight);
+    Place(card, smallPhonetic, blue, 220, y, Slashed(r.phonetic), 400 - kGap);
+  }
+
+  const int ruleEnd = qMin(clientWidth, 600);
+  card.rule1 = QLine(50, 150, ruleEnd, 150);
+  card.iconAt = QPoint(60, 325);
+  card.rule2 = QLine(100, 345, ruleEnd, 345);
+  return card;
+}

@@ -1,0 +1,150 @@
+// The vocabulary card as laid out and as painted, with made-up words and
+// with the words of the demo library.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QtTest/QTest>
+
+#include "drilltest.h"
+#include "pages/drills/CardLayout.h"
+#include "pages/drills/VocabularyPage.h"
+#include "pages/drills/WordList.h"
+
+namespace {
+
+WordEntry Word(const char* head, const char* phon, int related = 0) {
+  WordEntry w;
+  w.headword = head;
+  w.phonetic = phon;
+  w.detail1 = gbk("n. 国际化；使国际化的过程");
+  w.detail2 = "An example sentence that is a little long for the card";
+  w.detail3 = gbk("一个例句的中文翻译。");
+  for (int i = 0; i < related; ++i) w.related.push_back({"relatedword" + QByteArray::number(i), "rI5leItId", gbk("adj. 相关的")});
+  return w;
+}
+
+// No two texts overlap and none leaves the page.
+void ExpectNoOverlap(const CardLayout& card, int width, const QByteArray& what) {
+  for (size_t i = 0; i < card.texts.size(); ++i) {
+    const CardText& a = card.texts[i];
+    EXPECT_LE(a.bounds.right(), width) << what.constData() << ": " << a.text.toStdString();
+    for (size_t j = i + 1; j < card.texts.size(); ++j)
+      EXPECT_FALSE(a.bounds.intersects(card.texts[j].bounds))
+          << what.constData() << ": " << a.text.toStdString() << " / " << card.texts[j].text.toStdString();
+  }
+}
+
+const CardText* TextAt(const CardLayout& card, QPoint topLeft) {
+  for (const CardText& t : card.texts)
+    if (t.topLeft == topLeft) return &t;
+  return nullptr;
+}
+
+}  // namespace
+
+TEST(CardLayout, PlacesOfAnOrdinaryCard) {
+  const CardLayout card = LayoutCard(Word("apple", "5Apl", 2), 744);
+  ASSERT_NE(TextAt(card, {60, 105}), nullptr);
+  EXPECT_EQ(TextAt(card, {60, 105})->text, "apple");
+  EXPECT_EQ(TextAt(card, {60, 105})->bounds.height(), 40);
+  ASSERT_NE(TextAt(card, {310, 113}), nullptr);
+  EXPECT_EQ(TextAt(card, {310, 113})->text, QString::fromUtf8("/ ˈæpl /"));
+  EXPECT_EQ(TextAt(card, {310, 113})->color, QColor(140, 140, 60));
+  EXPECT_EQ(TextAt(card, {310, 113})->font.families().first(), "DejaVu Sans");
+  EXPECT_EQ(TextAt(card, {60, 175})->color, QColor(Qt::black));
+  EXPECT_EQ(TextAt(card, {60, 235})->color, QColor(0, 100, 180));
+  ASSERT_NE(TextAt(card, {60, 265}), nullptr);
+  for (int i = 0; i < 2; ++i) {
+    const int y = 385 + 30 * i;
+    ASSERT_NE(TextAt(card, {80, y}), nullptr) << i;
+    ASSERT_NE(TextAt(card, {220, y}), nullptr) << i;
+    ASSERT_NE(TextAt(card, {400, y}), nullptr) << i;
+    EXPECT_EQ(TextAt(card, {220, y})->text, QString::fromUtf8("/ rɪˈleɪtɪd /"));
+  }
+  EXPECT_EQ(card.rule1, QLine(50, 150, 600, 150));
+  EXPECT_EQ(card.rule2, QLine(100, 345, 600, 345));
+  EXPECT_EQ(card.iconAt, QPoint(60, 325));
+  ExpectNoOverlap(card, 744, "apple");
+}
+
+TEST(CardLayout, NoRelatedRowsAndNarrowPages) {
+  const CardLayout none = LayoutCard(Word("go", "^EJ"), 744);
+  for (const CardText& t : none.texts) EXPECT_LT(t.topLeft.y(), 385);
+  // Under 600 pixels the rules end at the client's right edge.
+  const CardLayout narrow = LayoutCard(Word("go", "^EJ"), 520);
+  EXPECT_EQ(narrow.rule1.x2(), 520);
+  EXPECT_EQ(narrow.rule2.x2(), 520);
+  ExpectNoOverlap(narrow, 520, "narrow");
+}
+
+TEST(CardLayout, LongTextsStayApartAndOnThePage) {
+  const CardLayout card = LayoutCard(Word("internationalization", "7IntE7nAFEnElaI5zeIFEn", 3), 744);
+  ExpectNoOverlap(card, 744, "long");
+  // The transcription moved right of the headword instead of running under it.
+  const CardText& head = card.texts[0];
+  const CardText& phon = card.texts[1];
+  EXPECT_GT(phon.topLeft.x(), head.bounds.right());
+  EXPECT_TRUE(phon.text.startsWith("/ "));
+  EXPECT_TRUE(phon.text.endsWith(" /"));
+  // Far too long for any page: shortened with an ellipsis, still apart.
+  WordEntry huge = Word(QByteArray(80, 'w').constData(), QByteArray(60, 'E').constData(), 1);
+  huge.related[0].text1 = QByteArray(50, 'r');
+  const CardLayout h = LayoutCard(huge, 744);
+  ExpectNoOverlap(h, 744, "huge");
+  EXPECT_TRUE(h.texts[0].text.endsWith(QChar(0x2026)));
+}
+
+TEST(CardLayout, EveryWordOfTheDemoLibraryFits) {
+  const QString src = qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_SOURCE_DIR_DEFAULT));
+  QDir words(src + "/content/demo/words");
+  const QStringList units = words.entryList({"*.zk"}, QDir::Files, QDir::Name);
+  if (units.isEmpty()) GTEST_SKIP() << "no demo library";
+  int cards = 0;
+  for (const QString& u : units) {
+    QFile f(words.filePath(u));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const WordList list = ParseWordList(f.readAll());
+    EXPECT_GT(list.count(), 0) << u.toStdString();
+    for (const WordEntry& w : list.words) {
+      // The page at its template's width, the narrowest it is shown at.
+      ExpectNoOverlap(LayoutCard(w, 744), 744, u.toUtf8() + " " + w.headword);
+      ++cards;
+    }
+  }
+  EXPECT_GT(cards, 0);
+}
+
+TEST(CardPainting, DemoUnitOnThePage) {
+  const QString src = qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_SOURCE_DIR_DEFAULT));
+  QFile unit(src + "/content/demo/words/Vexa_1.zk");
+  TempLibrary lib;
+  lib.mkdir(QString::fromUtf8("张三_Folder"));
+  if (unit.open(QIODevice::ReadOnly)) lib.write("words/Vexa_1.zk", unit.readAll());
+  else lib.write("words/Vexa_1.zk", gbk("1\nabandon\nE5bAndEn\nv. 放弃\nx\ny\n1\nabandoned\nE5bAndEnd\nadj. 被抛弃的\n"));
+  PageHost host(gbk("张三"));
+  auto* page = new CVocabularyPage;
+  host.Add(page);
+  page->LoadLesson("Vexa_1");
+  QCoreApplication::processEvents();
+  const QImage img = page->grab().toImage();
+  SaveGrab(page, "vocabulary_page");
+  // The two rules in their colour, up to x = 600 and not beyond.
+  EXPECT_EQ(img.pixel(300, 150), qRgb(58, 140, 115));
+  EXPECT_EQ(img.pixel(599, 150), qRgb(58, 140, 115));
+  EXPECT_NE(img.pixel(610, 150), qRgb(58, 140, 115));
+  EXPECT_EQ(img.pixel(300, 345), qRgb(58, 140, 115));
+  EXPECT_NE(img.pixel(90, 345), qRgb(58, 140, 115));
+  // The headword's ink in black, the related row's in blue.
+  auto inkIn = [&](QRect r, auto pred) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (pred(img.pixelColor(x, y))) return true;
+    return false;
+  };
+  EXPECT_TRUE(inkIn(QRect(60, 105, 200, 40), [](QColor c) { return c.value() < 40; }));
+  EXPECT_TRUE(inkIn(QRect(80, 385, 120, 22), [](QColor c) { return c.blue() > 140 && c.red() < 80; }));
+  // Hidden, the page changes its card without painting; shown again it paints.
+  page->OnTimer(CVocabularyPage::kCardTimer);
+  EXPECT_EQ(page->position(), 1);
+}
