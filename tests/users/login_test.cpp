@@ -329,8 +329,10 @@ TEST_F(Login, PaintsGradientLabelsAndTheCaptionBand) {
     EXPECT_EQ(d.size(), QSize(c.width() + 2 * d.borderWidth(), c.height() + d.bandHeight() + d.borderWidth()));
     // Client: white at the top turning to button face at the bottom, ruled every 8 rows.
     const std::vector<QRgb> rows = GradientRows(0, c.height(), qRgb(255, 255, 255), qRgb(212, 208, 200));
-    for (int y : {1, 2, 50, 100, c.height() - 2})
-      if (y % 8) EXPECT_EQ(img.pixel(c.left() + 5, c.top() + y), rows[size_t(y)]) << y;
+    for (int y : {1, 2, 50, 100, c.height() - 2}) {
+      if (y % 8 == 0) continue;  // a ruled line
+      EXPECT_EQ(img.pixel(c.left() + 5, c.top() + y), rows[size_t(y)]) << y;
+    }
     EXPECT_EQ(img.pixel(c.left() + 5, c.top() + 8), qRgb(245, 245, 225));
     const QRgb low = img.pixel(c.left() + 5, c.bottom() - 1);
     EXPECT_LT(qRed(low), 220);
