@@ -721,8 +721,30 @@ void CNavBarCtrl::Hover(QPoint p) {
   setCursor(h.kind == NBHT_FOLDER ? hand_ : QCursor(Qt::ArrowCursor));
 }
 
+// Ends a press whose button-up never reached the bar (the grab was lost to
+// another window): the press looks go and nothing is sent.
+void CNavBarCtrl::CancelPress() {
+  if (press_ == Press::None) return;
+  if (press_ == Press::Folder) {
+    pressedFolder_ = -1;
+    UpdateOverlay(QRegion(pressRect_.q()));
+    SetPressKeyFilter(false);
+  } else if (press_ == Press::Item) {
+    SetHotItem(-1, false);
+    SetDragMark(-1);
+    if (dragging_) InvalidateAll();
+  } else {
+    EndScrollPress();
+  }
+  press_ = Press::None;
+  pressPressed_ = false;
+  dragging_ = false;
+  setCursor(Qt::ArrowCursor);
+}
+
 void CNavBarCtrl::mouseMoveEvent(QMouseEvent* e) {
   const QPoint q = e->position().toPoint();
+  if (press_ != Press::None && !(e->buttons() & Qt::LeftButton)) CancelPress();
   switch (press_) {
     case Press::None:
       Hover(q);
@@ -753,7 +775,10 @@ void CNavBarCtrl::mouseMoveEvent(QMouseEvent* e) {
 
 void CNavBarCtrl::mousePressEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  if (press_ != Press::None) return;  // one press at a time
+  if (press_ != Press::None) {
+    if (e->button() != Qt::LeftButton) return;  // one press at a time
+    CancelPress();
+  }
   if (e->button() == Qt::RightButton) {
     ShowContextMenu(p);
     return;
@@ -1110,7 +1135,9 @@ void CNavBarCtrl::RunSlide(int a, int b) {
     const Rc B = GetFolderRect(b);
     for (int y = B.top - h; y > A.bottom; y -= h) {
       QPainter sp(&slideScreen_);
-      const int band = y - A.bottom - 1;
+      // The uncovered band shows a's content where it stood; buttons between
+      // a and b below the content stay until the final repaint.
+      const int band = std::min(y, r.bottom) - A.bottom - 1;
       if (band > 0) sp.drawImage(QRect(r.left, A.bottom + 1, w, band), P, QRect(0, A.bottom + 1 - r.top, w, band));
       const int blockH = r.bottom - y + h;
       if (blockH > 0) sp.drawImage(QRect(r.left, y, w, blockH), Q, QRect(0, 0, w, blockH));

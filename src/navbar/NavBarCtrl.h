@@ -166,6 +166,7 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner {
   void PlaceFolderWindows();
   void Hover(QPoint p);
   void UpdateCursor(QPoint p);
+  void CancelPress();
   void ItemMove(QPoint q);
   void ItemRelease(QPoint q);
   void ScrollMove(QPoint q);

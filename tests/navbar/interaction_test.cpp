@@ -3,6 +3,7 @@
 // in the notifications the owner receives.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -447,4 +448,21 @@ TEST(NavBarSlide, WithoutAnimateFlagNoSlide) {
   host.ShowAndWait();
   host.bar.SelectFolder(1);
   EXPECT_EQ(host.bar.GetLastSlideSteps(), 0);
+}
+
+TEST(NavBarItemPress, LostButtonUpEndsThePressWithoutNotifying) {
+  Bar b;
+  b.Press(b.Icon(0));
+  b.Move(b.Empty(0));  // dragging
+  // The release went elsewhere: the next move arrives without the button.
+  QMouseEvent move(QEvent::MouseMove, QPointF(b.Icon(2)), b.bar().mapToGlobal(QPointF(b.Icon(2))), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&b.bar(), &move);
+  QTest::mouseRelease(&b.bar(), Qt::LeftButton, {}, b.Icon(2));
+  EXPECT_TRUE(b.host.notes.empty());
+  EXPECT_EQ(b.host.Order(), "A B C D");
+  QTest::mouseClick(&b.bar(), Qt::LeftButton, {}, b.Icon(3));
+  ASSERT_EQ(b.host.notes.size(), 1u);
+  EXPECT_EQ(b.host.notes[0].code, NBN_ITEMCLICK);
+  EXPECT_EQ(b.host.notes[0].info.index, 3);
 }

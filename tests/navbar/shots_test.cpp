@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -107,4 +108,63 @@ TEST(NavBarShots, Looks) {
   Settle();
   if (auto* e = host.bar.findChild<CLabelEdit*>()) QTest::keyClicks(e, "listening practice");
   Save(host.bar, "rename_item");
+}
+
+namespace {
+// Grabs what the bar shows at each step of a slide.
+class StepGrabber : public QObject {
+ public:
+  StepGrabber(QWidget* w, QString prefix) : w_(w), prefix_(std::move(prefix)) { w->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint && !busy_) {
+      busy_ = true;
+      frames.push_back(w_->grab().toImage());
+      busy_ = false;
+    }
+    return false;
+  }
+  void SaveStrip() {
+    if (frames.empty()) return;
+    QImage strip(int(frames.size()) * (frames[0].width() + 4), frames[0].height(), QImage::Format_RGB32);
+    strip.fill(Qt::magenta);
+    QPainter p(&strip);
+    for (size_t i = 0; i < frames.size(); ++i) p.drawImage(int(i) * (frames[0].width() + 4), 0, frames[i]);
+    p.end();
+    strip.save(QDir(ShotDir()).filePath(prefix_ + ".png"));
+  }
+  std::vector<QImage> frames;
+
+ private:
+  QWidget* w_;
+  QString prefix_;
+  bool busy_ = false;
+};
+}  // namespace
+
+TEST(NavBarShots, SlideSteps) {
+  if (ShotDir().isEmpty()) GTEST_SKIP() << "DRAVIK_NAVBAR_SHOTS not set";
+  QDir().mkpath(ShotDir());
+  NavHost host(NBS_DRAGITEMS | NBS_ANIMATE, QSize(160, 460));
+  auto* tree = new CFolderTree(&host.bar);
+  tree->Create(QRect(), &host.bar, 1010);
+  tree->SetImageList(&host.small);
+  QTreeWidgetItem* root = tree->InsertItem(gbk("听写"), 0, 0);
+  for (const char* l : {"第一课", "第二课", "第三课"}) tree->InsertItem(gbk(l), 1, 1, root);
+  tree->expandAll();
+  Fill(host, tree);
+  host.bar.slideDelay = -1;
+  host.bar.SelectFolder(0);
+  host.ShowAndWait();
+  host.bar.slideDelay = 0;
+  struct Step {
+    int to;
+    const char* name;
+  } steps[] = {{1, "slide_0_to_1"}, {7, "slide_1_to_7"}, {0, "slide_7_to_0"}};
+  for (const Step& s : steps) {
+    StepGrabber g(&host.bar, QString::fromUtf8(s.name));
+    host.bar.SelectFolder(s.to);
+    g.SaveStrip();
+    host.bar.removeEventFilter(&g);
+    Settle();
+  }
 }
