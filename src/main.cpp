@@ -1,6 +1,9 @@
+#include <QApplication>
+
 #include "app/DravikApp.h"
 
 int main(int argc, char** argv) {
-  CDravikApp app(argc, argv);
+  QApplication qapp(argc, argv);
+  CDravikApp app;
   return app.Run();
 }

@@ -1,7 +1,11 @@
 #include "app/DravikApp.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QSocketNotifier>
+#include <csignal>
+#include <unistd.h>
 
 #include "app/MainFrame.h"
 #include "platform/dialog.h"
@@ -9,18 +13,36 @@
 #include "platform/settings.h"
 #include "users/LoginDlg.h"
 
-CDravikApp::CDravikApp(int& argc, char** argv) : QApplication(argc, argv) {
-  setOrganizationName(AppSettings::Organisation());
-  setApplicationName(AppSettings::Application());
-  setWindowIcon(QIcon(QStringLiteral(":/res/images/icon_128.png")));
-  QFont f = font();
+CDravikApp::CDravikApp() {
+  QCoreApplication::setOrganizationName(AppSettings::Organisation());
+  QCoreApplication::setApplicationName(AppSettings::Application());
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/res/images/icon_128.png")));
+  QFont f = QApplication::font();
   f.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")});
-  setFont(f);
+  QApplication::setFont(f);
 }
 
 CDravikApp::~CDravikApp() = default;
 
+namespace {
+CDravikApp::LoginHook& loginHook() {
+  static CDravikApp::LoginHook h;
+  return h;
+}
+
+// A request to end the program (logout, shutdown, Ctrl+C in a terminal) ends
+// it as closing the window does, so that the pages save the user's work.
+int signalPipe[2] = {-1, -1};
+void onTerminate(int) {
+  const char c = 1;
+  [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+}  // namespace
+
+void CDravikApp::SetLoginHook(LoginHook hook) { loginHook() = std::move(hook); }
+
 bool CDravikApp::RunLogin(QByteArray& userName) {
+  if (loginHook()) return loginHook()(userName);
   CLoginDlg dlg(nullptr, userName);
   return dlg.DoModal() == IDOK;
 }
@@ -57,7 +79,18 @@ bool CDravikApp::InitInstance() {
 
 int CDravikApp::Run() {
   if (!InitInstance()) return 0;
-  const int code = exec();
+  if (::pipe(signalPipe) == 0) {
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [] { QCoreApplication::quit(); });
+    struct sigaction sa {};
+    sa.sa_handler = onTerminate;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+  }
+  const int code = QApplication::exec();
   // Closing destroys the frame, the view and the pages, which save the
   // user's work as they go.
   frame_.reset();

@@ -1,5 +1,6 @@
 #pragma once
-#include <QApplication>
+#include <QObject>
+#include <functional>
 #include <memory>
 
 #include "app/DravikDoc.h"
@@ -7,11 +8,12 @@
 class CMainFrame;
 
 // The application object: prepares the platform facilities, creates the
-// first document (which runs the sign-in) and shows the main window.
-class CDravikApp : public QApplication {
+// first document (which runs the sign-in) and shows the main window. It
+// lives beside the process's QApplication, which main() makes first.
+class CDravikApp : public QObject {
   Q_OBJECT
  public:
-  CDravikApp(int& argc, char** argv);
+  CDravikApp();
   ~CDravikApp() override;
 
   // Start-up in order; false when the program is to end (a failed start or
@@ -29,8 +31,10 @@ class CDravikApp : public QApplication {
   CMainFrame* mainFrame() const { return frame_.get(); }
   CDravikDoc& document() { return doc_; }
 
-  // Runs the sign-in for the document; replaced by tests.
+  // Runs the sign-in for the document: the login dialog, or the hook a test set.
   static bool RunLogin(QByteArray& userName);
+  using LoginHook = std::function<bool(QByteArray& userName)>;
+  static void SetLoginHook(LoginHook hook);
 
  private:
   bool OnNewDocument();

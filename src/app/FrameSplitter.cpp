@@ -53,7 +53,14 @@ CFrameSplitter::CFrameSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, pare
 
 QSplitterHandle* CFrameSplitter::createHandle() { return new FrameSplitterHandle(orientation(), this); }
 
-void CFrameSplitter::SetColumnWidths(int first, int second) { setSizes({qMax(0, first), qMax(0, second)}); }
+void CFrameSplitter::SetColumnWidths(int first, int second) {
+  // The first column gets its ideal width; the second, like the last column
+  // of any splitter, takes what is left.
+  const int room = contentsRect().width() - handleWidth();
+  first = qBound(0, first, qMax(0, room));
+  second = room > first ? room - first : qMax(0, second);
+  setSizes({first, second});
+}
 
 namespace {
 // The tracker: the splitter's picture under it, inverted, so that drawing it

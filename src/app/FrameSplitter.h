@@ -12,7 +12,8 @@ class CFrameSplitter : public QSplitter {
 
   explicit CFrameSplitter(QWidget* parent = nullptr);
 
-  // Sets the ideal widths of the two columns and lays the panes out again.
+  // Sets the ideal widths of the two columns and lays the panes out again:
+  // the first gets its width, the second the rest.
   void SetColumnWidths(int first, int second);
   // Where the tracker is while the bar is dragged (empty otherwise).
   QRect trackerRect() const { return tracker_; }

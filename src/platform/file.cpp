@@ -172,6 +172,15 @@ QByteArray ReadWholeFile(const QByteArray& path, unsigned flags) {
   return f.ReadToEnd();
 }
 
+namespace {
+SaveObserver& saveObserver() {
+  static SaveObserver o;
+  return o;
+}
+}  // namespace
+
+void SetSaveObserver(SaveObserver observer) { saveObserver() = std::move(observer); }
+
 void SaveFileAtomic(const QByteArray& path, const QByteArray& data) {
   ignoreFileSizeSignal();
   const QByteArray native = mapOrThrow(path);
@@ -227,6 +236,7 @@ void SaveFileAtomic(const QByteArray& path, const QByteArray& data) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  if (saveObserver()) saveObserver()(path);
 }
 
 void MakeFolder(const QByteArray& path, bool existOk) {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <exception>
+#include <functional>
 
 // Why a file operation failed.
 enum class FileCause {
@@ -100,6 +101,11 @@ QByteArray ReadWholeFile(const QByteArray& path, unsigned flags = CFile::modeRea
 // full disk never leaves a half-written file. On error the old file is as it
 // was and FileError is thrown.
 void SaveFileAtomic(const QByteArray& path, const QByteArray& data);
+
+// Called after every successful SaveFileAtomic with the program path, so
+// that a test can see which saves a run made.
+using SaveObserver = std::function<void(const QByteArray& path)>;
+void SetSaveObserver(SaveObserver observer);
 
 // Makes a folder (one level). Throws FileError when it cannot be made;
 // an existing folder is not an error when existOk.

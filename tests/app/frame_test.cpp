@@ -1,0 +1,225 @@
+// The main frame on a copy of the demo library: catalogue, routing, resizing,
+// saving on close.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QTreeWidgetItem>
+#include <QtTest/QTest>
+
+#include "app/DravikDoc.h"
+#include "app/DravikView.h"
+#include "app/FrameSplitter.h"
+#include "app/MainFrame.h"
+#include "app/Routing.h"
+#include "navbar/FolderTree.h"
+#include "navbar/NavBarCtrl.h"
+#include "pages/drills/ChoiceDrillPage.h"
+#include "pages/drills/SpeedReadingPage.h"
+#include "pages/drills/VocabularyPage.h"
+#include "pages/reading/ExercisePage.h"
+#include "pages/reading/RtfEdit.h"
+#include "pages/reading/RtfTextPage.h"
+#include "platform/file.h"
+#include "platform/msgbox.h"
+#include "platform/syscolors.h"
+#include "testutil.h"
+
+namespace {
+
+void copyDemo(const QString& to) {
+  const QString from = qEnvironmentVariable("DRAVIK_SOURCE_DIR") + "/content/demo";
+  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    if (src.endsWith(".mp3")) continue;  // the recordings are not needed here
+    const QString rel = QDir(from).relativeFilePath(src);
+    QDir().mkpath(QFileInfo(to + "/" + rel).path());
+    QFile::copy(src, to + "/" + rel);
+  }
+}
+
+struct Frame : ::testing::Test {
+  TempLibrary lib;
+  CDravikDoc doc;
+  std::unique_ptr<CMainFrame> frame;
+  std::unique_ptr<MessageRecorder> messages;
+
+  void SetUp() override {
+    qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
+    qputenv("DRAVIK_AO", "null");
+    copyDemo(lib.root());
+    lib.mkdir("tom_Folder");
+    doc.m_strUserName = "tom";
+    messages = std::make_unique<MessageRecorder>();
+    frame = std::make_unique<CMainFrame>(&doc);
+    ASSERT_TRUE(frame->Create());
+    frame->InitialUpdate();
+    frame->resize(1400, 900);
+    frame->show();
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    frame.reset();
+    messages.reset();
+  }
+
+  CDravikView* view() { return frame->GetView(); }
+  CNavBarCtrl* bar() { return frame->GetNavBar(); }
+  int active() { return view()->GetActiveIndex(); }
+  // Selects an entry of a folder's tree by its path of child positions.
+  void choose(int folder, std::initializer_list<int> path) {
+    bar()->SelectFolder(folder);
+    CFolderTree* t = frame->GetTree(folder);
+    QTreeWidgetItem* item = nullptr;
+    for (int i : path) item = item ? item->child(i) : t->topLevelItem(i);
+    ASSERT_NE(item, nullptr);
+    t->setCurrentItem(item);
+  }
+  QString text(CRtfEdit* box) { return box->toPlainText(); }
+};
+
+}  // namespace
+
+TEST_F(Frame, CatalogueFromTheIndexLists) {
+  ASSERT_EQ(bar()->GetFolderCount(), 8);
+  EXPECT_EQ(bar()->GetFolderName(0), gbk("指南"));
+  EXPECT_EQ(bar()->GetFolderName(7), gbk("真题训练"));
+  EXPECT_EQ(bar()->GetCurrentFolder(), 0);
+  ASSERT_EQ(bar()->GetItemCount(), 8);
+  EXPECT_EQ(bar()->GetItemText(0), gbk("日程安排"));
+  // The reading tree: four roots, speed training with its two groups.
+  CFolderTree* reading = frame->GetTree(kFolderReading);
+  ASSERT_EQ(reading->topLevelItemCount(), 4);
+  EXPECT_EQ(CFolderTree::ItemText(reading->topLevelItem(1)), gbk("速度训练"));
+  EXPECT_EQ(reading->topLevelItem(1)->childCount(), 2);
+  EXPECT_GT(reading->topLevelItem(1)->child(0)->childCount(), 0);
+  // The words tree: "初记" with 93 units, then the review branch the vocabulary page added.
+  CFolderTree* words = frame->GetTree(kFolderWords);
+  ASSERT_EQ(words->topLevelItemCount(), 2);
+  EXPECT_EQ(words->topLevelItem(0)->childCount(), 93);
+  EXPECT_EQ(CFolderTree::ItemText(words->topLevelItem(0)->child(0)), "Vexa_1");
+  EXPECT_EQ(CFolderTree::ItemText(words->topLevelItem(0)->child(92)), "Vexa_93");
+  EXPECT_EQ(CFolderTree::ItemText(words->topLevelItem(1)), gbk("复习"));
+  // Right after start-up the guide page is on show and every other page hidden.
+  EXPECT_EQ(active(), kGuideTextPage);
+  for (int i = 1; i < kPageCount; ++i) EXPECT_FALSE(view()->Page(i)->isVisible()) << i;
+}
+
+TEST_F(Frame, GrammarPracticeRootShowsTheDrillPageAndIsRemembered) {
+  choose(kFolderGrammar, {1});
+  EXPECT_EQ(active(), kDrillPage);
+  EXPECT_EQ(frame->RememberedSubPage(kFolderGrammar), 1);
+  bar()->SelectFolder(kFolderGuide);
+  EXPECT_EQ(active(), kGuideTextPage);
+  bar()->SelectFolder(kFolderGrammar);
+  EXPECT_EQ(active(), kDrillPage);
+}
+
+TEST_F(Frame, SpeedGroupNodeShowsThePageAndLoadsNothing) {
+  auto* speed = static_cast<CPropertyViewPage*>(view()->speedReadingPage());
+  choose(kFolderReading, {1, 0});
+  EXPECT_EQ(active(), kSpeedReadingPage);
+  EXPECT_TRUE(text(view()->speedReadingPage()->findChild<CRtfEdit*>()).isEmpty());
+  choose(kFolderReading, {1, 0, 0});
+  EXPECT_EQ(active(), kSpeedReadingPage);
+  EXPECT_FALSE(text(speed->findChild<CRtfEdit*>()).isEmpty());
+}
+
+TEST_F(Frame, WordUnitsLoadWithoutAPageChange) {
+  bar()->SelectFolder(kFolderWords);
+  EXPECT_EQ(active(), kVocabularyPage);
+  // Another page on show through the keyboard: the unit still goes to the vocabulary page.
+  view()->SetActivePage(kDrillPage);
+  choose(kFolderWords, {0, 1});
+  EXPECT_EQ(active(), kVocabularyPage);  // choosing the folder showed it again
+  view()->SetActivePage(kDrillPage);
+  frame->GetTree(kFolderWords)->setCurrentItem(frame->GetTree(kFolderWords)->topLevelItem(0)->child(2));
+  EXPECT_EQ(active(), kDrillPage);
+  EXPECT_EQ(view()->vocabularyPage()->words().words.size() > 0, true);
+}
+
+TEST_F(Frame, ReadingExerciseIsShownAgainAfterAnotherFolder) {
+  choose(kFolderReading, {3, 0});
+  EXPECT_EQ(active(), kReadingExercisePage);
+  auto* ex = static_cast<CExercisePage*>(view()->Page(kReadingExercisePage));
+  const QByteArray lessonName = ex->GetCurrentLesson();
+  EXPECT_FALSE(lessonName.isEmpty());
+  bar()->SelectFolder(kFolderListening);
+  EXPECT_EQ(active(), kDictationPage);
+  bar()->SelectFolder(kFolderReading);
+  EXPECT_EQ(active(), kReadingExercisePage);
+  EXPECT_EQ(ex->GetCurrentLesson(), lessonName);
+  EXPECT_FALSE(text(ex->lessonBox()).isEmpty());
+}
+
+TEST_F(Frame, GuideItemClickShowsThenLoadsEvenWhenLoadedAlready) {
+  auto* guide = view()->guidePage();
+  NavBarNotifyInfo info;
+  info.index = 0;
+  EXPECT_EQ(frame->OnNavBarNotify(NBN_ITEMCLICK, &info), 0);
+  EXPECT_TRUE(text(guide->textBox()).contains(QString::fromUtf8("日程")));
+  guide->textBox()->setPlainText("changed");
+  frame->OnNavBarNotify(NBN_ITEMCLICK, &info);
+  EXPECT_TRUE(text(guide->textBox()).contains(QString::fromUtf8("日程")));
+  // The accept results.
+  for (int code : {NBN_ITEMRENAMED, NBN_FOLDERRENAMED, NBN_ITEMMOVED}) EXPECT_EQ(frame->OnNavBarNotify(code, &info), 1);
+  EXPECT_EQ(frame->OnNavBarNotify(99, &info), 0);
+}
+
+TEST_F(Frame, PaperItemShowsTheExamPage) {
+  bar()->SelectFolder(kFolderPapers);
+  EXPECT_EQ(active(), kExamPaperPage);
+  NavBarNotifyInfo info;
+  info.index = 0;
+  frame->OnNavBarNotify(NBN_ITEMCLICK, &info);
+  EXPECT_EQ(active(), kExamPaperPage);
+  EXPECT_TRUE(messages->messages().empty());
+}
+
+TEST_F(Frame, NavigationPaneIsOneSeventhAfterEveryResize) {
+  frame->resize(1610, 900);
+  QCoreApplication::processEvents();
+  const int W = frame->frameGeometry().width();
+  EXPECT_EQ(frame->GetSplitter()->sizes().at(0), W / 7);
+  EXPECT_EQ(frame->minimumSize(), QSize(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)));
+}
+
+TEST_F(Frame, ClosingSavesTheWorkOnce) {
+  choose(kFolderReading, {3, 0});
+  auto* ex = static_cast<CExercisePage*>(view()->Page(kReadingExercisePage));
+  const QByteArray lessonName = ex->GetCurrentLesson();
+  ex->sheetBox()->setPlainText(QString::fromUtf8("我的答案 ABCD"));
+  QList<QByteArray> saves;
+  SetSaveObserver([&](const QByteArray& p) { saves.append(p); });
+  frame.reset();
+  SetSaveObserver({});
+  EXPECT_EQ(saves.count("tom_Folder\\" + lessonName + ".rtf"), 1);
+  EXPECT_EQ(saves.count("tom_Folder\\renew.txt"), 1);
+  EXPECT_EQ(saves.count("tom_Folder\\reading.tst"), 1);
+  EXPECT_TRUE(ReadWholeFile("tom_Folder\\" + lessonName + ".rtf").contains("ABCD"));
+}
+
+TEST(FrameStart, MissingIndexListFailsCreation) {
+  TempLibrary lib;
+  copyDemo(lib.root());
+  QFile::remove(lib.root() + "/cloze/test.tst");
+  CDravikDoc doc;
+  MessageRecorder rec;
+  CMainFrame frame(&doc);
+  EXPECT_FALSE(frame.Create());
+  ASSERT_EQ(rec.messages().size(), 1u);
+  EXPECT_EQ(rec.messages()[0].text, QString::fromUtf8("没有找到 cloze\\test.tst。"));
+}
+
+TEST(FrameStart, AThousandEntriesAllShown) {
+  TempLibrary lib;
+  copyDemo(lib.root());
+  QByteArray many;
+  for (int i = 0; i < 1000; ++i) many += "lesson " + QByteArray::number(i) + "\r\n";
+  lib.write("grammar/knowledge.txt", many);
+  CDravikDoc doc;
+  CMainFrame frame(&doc);
+  ASSERT_TRUE(frame.Create());
+  EXPECT_EQ(frame.GetTree(kFolderGrammar)->topLevelItem(0)->childCount(), 1000);
+}
