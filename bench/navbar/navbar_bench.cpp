@@ -40,7 +40,7 @@ class PaintArea : public QObject {
 
 struct Bar {
   explicit Bar(bool small) : large(Icons(32)), smallList(Icons(16)) {
-    bar.Create(QRect(0, 0, 200, 700), nullptr, 1, NBS_DRAGITEMS | NBS_ANIMATE | (small ? NBS_SMALLICONS : 0));
+    bar.Create(QRect(0, 0, 200, 700), nullptr, 1, NBS_DRAGITEMS | NBS_ANIMATE | (small ? unsigned(NBS_SMALLICONS) : 0u));
     bar.SetImageList(&large, NBIL_LARGE);
     bar.SetImageList(&smallList, NBIL_SMALL);
     for (int f = 0; f < 8; ++f) bar.AppendFolder("Folder " + QByteArray::number(f));

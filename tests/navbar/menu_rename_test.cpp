@@ -71,7 +71,7 @@ struct Menu {
     Settle();
     EXPECT_TRUE(seen);
     host.activateWindow();
-    QTest::qWaitForWindowActive(&host);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
     return entries;
   }
   CLabelEdit* Editor() { return bar().findChild<CLabelEdit*>(); }
@@ -282,7 +282,9 @@ TEST(NavBarRename, LargeItemEditorGrowsALineAtATimeNeverPastTheBar) {
   }
   ASSERT_GE(heights.size(), 3u);
   for (size_t i = 2; i < heights.size(); ++i) {
-    if (e->geometry().bottom() + 1 < m.bar().height() || i + 1 < heights.size()) EXPECT_EQ(heights[i] - heights[i - 1], line);
+    if (e->geometry().bottom() + 1 < m.bar().height() || i + 1 < heights.size()) {
+      EXPECT_EQ(heights[i] - heights[i - 1], line);
+    }
   }
   EXPECT_EQ(e->geometry().bottom() + 1, m.bar().height());  // stopped at the bar's bottom
   EXPECT_LE(e->geometry().right(), m.bar().width());

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <gtest/gtest.h>
 
 CImageList MakeIcons(int cell, int count) {
   static const QColor colours[] = {QColor(200, 40, 40), QColor(40, 140, 40), QColor(40, 70, 200),
@@ -65,9 +66,9 @@ QByteArray NavHost::Order() const {
 
 void NavHost::ShowAndWait() {
   show();
-  QTest::qWaitForWindowExposed(this);
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(this));
   activateWindow();
-  QTest::qWaitForWindowActive(this);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(this));
   Settle();
 }
 
