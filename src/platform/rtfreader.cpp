@@ -476,6 +476,10 @@ class Parser {
   int pictDepth_ = -1;
 
   State& top() { return stack_.back(); }
+  // Paragraph properties in force: those of the innermost group, or, once
+  // the document's group has closed, those it had at its end.
+  ParaProps finalPp_;
+  const ParaProps& currentPp() const { return stack_.empty() ? finalPp_ : stack_.back().pp; }
 
   int codepageFor(const CharProps& cp) const {
     const int f = cp.font >= 0 ? cp.font : deff_;
@@ -639,14 +643,14 @@ void Parser::run() {
   // End of input, or the outermost group closed: keep what was read.
   flushPending();
   if (pictDepth_ >= 0 && !stack_.empty()) finishPicture();
-  const bool inTable = !stack_.empty() && top().pp.inTable;
+  const bool inTable = currentPp().inTable;
   if (!para_.empty() && inTable) {
     endCell();
     endRow();
   } else {
     flushRowIfOpen();
     if (!para_.empty()) {
-      if (!stack_.empty()) para_.pp = top().pp;
+      para_.pp = currentPp();
       bulletPrefix();
       sink_.paragraph(para_, false);
     }
@@ -708,6 +712,7 @@ void Parser::popGroup() {
   if (closed.dest == Dest::FontEntry) endFontEntry();
   stack_.pop_back();
   if (stack_.empty()) {
+    finalPp_ = closed.pp;
     done_ = true;
     return;
   }
@@ -1391,8 +1396,7 @@ void Parser::finishLabel() {
 
 void Parser::endParagraph() {
   flushPending();
-  if (stack_.empty()) return;
-  para_.pp = top().pp;
+  para_.pp = currentPp();
   if (para_.pp.inTable) {
     // A paragraph of the cell being read.
     if (row_.cells.empty() || rowOpen_ == false) {
@@ -1412,8 +1416,7 @@ void Parser::endParagraph() {
 
 void Parser::endCell() {
   flushPending();
-  if (stack_.empty()) return;
-  para_.pp = top().pp;
+  para_.pp = currentPp();
   para_.pp.inTable = true;
   if (!rowOpen_) {
     row_.cells.emplace_back();

@@ -258,7 +258,8 @@ void CRtfEdit::LineScroll(int n, int chars) {
   const auto& ls = lines();
   const int first = GetFirstVisibleLine();
   const int target = std::clamp(first + n, 0, int(ls.size()) - 1);
-  const int y = int(std::ceil(ls[target].top - 0.5));
+  // Line 0 scrolls to the very top, above the document's margin.
+  const int y = target == 0 ? 0 : int(std::ceil(ls[target].top - 0.5));
   QScrollBar* bar = verticalScrollBar();
   if (y > bar->maximum()) {
     // As in the rich edit control, the last line may go up to the top.
