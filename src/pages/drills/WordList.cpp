@@ -10,33 +10,18 @@ namespace {
 // Lines of the file with "the end of the file reads as an empty line".
 class FieldReader {
  public:
-  explicit FieldReader(const QByteArray& data) : reader_(data) {}
-  QByteArray next() {
-    QByteArray line;
-    if (!reader_.ReadLine(line)) {
-      atEnd_ = true;
-      line.clear();
-    }
-    return line;
-  }
+  explicit FieldReader(const QByteArray& data) : lines_(SplitLines(data)) {}
+  QByteArray next() { return exhausted() ? QByteArray() : lines_[next_++]; }
   int count() {
     const int n = RtAtoi(next());
     return n < 0 ? 0 : n;
   }
-  // True once a read has met the end of the file.
-  bool atEnd() const { return atEnd_; }
   // True when no line is left to read.
-  bool exhausted() {
-    if (atEnd_) return true;
-    QByteArray peek;
-    LineReader copy = reader_;
-    if (!copy.ReadLine(peek)) atEnd_ = true;
-    return atEnd_;
-  }
+  bool exhausted() const { return next_ >= lines_.size(); }
 
  private:
-  LineReader reader_;
-  bool atEnd_ = false;
+  QList<QByteArray> lines_;
+  qsizetype next_ = 0;
 };
 
 }  // namespace

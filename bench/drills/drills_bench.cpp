@@ -1,0 +1,107 @@
+// Benchmarks of the drill pages: the readers, the card layout, and the time
+// from a pick on the drill page until its sound has started.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QtTest/QTest>
+
+#include "media/SoundPlayer.h"
+#include "pages/drills/CardLayout.h"
+#include "pages/drills/ChoiceDrillPage.h"
+#include "pages/drills/DrillControls.h"
+#include "pages/drills/DrillFile.h"
+#include "pages/drills/WordList.h"
+#include "pages/framework/PropertyView.h"
+#include "testutil.h"
+
+namespace {
+
+QByteArray DrillText() {
+  QByteArray out;
+  for (int q = 1; q <= 30; ++q) {
+    out += QByteArray::number(q) + ". If it ______ tomorrow, the sports meeting will be put off.\r\n C \r\n";
+    out += "A. rains\r\nB. will rain\r\nC. rained\r\nD. is raining\r\n";
+  }
+  return out;
+}
+
+QByteArray UnitText(int words) {
+  QByteArray out = QByteArray::number(words) + "\r\n";
+  for (int i = 0; i < words; ++i)
+    out += "accidental\r\n7AksI5dentl\r\n" + gbk("adj. 意外的") + "\r\nHe was hurt in a car accident.\r\n" + gbk("他在一次车祸中受了伤。") +
+           "\r\n2\r\naccident\r\n5AksIdEnt\r\n" + gbk("n. 事故") + "\r\naccidentally\r\n7AksI5dentElI\r\n" + gbk("adv. 偶然地") + "\r\n";
+  return out;
+}
+
+void BM_ParseDrill(benchmark::State& state) {
+  const QByteArray text = DrillText();
+  for (auto _ : state) benchmark::DoNotOptimize(ParseDrill(text));
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ParseDrill);
+
+void BM_ParseWordList(benchmark::State& state) {
+  const QByteArray text = UnitText(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ParseWordList(text));
+  state.SetBytesProcessed(state.iterations() * text.size());
+}
+BENCHMARK(BM_ParseWordList)->Arg(50)->Arg(10000);
+
+// A count of 2^31-1 over a one-word file costs what the one word costs.
+void BM_ParseWordListHugeCount(benchmark::State& state) {
+  QByteArray text = UnitText(1);
+  text.replace(0, 1, "2147483647");
+  for (auto _ : state) benchmark::DoNotOptimize(ParseWordList(text));
+}
+BENCHMARK(BM_ParseWordListHugeCount);
+
+void BM_ShuffleOrder(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(ShuffleOrder(static_cast<int>(state.range(0)), [] { return std::rand(); }));
+}
+BENCHMARK(BM_ShuffleOrder)->Arg(50)->Arg(10000);
+
+void BM_LayoutCard(benchmark::State& state) {
+  const WordList list = ParseWordList(UnitText(1));
+  for (auto _ : state) benchmark::DoNotOptimize(LayoutCard(list.words[0], 900));
+}
+BENCHMARK(BM_LayoutCard);
+
+// From the click on an option until the feedback sound plays: what the user
+// waits for after a pick.
+void BM_PickToSound(benchmark::State& state) {
+  TempLibrary lib;
+  // A short silent WAV.
+  QByteArray wav("RIFF\x24\x7d\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x00\x7d\x00\x00", 44);
+  wav += QByteArray(32000, '\0');
+  lib.write("excellnt.wav", wav);
+  lib.write("error.wav", wav);
+  lib.write("grammar/d.tst", DrillText());
+  QWidget frame;
+  frame.resize(900, 760);
+  auto* view = new CPropertyView(&frame);
+  view->setGeometry(0, 0, 900, 760);
+  auto* page = new CChoiceDrillPage;
+  view->AddPage(page);
+  frame.show();
+  view->OnInitialUpdate();
+  page->LoadLesson("d");
+  auto* wrong = page->item<COptionButton>(CChoiceDrillPage::IDC_OPTION_A);
+  for (auto _ : state) {
+    QTest::mouseClick(wrong, Qt::LeftButton, {}, QPoint(20, wrong->height() / 2));
+    while (!IsSoundPlaying()) QCoreApplication::processEvents();
+  }
+  StopSound();
+}
+BENCHMARK(BM_PickToSound)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("DRAVIK_AO")) qputenv("DRAVIK_AO", "null");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
