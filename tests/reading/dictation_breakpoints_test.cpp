@@ -45,6 +45,8 @@ TEST(DictationBreakpoints, FileRoundTripsItemsByteForByte) {
   // CR LF reads the same, and a last line without a line end is read too.
   EXPECT_EQ(breakpoints::ParseFile("0\r\n3.5\r\n7.25"), (QList<QByteArray>{"0", "3.5", "7.25"}));
   EXPECT_TRUE(breakpoints::ParseFile("").isEmpty());
+  // A last line that kept the CR of its lost line end reads as the item.
+  EXPECT_EQ(breakpoints::ParseFile("0\r\n7.25\r"), (QList<QByteArray>{"0", "7.25"}));
 }
 
 TEST(DictationBreakpoints, LoopPeriodIsTheSegmentLengthWithAFloor) {

@@ -1,8 +1,6 @@
 #include "pages/reading/DictationPage.h"
 
 #include <QListWidget>
-#include <climits>
-#include <cmath>
 
 #include "app/library/LessonPaths.h"
 #include "media/MediaPlayer2.h"
@@ -13,38 +11,6 @@
 #include "platform/file.h"
 #include "platform/numbers.h"
 
-namespace breakpoints {
-
-QByteArray Text(double seconds) { return RtGcvt(seconds, 8); }
-
-double Time(const QByteArray& text) { return RtAtof(text); }
-
-int InsertIndex(const QList<QByteArray>& items, double t) {
-  for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i)
-    if (Time(items[i]) < t) return i + 1;
-  return 0;
-}
-
-QByteArray FileContent(const QList<QByteArray>& items) {
-  QByteArray out;
-  for (const QByteArray& item : items) {
-    out += item;
-    out += '\n';
-  }
-  return out;
-}
-
-QList<QByteArray> ParseFile(const QByteArray& content) { return SplitLines(content); }
-
-int LoopPeriodMs(double start, double end) {
-  constexpr int kShortest = 200;
-  const double ms = std::trunc((end - start) * 1000.0);
-  if (!(ms >= kShortest)) return kShortest;  // also NaN
-  if (ms >= INT_MAX) return INT_MAX;
-  return static_cast<int>(ms);
-}
-
-}  // namespace breakpoints
 
 namespace {
 

@@ -5,8 +5,12 @@
 // and the breakpoints are kept per user and lesson in the user folder.
 #include <QByteArray>
 #include <QList>
+#include <climits>
+#include <cmath>
 
 #include "pages/framework/PropertyViewPage.h"
+#include "platform/file.h"
+#include "platform/numbers.h"
 #include "platform/timers.h"
 
 class CEmbossButton;
@@ -16,30 +20,55 @@ class IMediaPlayer;
 class QListWidget;
 
 // The breakpoint list as plain data: each breakpoint is the text of one list
-// item (a time in seconds), the first breakpoint first.
+// item (a time in seconds), the first breakpoint first. Inline, so that the
+// tests and the fuzz target use it without the page.
 namespace breakpoints {
 
 // The item text of a time: _gcvt with 8 significant digits ("5.", "12.25",
 // "5.e-002").
-QByteArray Text(double seconds);
+inline QByteArray Text(double seconds) { return RtGcvt(seconds, 8); }
 // The time of an item text, as atof reads it (not a number: 0).
-double Time(const QByteArray& text);
+inline double Time(const QByteArray& text) { return RtAtof(text); }
 
 // Where a breakpoint at t goes: right after the last item whose time is
 // strictly less than t, or first when there is none (so an equal time goes
 // before the older items).
-int InsertIndex(const QList<QByteArray>& items, double t);
+inline int InsertIndex(const QList<QByteArray>& items, double t) {
+  for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i)
+    if (Time(items[i]) < t) return i + 1;
+  return 0;
+}
 
 // The breakpoint file: one item text a line, each ended by LF. Reading takes
-// LF or CR LF and a last line without a line end.
-QByteArray FileContent(const QList<QByteArray>& items);
-QList<QByteArray> ParseFile(const QByteArray& content);
+// LF or CR LF and a last line without a line end; CRs that end a line are
+// dropped too (a last "CR LF" that lost its LF), so that items written and
+// read back stay the same.
+inline QByteArray FileContent(const QList<QByteArray>& items) {
+  QByteArray out;
+  for (const QByteArray& item : items) {
+    out += item;
+    out += '\n';
+  }
+  return out;
+}
+inline QList<QByteArray> ParseFile(const QByteArray& content) {
+  QList<QByteArray> items = SplitLines(content);
+  for (QByteArray& item : items)
+    while (item.endsWith('\r')) item.chop(1);
+  return items;
+}
 
 // The loop timer's period for a segment from start to end: the length in
 // milliseconds, truncated; a segment shorter than 0.2 s (equal breakpoints,
 // or a hand-edited file out of order) loops every 200 ms so that a zero or
 // negative period never makes the loop spin.
-int LoopPeriodMs(double start, double end);
+inline int LoopPeriodMs(double start, double end) {
+  constexpr int kShortest = 200;
+  const double ms = std::trunc((end - start) * 1000.0);
+  if (!(ms >= kShortest)) return kShortest;  // also NaN
+  if (ms >= static_cast<double>(INT_MAX)) return INT_MAX;
+  return static_cast<int>(ms);
+}
 
 }  // namespace breakpoints
 
