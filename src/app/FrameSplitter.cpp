@@ -51,6 +51,8 @@ CFrameSplitter::CFrameSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, pare
   setOpaqueResize(true);
 }
 
+CFrameSplitter::~CFrameSplitter() { delete trackerWidget_; }
+
 QSplitterHandle* CFrameSplitter::createHandle() { return new FrameSplitterHandle(orientation(), this); }
 
 void CFrameSplitter::SetColumnWidths(int first, int second) {
@@ -67,14 +69,17 @@ namespace {
 // twice would give the picture back.
 class Tracker : public QWidget {
  public:
-  Tracker(QWidget* parent, QImage picture) : QWidget(parent), picture_(std::move(picture)) {
+  // A window of its own over the splitter: a splitter takes every child
+  // widget as a pane.
+  Tracker(QWidget* over, QImage picture)
+      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), over_(over), picture_(std::move(picture)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_ShowWithoutActivating);
   }
   void moveTo(const QRect& r) {
     inverted_ = picture_.copy(r);
     inverted_.invertPixels();
-    setGeometry(r);
-    raise();
+    setGeometry(QRect(over_->mapToGlobal(r.topLeft()), r.size()));
     show();
     repaint();
   }
@@ -86,6 +91,7 @@ class Tracker : public QWidget {
   }
 
  private:
+  QWidget* over_;
   QImage picture_;
   QImage inverted_;
 };

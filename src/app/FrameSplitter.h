@@ -11,12 +11,14 @@ class CFrameSplitter : public QSplitter {
   static constexpr int kTopBand = 8;
 
   explicit CFrameSplitter(QWidget* parent = nullptr);
+  ~CFrameSplitter() override;
 
   // Sets the ideal widths of the two columns and lays the panes out again:
   // the first gets its width, the second the rest.
   void SetColumnWidths(int first, int second);
   // Where the tracker is while the bar is dragged (empty otherwise).
   QRect trackerRect() const { return tracker_; }
+  QWidget* trackerWindow() const { return trackerWidget_; }
 
  protected:
   QSplitterHandle* createHandle() override;
