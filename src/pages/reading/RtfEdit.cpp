@@ -19,10 +19,14 @@
 CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(true);
   setLineWrapMode(QTextEdit::WidgetWidth);
+  watchDocument();
+  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CRtfEdit::keepExtendedRange);
+}
+
+void CRtfEdit::watchDocument() {
   connect(document(), &QTextDocument::contentsChanged, this, [this] { invalidateLines(); });
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { invalidateLines(); });
-  connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CRtfEdit::keepExtendedRange);
 }
 
 // ---- streaming
@@ -64,11 +68,23 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
     if (got <= 0) break;
     data.append(chunk.constData(), std::min(got, chunk_));
   }
+  // The new content is built in a document of its own and then given to the
+  // box: a document that arrives whole is laid out a screen at a time, while
+  // one filled in place would be laid out whole before the box could paint.
+  QTextDocument* old = document();
+  auto* doc = new QTextDocument(this);
+  doc->setDefaultFont(old->defaultFont());
+  doc->setDocumentMargin(old->documentMargin());
+  doc->setUndoRedoEnabled(old->isUndoRedoEnabled());
   if (format & SF_RTF) {
-    rtf::ReadIntoDocument(data, *document());
+    rtf::ReadIntoDocument(data, *doc);
   } else {
-    document()->setPlainText(cp936::toText(data));
+    doc->setPlainText(cp936::toText(data));
   }
+  const bool oldIsOurs = old->parent() == this;  // the box's first document belongs to Qt, which deletes it
+  setDocument(doc);
+  if (oldIsOurs) delete old;
+  watchDocument();
   extendedMax_ = -1;
   invalidateLines();
   QTextCursor c(document());

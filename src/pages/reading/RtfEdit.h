@@ -107,6 +107,7 @@ class CRtfEdit : public QTextEdit {
   };
   const std::vector<ScreenLine>& lines() const;
   void invalidateLines() { linesValid_ = false; }
+  void watchDocument();
   void keepExtendedRange(int min, int max);
 
   long chunk_ = 4096;

@@ -1,0 +1,115 @@
+// RTF reader and writer throughput, and the time to load a lesson into the
+// box, on a generated 1 MB lesson with tables and pictures.
+//   rtf_bench [benchmark flags]
+//   rtf_bench --write-lesson FILE [--text-only]   writes the lesson for compare.sh
+#include <QApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <QFile>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+#include <cstring>
+
+#include "lesson_gen.h"
+#include "pages/reading/RtfEdit.h"
+#include "platform/rtfreader.h"
+#include "platform/rtfwriter.h"
+
+namespace {
+
+const QByteArray& lesson() {
+  static const QByteArray l = lessongen::generate(1 << 20);
+  return l;
+}
+
+void BM_ReadPlainText(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(rtf::PlainText(lesson()));
+  state.SetBytesProcessed(state.iterations() * lesson().size());
+}
+BENCHMARK(BM_ReadPlainText)->Unit(benchmark::kMillisecond);
+
+void BM_ReadIntoDocument(benchmark::State& state) {
+  for (auto _ : state) {
+    QTextDocument doc;
+    rtf::ReadIntoDocument(lesson(), doc);
+    benchmark::DoNotOptimize(doc.characterCount());
+  }
+  state.SetBytesProcessed(state.iterations() * lesson().size());
+}
+BENCHMARK(BM_ReadIntoDocument)->Unit(benchmark::kMillisecond);
+
+void BM_Write(benchmark::State& state) {
+  QTextDocument doc;
+  rtf::ReadIntoDocument(lesson(), doc);
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    const QByteArray out = rtf::Write(doc);
+    bytes += out.size();
+    benchmark::DoNotOptimize(out.constData());
+  }
+  state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_Write)->Unit(benchmark::kMillisecond);
+
+// SetRtf on a shown box, then the whole text laid out into screen lines.
+void BM_LoadIntoBox(benchmark::State& state) {
+  CRtfEdit box;
+  box.resize(660, 540);
+  box.SetReadOnly(true);
+  box.show();
+  for (auto _ : state) {
+    box.SetRtf(lesson());
+    benchmark::DoNotOptimize(box.GetLineCount());
+  }
+  state.SetBytesProcessed(state.iterations() * lesson().size());
+}
+BENCHMARK(BM_LoadIntoBox)->Unit(benchmark::kMillisecond);
+
+// SetRtf on a shown box and the first paint: what the user waits for.
+void BM_LoadAndPaint(benchmark::State& state) {
+  CRtfEdit box;
+  box.resize(660, 540);
+  box.SetReadOnly(true);
+  box.show();
+  for (auto _ : state) {
+    box.SetRtf(lesson());
+    benchmark::DoNotOptimize(box.grab());
+  }
+  state.SetBytesProcessed(state.iterations() * lesson().size());
+}
+BENCHMARK(BM_LoadAndPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc >= 3 && std::strcmp(argv[1], "--write-lesson") == 0) {
+    const bool textOnly = argc >= 4 && std::strcmp(argv[3], "--text-only") == 0;
+    QFile f(QString::fromLocal8Bit(argv[2]));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
+    return f.write(lessongen::generate(1 << 20, !textOnly)) > 0 ? 0 : 1;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "--profile-load") == 0) {
+    // Where the time of a load goes: reading, first paint, whole layout.
+    CRtfEdit box;
+    box.resize(660, 540);
+    box.show();
+    QElapsedTimer t;
+    for (int k = 0; k < 3; ++k) {
+      t.start();
+      box.SetRtf(lesson());
+      const qint64 read = t.elapsed();
+      box.grab();
+      const qint64 paint = t.elapsed();
+      const int lines = box.GetLineCount();
+      const qint64 all = t.elapsed();
+      std::printf("SetRtf %lld ms, first paint %lld ms, whole layout %lld ms (%d lines)\n", read, paint - read, all - paint, lines);
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
