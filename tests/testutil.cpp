@@ -1,6 +1,7 @@
 #include "testutil.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
@@ -29,4 +30,16 @@ void TempLibrary::mkdir(const QString& rel) const { QDir().mkpath(dir_.path() + 
 QByteArray gbk(const char* utf8) {
   QStringEncoder e("GBK");
   return e.encode(QString::fromUtf8(utf8));
+}
+
+void CopyDemoLibrary(const QString& to, bool withRecordings) {
+  const QString from = qEnvironmentVariable("DRAVIK_SOURCE_DIR") + "/content/demo";
+  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString src = it.next();
+    if (!withRecordings && src.endsWith(".mp3")) continue;
+    const QString rel = QDir(from).relativeFilePath(src);
+    QDir().mkpath(QFileInfo(to + "/" + rel).path());
+    QFile::copy(src, to + "/" + rel);
+  }
 }

@@ -24,5 +24,9 @@ class TempLibrary {
   QString oldCwd_;
 };
 
+// Copies the bundled demo library (content/demo of the source tree) into
+// folder `to`; without recordings, the MP3 files are left out.
+void CopyDemoLibrary(const QString& to, bool withRecordings = false);
+
 // GBK bytes of UTF-8 text written in a test.
 QByteArray gbk(const char* utf8);

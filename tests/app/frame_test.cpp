@@ -27,18 +27,6 @@
 
 namespace {
 
-void copyDemo(const QString& to) {
-  const QString from = qEnvironmentVariable("DRAVIK_SOURCE_DIR") + "/content/demo";
-  QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString src = it.next();
-    if (src.endsWith(".mp3")) continue;  // the recordings are not needed here
-    const QString rel = QDir(from).relativeFilePath(src);
-    QDir().mkpath(QFileInfo(to + "/" + rel).path());
-    QFile::copy(src, to + "/" + rel);
-  }
-}
-
 struct Frame : ::testing::Test {
   TempLibrary lib;
   CDravikDoc doc;
@@ -48,7 +36,7 @@ struct Frame : ::testing::Test {
   void SetUp() override {
     qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
     qputenv("DRAVIK_AO", "null");
-    copyDemo(lib.root());
+    CopyDemoLibrary(lib.root());
     lib.mkdir("tom_Folder");
     doc.m_strUserName = "tom";
     messages = std::make_unique<MessageRecorder>();
@@ -202,7 +190,7 @@ TEST_F(Frame, ClosingSavesTheWorkOnce) {
 
 TEST(FrameStart, MissingIndexListFailsCreation) {
   TempLibrary lib;
-  copyDemo(lib.root());
+  CopyDemoLibrary(lib.root());
   QFile::remove(lib.root() + "/cloze/test.tst");
   CDravikDoc doc;
   MessageRecorder rec;
@@ -214,7 +202,7 @@ TEST(FrameStart, MissingIndexListFailsCreation) {
 
 TEST(FrameStart, AThousandEntriesAllShown) {
   TempLibrary lib;
-  copyDemo(lib.root());
+  CopyDemoLibrary(lib.root());
   QByteArray many;
   for (int i = 0; i < 1000; ++i) many += "lesson " + QByteArray::number(i) + "\r\n";
   lib.write("grammar/knowledge.txt", many);

@@ -15,18 +15,6 @@
 #include "testutil.h"
 
 namespace {
-void copyDemoLists(const QString& to) {
-  const QString from = qEnvironmentVariable("DRAVIK_SOURCE_DIR") + "/content/demo";
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString src = it.next();
-    if (src.endsWith(".mp3")) continue;
-    const QString rel = QDir(from).relativeFilePath(src);
-    QDir().mkpath(QFileInfo(to + "/" + rel).path());
-    QFile::copy(src, to + "/" + rel);
-  }
-}
-
 struct LoginScript {
   int calls = 0;
   std::vector<QByteArray> answers;  // empty: cancel
@@ -42,7 +30,7 @@ struct LoginScript {
 
 TEST(Startup, CancelledSignInShowsNoWindow) {
   TempLibrary lib;
-  copyDemoLists(lib.root());
+  CopyDemoLibrary(lib.root());
   auto script = std::make_shared<LoginScript>();
   CDravikApp::SetLoginHook([script](QByteArray& n) { return (*script)(n); });
   {
@@ -57,7 +45,7 @@ TEST(Startup, CancelledSignInShowsNoWindow) {
 
 TEST(Startup, MissingListFailsWithTheDocumentMessage) {
   TempLibrary lib;
-  copyDemoLists(lib.root());
+  CopyDemoLibrary(lib.root());
   QFile::remove(lib.root() + "/listen/listen.txt");
   int logins = 0;
   CDravikApp::SetLoginHook([&](QByteArray&) { return ++logins, true; });
@@ -75,7 +63,7 @@ TEST(Startup, MissingListFailsWithTheDocumentMessage) {
 
 TEST(Startup, NewSignInFromATreeKeepsOrReplacesTheUser) {
   TempLibrary lib;
-  copyDemoLists(lib.root());
+  CopyDemoLibrary(lib.root());
   lib.mkdir("tom_Folder");
   lib.mkdir("ann_Folder");
   qputenv("DRAVIK_SLIDE_DELAY_MS", "0");

@@ -29,17 +29,6 @@
 
 namespace {
 
-void copyDemo(const QString& to) {
-  const QString from = qEnvironmentVariable("DRAVIK_SOURCE_DIR") + "/content/demo";
-  QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString src = it.next();
-    const QString rel = QDir(from).relativeFilePath(src);
-    QDir().mkpath(QFileInfo(to + "/" + rel).path());
-    QFile::copy(src, to + "/" + rel);
-  }
-}
-
 // The longest text shown in any rich-text box of the page.
 int shownText(QWidget* page) {
   int longest = 0;
@@ -53,7 +42,7 @@ TEST(Tour, EveryEntryLeadsToItsPageWithItsLesson) {
   qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
   qputenv("DRAVIK_AO", "null");
   TempLibrary lib;
-  copyDemo(lib.root());
+  CopyDemoLibrary(lib.root(), true);
   lib.mkdir("tom_Folder");
   lib.write("tom_Folder/renew.txt", "2\n");
   CDravikDoc doc;
