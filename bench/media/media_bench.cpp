@@ -74,9 +74,12 @@ void BM_LoopRestartLag(benchmark::State& state) {
     due += qint64(period) * 1000000;
     tickAt = -1;
     while (tickAt < 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Running from the loop start: the seek is done and mpv's position has
+    // moved on from the target (the player is unpaused from the event loop).
     while (true) {
-      player.GetCurrentPosition();
-      if (!player.IsSeeking()) break;
+      QCoreApplication::processEvents();
+      const double t = player.GetCurrentPosition();
+      if (!player.IsSeeking() && t > loopStart && t < loopStart + 0.5) break;
       QThread::usleep(200);
     }
     const qint64 running = clock.nsecsElapsed();

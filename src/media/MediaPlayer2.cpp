@@ -132,7 +132,8 @@ void CMediaPlayer2::handleEvent(const mpv_event* e) {
         if (mpv_get_property(mpv_, "duration", MPV_FORMAT_DOUBLE, &d) < 0 || !std::isfinite(d) || d < 0) d = 0;
         duration_ = d;
         message_.clear();
-        setState(mpPlaying);  // auto-start: the file was opened unpaused
+        setState(mpPlaying);  // setting a file starts it
+        startSoon();
         refreshTransport();
       }
       break;
@@ -186,8 +187,8 @@ void CMediaPlayer2::SetFileName(const QByteArray& programPath) {
     fail(QStringLiteral("没有找到 %1").arg(displayName_));
     return;
   }
-  // Opened unpaused: setting a file starts it.
-  media::SetFlag(mpv_, "pause", false);
+  // Opened paused; once loaded it starts by itself (see startSoon).
+  media::SetFlag(mpv_, "pause", true);
   entryId_ = media::LoadFile(mpv_, file.absolutePath);
   if (entryId_ < 0) {
     fail(QStringLiteral("无法播放 %1").arg(displayName_));
@@ -210,6 +211,7 @@ void CMediaPlayer2::SetFileName(const QByteArray& programPath) {
 }
 
 void CMediaPlayer2::closeFile() {
+  startPending_ = false;
   entryId_ = -1;
   started_ = false;
   loading_ = false;
@@ -234,6 +236,7 @@ void CMediaPlayer2::fail(const QString& message) {
 void CMediaPlayer2::atEnd() {
   // Playback ran to the end: the player stops and rewinds, so that Play
   // starts the recording again.
+  startPending_ = false;
   media::SetFlag(mpv_, "pause", true);
   media::Command(mpv_, {"seek", "0", "absolute+exact"});
   seekTarget_ = 0.0;
@@ -297,14 +300,33 @@ void CMediaPlayer2::SetEnabled(bool on) { setEnabled(on); }
 
 void CMediaPlayer2::Play() {
   if (!loaded_ || state_ == mpPlaying) return;
-  media::SetFlag(mpv_, "pause", false);
   if (seekTarget_) seekClock_.start();
   setState(mpPlaying);
+  startSoon();
   refreshTransport();
+}
+
+void CMediaPlayer2::startSoon() {
+  // The player counts as playing at once, but mpv is unpaused only when the
+  // caller's operation is over: a seek made right after Play or after
+  // setting a file then happens while still paused, and not a moment of the
+  // recording's start is heard before it.
+  startPending_ = true;
+  if (startPosted_) return;
+  startPosted_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        startPosted_ = false;
+        if (startPending_ && loaded_ && state_ == mpPlaying) media::SetFlag(mpv_, "pause", false);
+        startPending_ = false;
+      },
+      Qt::QueuedConnection);
 }
 
 void CMediaPlayer2::Pause() {
   if (!loaded_ || state_ != mpPlaying) return;
+  startPending_ = false;
   media::SetFlag(mpv_, "pause", true);
   setState(mpPaused);
   refreshTransport();
@@ -312,6 +334,7 @@ void CMediaPlayer2::Pause() {
 
 void CMediaPlayer2::Stop() {
   if (!loaded_ || state_ == mpStopped) return;
+  startPending_ = false;
   media::SetFlag(mpv_, "pause", true);
   media::Command(mpv_, {"seek", "0", "absolute+exact"});
   seekTarget_ = 0.0;

@@ -4,7 +4,7 @@
 //
 // SetFileName opens the file at once (waiting up to about two seconds for it
 // to load, so that GetDuration right after it is the recording's length) and
-// starts it. Positions are exact: seeks land on the sample, and the position
+// starts it; playback itself begins when the caller's operation is over. Positions are exact: seeks land on the sample, and the position
 // asked for is reported until playback runs from it. mpv's events are handled
 // on the user-interface thread: the core's wake-up posts a queued call.
 #include <QByteArray>
@@ -69,6 +69,7 @@ class CMediaPlayer2 : public QWidget, public IMediaPlayer {
   void processEvents();
   void handleEvent(const mpv_event* e);
   void setState(long state);
+  void startSoon();
   void closeFile();
   void fail(const QString& message);
   void atEnd();
@@ -90,6 +91,8 @@ class CMediaPlayer2 : public QWidget, public IMediaPlayer {
   bool loaded_ = false;
   double duration_ = 0;
   long state_ = mpStopped;
+  bool startPending_ = false;  // playing, mpv still paused until startSoon's call runs
+  bool startPosted_ = false;
 
   // The position asked for by the last seek, reported until playback runs
   // from it (mpv reads 0 until the seek is done, and low while paused).
