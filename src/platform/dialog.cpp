@@ -286,7 +286,11 @@ void CDialog::build(QWidget* host) {
   for (const DialogControl& c : tmpl_.controls) {
     QWidget* w = makeControl(c, host);
     if (!w) continue;
-    w->setGeometry(MapDialogRect(c.rect, base_));
+    QRect r = MapDialogRect(c.rect, base_);
+    // A combo box's template height includes its dropped-down list; the
+    // box itself is one line high.
+    if (auto* cb = qobject_cast<QComboBox*>(w)) r.setHeight(qMin(r.height(), cb->sizeHint().height()));
+    w->setGeometry(r);
     if (c.has("disabled")) w->setEnabled(false);
     if (c.has("hidden")) w->hide();
     else w->show();
