@@ -1278,7 +1278,24 @@ void Parser::destinationText(QStringView s) {
   }
 }
 
-void Parser::addToParagraph(QStringView s) {
+// Characters that are no text of a paragraph: C0 controls other than the
+// tab, and the marks QTextDocument keeps for its own structure.
+bool isStrayChar(char16_t c) { return (c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0x2029; }
+
+void Parser::addToParagraph(QStringView in) {
+  QString cleaned;
+  QStringView s = in;
+  for (QChar c : in) {
+    if (isStrayChar(c.unicode())) {
+      cleaned.reserve(in.size());
+      for (QChar d : in) {
+        if (d.unicode() == 0x2029) cleaned += QChar::LineSeparator;  // a paragraph separator inside text breaks the line
+        else if (!isStrayChar(d.unicode())) cleaned += d;
+      }
+      s = cleaned;
+      break;
+    }
+  }
   if (s.isEmpty()) return;
   CharProps cp = top().cp;
   if (cp.font < 0) cp.font = deff_;
@@ -1390,6 +1407,7 @@ std::optional<QString> Parser::listLabel(int ls, int level) {
 }
 
 void Parser::finishLabel() {
+  para_.label.removeIf([](QChar c) { return isStrayChar(c.unicode()); });
   para_.label = para_.label.trimmed();
   if (para_.labelCp.font < 0) para_.labelCp.font = deff_;
 }

@@ -143,9 +143,13 @@ class Writer {
   }
 
   void appendWide(QByteArray& out, QStringView run) {
+    // GBK holds no character beyond the basic plane; a surrogate, paired or
+    // not, is written as \uN? (an encoder would hold a lone one back).
+    bool surrogates = false;
+    for (QChar c : run) surrogates |= c.isSurrogate();
     gbk_.resetState();
-    const QByteArray bytes = gbk_.encode(run);
-    if (!gbk_.hasError() && isPlainDoubleByte(bytes)) {
+    const QByteArray bytes = surrogates ? QByteArray() : gbk_.encode(run);
+    if (!surrogates && !gbk_.hasError() && isPlainDoubleByte(bytes)) {
       for (char b : bytes) appendHexByte(out, static_cast<unsigned char>(b));
       return;
     }
@@ -153,9 +157,14 @@ class Writer {
     for (qsizetype i = 0; i < run.size();) {
       const qsizetype len = (run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate()) ? 2 : 1;
       const QStringView one = run.sliced(i, len);
-      QStringEncoder e("GBK");
-      const QByteArray b = e.encode(one);
-      if (!e.hasError() && len == 1 && isPlainDoubleByte(b)) {
+      QByteArray b;
+      bool ok = false;
+      if (!one[0].isSurrogate()) {
+        QStringEncoder e("GBK");
+        b = e.encode(one);
+        ok = !e.hasError() && isPlainDoubleByte(b);
+      }
+      if (ok) {
         for (char x : b) appendHexByte(out, static_cast<unsigned char>(x));
       } else {
         for (QChar u : one) {
