@@ -80,6 +80,12 @@ MappedPath MapPath(const QByteArray& programPath) {
     if (part == ".") continue;
     const QString text = cp936::toText(part);
     const QByteArray composed = text.toUtf8();
+    // A component may decode to ".." although its bytes are not (an
+    // incomplete double-byte character at its end decodes to nothing).
+    if (composed == "..") {
+      out.problem = PathProblem::LeavesRoot;
+      return out;
+    }
     QByteArray chosen = composed;
     if (!missing) {
       const QByteArray candidate = native.isEmpty() ? composed : native + '/' + composed;
