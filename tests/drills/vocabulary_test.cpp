@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QStyleOptionSlider>
 #include <QtTest/QTest>
@@ -222,8 +223,10 @@ TEST_F(VocabularyPageTest, TimerAdvancesTheCard) {
   click(CVocabularyPage::IDC_LOOP);
   page->OnTimer(CVocabularyPage::kCardTimer);
   EXPECT_EQ(page->position(), 0);
-  // A real tick arrives through the window timer.
-  QTest::qWait(5200);
+  // A real tick arrives through the window timer, 5 s after it started.
+  QElapsedTimer t;
+  t.start();
+  while (page->position() == 0 && t.elapsed() < 10000) QTest::qWait(20);
   EXPECT_EQ(page->position(), 1);
 }
 
