@@ -81,14 +81,22 @@ CMediaPlayer2::CMediaPlayer2(QWidget* parent) : QWidget(parent) {
   refresh_->setInterval(kRefreshMs);
   connect(refresh_, &QTimer::timeout, this, &CMediaPlayer2::refreshTransport);
 
+  refreshTransport();
+}
+
+bool CMediaPlayer2::ensureCore() {
+  // The core is made when the first recording is opened: three pages hold a
+  // player, and most runs never open a recording in some of them.
+  if (mpv_ || coreFailed_) return mpv_ != nullptr;
   mpv_ = media::CreateAudioCore(/*keepOpen=*/true);
   if (mpv_) {
     mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
     mpv_set_wakeup_callback(mpv_, &CMediaPlayer2::OnWakeup, this);
   } else {
+    coreFailed_ = true;
     message_ = QStringLiteral("无法播放：没有可用的播放组件");
   }
-  refreshTransport();
+  return mpv_ != nullptr;
 }
 
 CMediaPlayer2::~CMediaPlayer2() {
@@ -178,7 +186,7 @@ void CMediaPlayer2::SetFileName(const QByteArray& programPath) {
   }
   const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
   displayName_ = file.displayName;
-  if (!mpv_) {
+  if (!ensureCore()) {
     refreshTransport();
     return;
   }

@@ -68,6 +68,7 @@ class CMediaPlayer2 : public QWidget, public IMediaPlayer {
   static void OnWakeup(void* ctx);
   void processEvents();
   void handleEvent(const mpv_event* e);
+  bool ensureCore();
   void setState(long state);
   void startSoon();
   void closeFile();
@@ -80,6 +81,7 @@ class CMediaPlayer2 : public QWidget, public IMediaPlayer {
   bool positionFollowsSeek(double t) const;
 
   mpv_handle* mpv_ = nullptr;
+  bool coreFailed_ = false;
   std::atomic<bool> wakeupPosted_{false};
 
   QByteArray programPath_;
