@@ -40,18 +40,14 @@ class SpeedReadingPageTest : public ::testing::Test {
   CSliderCtrl* slider() const { return page->item<CSliderCtrl>(CSpeedReadingPage::IDC_RATE_SLIDER); }
   QProgressBar* bar() const { return page->item<QProgressBar>(CSpeedReadingPage::IDC_ACTIVITY); }
   void click(int id) const { QTest::mouseClick(page->GetDlgItem(id), Qt::LeftButton); }
-  // Puts text in the box as the user does: every key is a change that is
-  // validated, so a number whose first digits lie below 60 is pasted whole
-  // (Ctrl+V) over the selected text.
+  // Types text over the box's content a key at a time, as the user does,
+  // then Enter.
   void type(const QString& text) const {
     rateBox()->setFocus();
     rateBox()->selectAll();
-    if (text.isEmpty()) {
-      QTest::keyClick(rateBox(), Qt::Key_Backspace);
-      return;
-    }
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(rateBox(), Qt::Key_V, Qt::ControlModifier);
+    if (text.isEmpty()) QTest::keyClick(rateBox(), Qt::Key_Backspace);
+    else QTest::keyClicks(rateBox(), text);
+    QTest::keyClick(rateBox(), Qt::Key_Return);
   }
   int turnPeriod() const { return page->timers()->Interval(CSpeedReadingPage::kPageTurnTimer); }
 
@@ -138,6 +134,16 @@ TEST_F(SpeedReadingPageTest, RateBoxAndSlider) {
   type("250");
   EXPECT_EQ(page->rate(), 250);
   EXPECT_EQ(slider()->value(), 250);
+  EXPECT_TRUE(messages.messages().empty());
+  // While the digits come, a rate in range moves the slider at once and a
+  // beginning below the range raises no message.
+  rateBox()->selectAll();
+  QTest::keyClicks(rateBox(), "12");
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_EQ(page->rate(), 250);
+  QTest::keyClicks(rateBox(), "0");
+  EXPECT_EQ(page->rate(), 120);
+  EXPECT_EQ(slider()->value(), 120);
   EXPECT_TRUE(messages.messages().empty());
   // Out of range: the message, and the typed rate still stands.
   type("400");

@@ -30,6 +30,7 @@ bool CSpeedReadingPage::OnInitDialog() {
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
     // Only the user's typing counts as a change; transfers from the page do not.
     connect(box, &QLineEdit::textEdited, this, [this] { OnRateTyped(); });
+    connect(box, &QLineEdit::editingFinished, this, [this] { CommitTypedRate(); });
   }
   return CPropertyViewPage::OnInitDialog();
 }
@@ -78,6 +79,7 @@ void CSpeedReadingPage::OnCommand(int id) {
 }
 
 void CSpeedReadingPage::OnStart() {
+  CommitTypedRate();
   StopPacing();
   if (!m_passage) return;
   const int first = m_passage->GetFirstVisibleLine();
@@ -114,6 +116,24 @@ void CSpeedReadingPage::StepActivity() {
 }
 
 void CSpeedReadingPage::OnRateTyped() {
+  // A rate is typed a digit at a time, and its first digits alone are
+  // usually below 60: a rate in range is taken at once, anything else waits
+  // for the end of the typing (Enter, leaving the box, or Start), where it is
+  // validated with the platform's messages.
+  bool ok = false;
+  const int v = item<QLineEdit>(IDC_RATE)->text().toInt(&ok);
+  if (ok && v >= kMinRate && v <= kMaxRate) {
+    m_nRate = v;
+    m_bRatePending = false;
+    if (m_slider) m_slider->setValue(m_nRate);
+    return;
+  }
+  m_bRatePending = true;
+}
+
+void CSpeedReadingPage::CommitTypedRate() {
+  if (!m_bRatePending) return;
+  m_bRatePending = false;
   UpdateData(true);
   // The typed rate stands even when it is out of range; the slider shows it
   // within its range.
@@ -121,6 +141,7 @@ void CSpeedReadingPage::OnRateTyped() {
 }
 
 void CSpeedReadingPage::OnSliderReleased() {
+  m_bRatePending = false;
   m_nRate = m_slider->value();
   UpdateData(false);
 }

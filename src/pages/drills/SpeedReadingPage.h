@@ -55,12 +55,14 @@ class CSpeedReadingPage : public CPropertyViewPage {
   void OnStart();
   void StopPacing();
   void OnRateTyped();
+  void CommitTypedRate();
   void OnSliderReleased();
   void TurnPage();
   void StepActivity();
 
   int m_nRate = 0;
   bool m_bPacing = false;
+  bool m_bRatePending = false;  // the box holds typing not yet validated
   WindowTimers* m_timers = nullptr;
   CSliderCtrl* m_slider = nullptr;
   CRtfEdit* m_passage = nullptr;
