@@ -117,6 +117,25 @@ TEST_F(VocabularyPageTest, ReviewListRoundTrip) {
   EXPECT_EQ(lib.read(kUserFolder + "/renew.txt"), "3\n5\n12\n");
 }
 
+TEST_F(VocabularyPageTest, ANewSignInKeepsEachUsersUnitsApart) {
+  start("4\n");
+  page->LoadLesson("Vexa_7");
+  // Another user signs in: the first user's units are written to that
+  // user's list, and the second user starts from their own.
+  const QString other = QString::fromUtf8("李四_Folder");
+  lib.mkdir(other);
+  lib.write(other + "/renew.txt", "2\n");
+  host->doc.m_strUserName = gbk("李四");
+  page->OnInitialUpdate();
+  EXPECT_EQ(lib.read(kUserFolder + "/renew.txt"), "4\n7\n");
+  EXPECT_EQ(page->reviewFlags().count(), 1u);
+  EXPECT_TRUE(page->reviewFlags().test(1));
+  page->LoadLesson("Vexa_7");
+  delete page;
+  EXPECT_EQ(lib.read(other + "/renew.txt"), "2\n7\n");
+  EXPECT_EQ(lib.read(kUserFolder + "/renew.txt"), "4\n7\n");
+}
+
 TEST_F(VocabularyPageTest, OpenedUnitsSetTheirFlags) {
   start();
   page->LoadLesson("Vexa_7");
@@ -289,8 +308,9 @@ TEST_F(VocabularyPageTest, SecondSignInReadsTheNewListAndAddsABranch) {
   ASSERT_EQ(host->frame.branches.size(), 2u);
   EXPECT_EQ(host->frame.branches[1], gbk("王五") + "_Folder\\renew.txt");
   delete page;
-  EXPECT_EQ(lib.read(QString::fromUtf8("王五_Folder/renew.txt")), "4\n7\n20\n");
-  EXPECT_EQ(lib.read(kUserFolder + "/renew.txt"), "4\n");
+  // Each user's list holds that user's units only.
+  EXPECT_EQ(lib.read(QString::fromUtf8("王五_Folder/renew.txt")), "20\n");
+  EXPECT_EQ(lib.read(kUserFolder + "/renew.txt"), "4\n7\n");
 }
 
 TEST_F(VocabularyPageTest, PronounceDoesNothing) {

@@ -65,6 +65,10 @@ void CVocabularyPage::OnInitialUpdate() {
   if (m_slider) m_slider->setRange(kMinInterval, kMaxInterval);
   m_timers->SetTimer(kCardTimer, kMinInterval);
 
+  // A new sign-in: the units the previous user opened go into that user's
+  // list, and none of them into the next user's.
+  if (!m_reviewUser.isEmpty()) WriteReviewList();
+  m_flags.reset();
   m_reviewUser = UserName();
   const QByteArray path = ReviewListPath(m_reviewUser);
   QByteArray data;
