@@ -1,6 +1,9 @@
 #include "platform/dialog.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -194,17 +197,16 @@ void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max) {
 void DDX_Radio(CDataExchange* dx, int firstId, int& index) {
   dx->PrepareCtrl(firstId);
   CDialog* d = dx->dialog();
-  // The group: radio buttons from firstId in template order until the next
-  // control that starts a group or is not a radio button.
+  // The group: from firstId in template order up to the next control that
+  // starts a group; only its radio buttons count.
   const auto& ctrls = d->dialogTemplate().controls;
   std::vector<QRadioButton*> group;
   bool in = false;
   for (const DialogControl& c : ctrls) {
     if (c.id == firstId) in = true;
-    else if (in && (c.has("group") || !(c.has("radiobutton") || c.has("autoradiobutton")))) break;
-    if (in) {
-      if (auto* r = d->item<QRadioButton>(c.id)) group.push_back(r);
-    }
+    else if (in && c.has("group")) break;
+    if (!in || !(c.has("radiobutton") || c.has("autoradiobutton"))) continue;
+    if (auto* r = d->item<QRadioButton>(c.id)) group.push_back(r);
   }
   if (dx->m_bSaveAndValidate()) {
     index = -1;
@@ -283,8 +285,24 @@ void CDialog::build(QWidget* host) {
   setFont(DialogFont(tmpl_.fontFace, tmpl_.fontPoints));
   resize(pixelSize_);
   setWindowTitle(tmpl_.caption);
+  QButtonGroup* radios = nullptr;  // the automatic radio buttons of the current group
   for (const DialogControl& c : tmpl_.controls) {
+    if (c.has("group")) radios = nullptr;
     QWidget* w = makeControl(c, host);
+    if (auto* r = qobject_cast<QRadioButton*>(w); r && c.has("autoradiobutton")) {
+      // Checking one unchecks the others of its group, as automatic radio
+      // buttons do; the program may still uncheck all of them.
+      if (!radios) {
+        radios = new QButtonGroup(this);
+        radios->setExclusive(false);
+      }
+      radios->addButton(r);
+      connect(r, &QRadioButton::toggled, this, [radios, r](bool on) {
+        if (!on) return;
+        for (QAbstractButton* b : radios->buttons())
+          if (b != r) b->setChecked(false);
+      });
+    }
     if (!w) continue;
     QRect r = MapDialogRect(c.rect, base_);
     // A combo box's template height includes its dropped-down list; the
@@ -341,6 +359,9 @@ QWidget* CDialog::makeControl(const DialogControl& c, QWidget* host) {
     }
     auto* e = new QLineEdit(c.caption, host);
     if (c.has("password")) e->setEchoMode(QLineEdit::Password);
+    if (c.has("number")) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    if (c.has("center")) e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    else if (c.has("right")) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (c.has("readonly")) e->setReadOnly(true);
     if (!c.has("border")) e->setFrame(false);
     return e;

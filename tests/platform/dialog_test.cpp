@@ -102,9 +102,17 @@ TEST(DataExchange, ValidatesIntegersWithThePlatformMessages) {
     else EXPECT_EQ(d.number, r.after) << r.typed;
     d.number = r.after;
   }
+  // Checking an automatic radio button unchecks the others of its group,
+  // and the group's index counts its radio buttons only.
   d.item<QRadioButton>(22)->setChecked(true);
-  d.item<QRadioButton>(21)->setChecked(false);
+  EXPECT_FALSE(d.item<QRadioButton>(21)->isChecked());
   edit->setText("3");
   EXPECT_TRUE(d.UpdateData(true));
   EXPECT_EQ(d.choice, 2);
+  d.item<QRadioButton>(24)->setChecked(true);
+  EXPECT_TRUE(d.item<QRadioButton>(22)->isChecked());  // another group
+  // The number style takes digits only.
+  edit->clear();
+  QTest::keyClicks(edit, "1a2");
+  EXPECT_EQ(edit->text(), "12");
 }
