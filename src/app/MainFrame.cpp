@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFrame>
+#include <QVBoxLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QResizeEvent>
@@ -75,10 +77,17 @@ bool CMainFrame::Create() {
   splitterReady_ = true;
 
   // 4. The navigation bar in the left pane, the frame its owner.
+  // The bar sits in a 1-pixel sunken edge, as a static-edged window does.
+  auto* edge = new QFrame;
+  edge->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  edge->setLineWidth(1);
+  auto* edgeLayout = new QVBoxLayout(edge);
+  edgeLayout->setContentsMargins(1, 1, 1, 1);
   bar_ = new CNavBarCtrl;
-  bar_->Create(QRect(), splitter_, 0xE900, NBS_DRAGITEMS | NBS_ANIMATE);
+  bar_->Create(QRect(), edge, 0xE900, NBS_DRAGITEMS | NBS_ANIMATE);
   bar_->SetOwner(this);
-  splitter_->addWidget(bar_);
+  edgeLayout->addWidget(bar_);
+  splitter_->addWidget(edge);
   splitter_->addWidget(view_);
 
   // 5. The image lists.

@@ -254,6 +254,8 @@ int CDialog::DoModal() {
   if (!loaded_) return -1;
   if (!built_) build(this);
   if (!tmpl_.caption.isEmpty()) setWindowTitle(tmpl_.caption);
+  // A pop-up without title bar or frame.
+  if (tmpl_.styles.contains(QLatin1String("noframe"))) setWindowFlag(Qt::FramelessWindowHint, true);
   if (!OnInitDialog()) return IDCANCEL;
   return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
