@@ -17,6 +17,8 @@
 #include "pages/drills/ChoiceDrillPage.h"
 #include "pages/drills/SpeedReadingPage.h"
 #include "pages/drills/VocabularyPage.h"
+#include "pages/reading/DictationPage.h"
+#include "pages/reading/ExamPaperPage.h"
 #include "pages/reading/ExercisePage.h"
 #include "pages/reading/RtfEdit.h"
 #include "pages/reading/RtfTextPage.h"
@@ -174,18 +176,35 @@ TEST_F(Frame, NavigationPaneIsOneSeventhAfterEveryResize) {
 }
 
 TEST_F(Frame, ClosingSavesTheWorkOnce) {
+  // An exercise sheet, a dictation text and an exam sheet with typing in them.
   choose(kFolderReading, {3, 0});
   auto* ex = static_cast<CExercisePage*>(view()->Page(kReadingExercisePage));
-  const QByteArray lessonName = ex->GetCurrentLesson();
+  const QByteArray exercise = ex->GetCurrentLesson();
   ex->sheetBox()->setPlainText(QString::fromUtf8("我的答案 ABCD"));
+  choose(kFolderListening, {0, 0});
+  const QByteArray dictation = view()->dictationPage()->lesson();
+  ASSERT_FALSE(dictation.isEmpty());
+  view()->dictationPage()->item<CRtfEdit>(1031)->setPlainText("heard EFGH");
+  bar()->SelectFolder(kFolderPapers);
+  NavBarNotifyInfo info;
+  info.index = 0;
+  frame->OnNavBarNotify(NBN_ITEMCLICK, &info);
+  const QByteArray paper = bar()->GetItemText(0);
+  view()->examPaperPage()->item<CRtfEdit>(1066)->setPlainText("paper IJKL");
+  ASSERT_NE(exercise, paper);
+
   QList<QByteArray> saves;
   SetSaveObserver([&](const QByteArray& p) { saves.append(p); });
   frame.reset();
   SetSaveObserver({});
-  EXPECT_EQ(saves.count("tom_Folder\\" + lessonName + ".rtf"), 1);
-  EXPECT_EQ(saves.count("tom_Folder\\renew.txt"), 1);
-  EXPECT_EQ(saves.count("tom_Folder\\reading.tst"), 1);
-  EXPECT_TRUE(ReadWholeFile("tom_Folder\\" + lessonName + ".rtf").contains("ABCD"));
+  for (const QByteArray& f : {exercise + ".rtf", dictation + ".rtf", dictation + ".dd", paper + ".rtf",
+                              QByteArray("renew.txt"), QByteArray("reading.tst"), QByteArray("listen.tst"),
+                              QByteArray("test.tst")})
+    EXPECT_EQ(saves.count("tom_Folder\\" + f), 1) << f.toStdString();
+  EXPECT_EQ(saves.size(), 8);
+  EXPECT_TRUE(ReadWholeFile("tom_Folder\\" + exercise + ".rtf").contains("ABCD"));
+  EXPECT_TRUE(ReadWholeFile("tom_Folder\\" + dictation + ".rtf").contains("EFGH"));
+  EXPECT_TRUE(ReadWholeFile("tom_Folder\\" + paper + ".rtf").contains("IJKL"));
 }
 
 TEST(FrameStart, MissingIndexListFailsCreation) {
