@@ -9,6 +9,7 @@
 #include "pages/reading/RtfEdit.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/paths.h"
 #include "platform/numbers.h"
 
 
@@ -142,6 +143,11 @@ void CDictationPage::loadLesson(const QByteArray& name) {
     m_lesson.clear();
     return;
   }
+  // A name whose files would lie outside the library (the index list is
+  // outside input) is refused before anything on the page changes; nothing
+  // else would open a file of it before the next save.
+  for (const QByteArray& path : {lesson::ListeningRecording(name), lesson::SavedSheet(user, name)})
+    if (!MapPath(path).ok()) throw FileError(FileCause::BadPath, path);
   // The saved work is read before anything on the page changes: when a read
   // fails, the page still holds the previous lesson, whose work was just
   // saved, and never the previous lesson's text under the new name.

@@ -1,0 +1,168 @@
+// Several programs at once on one library, as in a classroom on a shared
+// folder: two create users at the same time, two save the same user's
+// lessons. No account and no record-list line is lost; where both save the
+// same sheet, the last save wins whole.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <thread>
+
+#include "app/DravikView.h"
+#include "app/library/LessonPaths.h"
+#include "pages/reading/ExercisePage.h"
+#include "pages/reading/RtfEdit.h"
+#include "platform/file.h"
+#include "reltest.h"
+#include "users/LoginDlg.h"
+#include "users/UserFile.h"
+
+QString RoundText(const QString& who, int round);
+bool IsWholeRoundText(const QByteArray& rtf, const QString& who, int* round = nullptr);
+void SaveLoopHelper();
+
+namespace {
+
+// Helper "add-users PREFIX COUNT": creates users PREFIX1 .. PREFIXCOUNT with
+// the login dialog's "new user" button, one dialog each.
+void AddUsersHelper(const QString& prefix, int count) {
+  UseTestPauses();
+  for (int i = 1; i <= count; ++i) {
+    QByteArray signedIn;
+    CLoginDlg dlg(nullptr, signedIn);
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
+      if (!dlg.isVisible()) return;
+      poll.stop();
+      dlg.userBox()->setEditText(prefix + QString::number(i));
+      dlg.passwordBox()->setText("pw" + QString::number(i));
+      QTest::mouseClick(dlg.newUserButton(), Qt::LeftButton);
+      if (dlg.isVisible()) dlg.EndDialog(IDCANCEL);
+    });
+    poll.start();
+    ASSERT_EQ(dlg.DoModal(), IDOK) << i;
+    ASSERT_EQ(signedIn, (prefix + QString::number(i)).toUtf8());
+  }
+}
+
+// Helper "record-lessons PREFIX COUNT": as user tom, opens reading
+// exercises PREFIX1 .. PREFIXCOUNT one after the other and closes.
+void RecordLessonsHelper(const QString& prefix, int count) {
+  FrameOnDemo app(QDir::currentPath());
+  ASSERT_TRUE(app.frame);
+  auto* ex = static_cast<CExercisePage*>(app.view()->Page(kReadingExercisePage));
+  MessageRecorder messages;
+  for (int i = 1; i <= count; ++i) {
+    ex->LoadLesson((prefix + QString::number(i)).toUtf8());
+    ex->sheetBox()->setPlainText(prefix + QString::number(i));
+  }
+  app.close();
+  ASSERT_TRUE(messages.messages().empty());
+}
+
+// Helper "same-sheet WHO COUNT": as user tom, saves COUNT versions of the
+// sheet of lesson "shared" by leaving it for "other" and coming back.
+void SameSheetHelper(const QString& who, int count) {
+  FrameOnDemo app(QDir::currentPath());
+  ASSERT_TRUE(app.frame);
+  auto* ex = static_cast<CExercisePage*>(app.view()->Page(kReadingExercisePage));
+  MessageRecorder messages;
+  for (int i = 1; i <= count; ++i) {
+    ex->LoadLesson("shared");
+    ex->sheetBox()->setPlainText(RoundText(who, i));
+    ex->LoadLesson("other");
+  }
+  app.close();
+  ASSERT_TRUE(messages.messages().empty());
+}
+
+}  // namespace
+
+// The entry point of every helper process (see StartHelper).
+TEST(Helper, Run) {
+  if (!InHelper()) GTEST_SKIP() << "runs only as a helper process";
+  const QByteArray name = HelperName();
+  const QStringList args = HelperArgs();
+  if (name == "save-loop") SaveLoopHelper();
+  else if (name == "add-users") AddUsersHelper(args.value(0), args.value(1).toInt());
+  else if (name == "record-lessons") RecordLessonsHelper(args.value(0), args.value(1).toInt());
+  else if (name == "same-sheet") SameSheetHelper(args.value(0), args.value(1).toInt());
+  else FAIL() << "no helper " << name.toStdString();
+}
+
+namespace {
+
+struct TwoPrograms : ::testing::Test {
+  TempLibrary lib;
+  void SetUp() override {
+    if (InHelper()) GTEST_SKIP();
+    CopyDemoLibrary(lib.root());
+    lib.mkdir("tom_Folder");
+  }
+  // Runs two helpers at once and waits for both to succeed.
+  void runBoth(const QString& name, const QStringList& a, const QStringList& b) {
+    const pid_t p = StartHelper(name, a, lib.root());
+    const pid_t q = StartHelper(name, b, lib.root());
+    ASSERT_GT(p, 0);
+    ASSERT_GT(q, 0);
+    EXPECT_EQ(WaitHelper(p), 0);
+    EXPECT_EQ(WaitHelper(q), 0);
+  }
+};
+
+TEST_F(TwoPrograms, CreatingUsersLosesNoAccount) {
+  runBoth("add-users", {"ann", "15"}, {"bob", "15"});
+  const std::vector<UserEntry> users = ParseUserList(lib.read("user.inf"));
+  ASSERT_EQ(users.size(), 30u);
+  for (const char* who : {"ann", "bob"})
+    for (int i = 1; i <= 15; ++i) {
+      const QByteArray name = who + QByteArray::number(i);
+      const int at = FindUser(users, name);
+      ASSERT_GE(at, 0) << name.toStdString();
+      EXPECT_TRUE(CheckPassword(users[size_t(at)].password, "pw" + QByteArray::number(i)));
+      EXPECT_TRUE(lib.exists(QString::fromUtf8(name + "_Folder")));
+    }
+}
+
+TEST_F(TwoPrograms, SavingOneUsersLessonsLosesNoRecordLine) {
+  runBoth("record-lessons", {"A", "25"}, {"B", "25"});
+  const QList<QByteArray> lines = SplitLines(lib.read("tom_Folder/reading.tst"));
+  EXPECT_EQ(lines.size(), 50);
+  for (const char* who : {"A", "B"})
+    for (int i = 1; i <= 25; ++i) {
+      const QByteArray name = who + QByteArray::number(i);
+      EXPECT_EQ(lines.count(name), 1) << name.toStdString();
+      EXPECT_TRUE(lib.read(QString::fromUtf8("tom_Folder/" + name + ".rtf")).contains(name));
+    }
+}
+
+TEST_F(TwoPrograms, TheLastSaveOfOneSheetWinsWhole) {
+  const pid_t p = StartHelper("same-sheet", {"first", "20"}, lib.root());
+  const pid_t q = StartHelper("same-sheet", {"second", "20"}, lib.root());
+  // While both save, every read of the sheet finds one whole version.
+  int reads = 0;
+  for (int i = 0; i < 400; ++i) {
+    const QByteArray now = lib.read("tom_Folder/shared.rtf");
+    if (!now.isEmpty()) {
+      ++reads;
+      EXPECT_TRUE(IsWholeRoundText(now, "first") || IsWholeRoundText(now, "second")) << now.left(100).toStdString();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(WaitHelper(p), 0);
+  EXPECT_EQ(WaitHelper(q), 0);
+  EXPECT_GT(reads, 0);
+  // At the end it is one program's last version, whole.
+  const QByteArray last = lib.read("tom_Folder/shared.rtf");
+  int r = 0;
+  EXPECT_TRUE((IsWholeRoundText(last, "first", &r) || IsWholeRoundText(last, "second", &r)) && r == 20);
+  const QList<QByteArray> lines = SplitLines(lib.read("tom_Folder/reading.tst"));
+  EXPECT_EQ(lines.count("shared"), 1);
+  EXPECT_EQ(lines.count("other"), 1);
+}
+
+}  // namespace

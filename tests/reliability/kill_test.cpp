@@ -1,0 +1,150 @@
+// The program killed (SIGKILL) in the middle of a stream of saves: every
+// file afterwards holds its old or its new content, never a part. The saves
+// are made by a helper process that runs the real frame and keeps leaving
+// lessons, with a new user created in every round.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QListWidget>
+#include <QRandomGenerator>
+#include <cmath>
+#include <csignal>
+#include <thread>
+
+#include "app/DravikView.h"
+#include "app/library/IndexList.h"
+#include "app/library/LessonPaths.h"
+#include "pages/reading/DictationPage.h"
+#include "pages/reading/ExercisePage.h"
+#include "pages/reading/RtfEdit.h"
+#include "platform/file.h"
+#include "platform/numbers.h"
+#include "platform/rtfreader.h"
+#include "reltest.h"
+#include "users/UserFile.h"
+
+// The text a helper saves in a round: large enough that writing it takes a
+// while, with its round at the start and a mark at the end, so that a part
+// of it is told from the whole.
+QString RoundText(const QString& who, int round) {
+  QString s = who + " round " + QString::number(round) + "\n";
+  for (int i = 0; i < 600; ++i) s += QStringLiteral("答案 answer %1 ").arg(i);
+  return s + "\nEND";
+}
+
+// Whether an RTF file holds one whole RoundText (of any round).
+bool IsWholeRoundText(const QByteArray& rtf, const QString& who, int* round = nullptr) {
+  if (!rtf.startsWith("{\\rtf")) return false;
+  const QString text = rtf::PlainText(rtf).trimmed();
+  const QString head = who + " round ";
+  if (!text.startsWith(head) || !text.endsWith("END")) return false;
+  bool ok = false;
+  const int r = text.mid(head.size(), text.indexOf('\n') - head.size()).toInt(&ok);
+  if (!ok || text != RoundText(who, r).trimmed()) return false;
+  if (round) *round = r;
+  return true;
+}
+
+// Helper "save-loop": leaves one reading exercise and one dictation lesson
+// for the other, round after round, with new work in each (the first
+// breakpoint of a dictation lesson moves on each time), and creates the
+// next user "uN" every fourth round. Runs until killed.
+void SaveLoopHelper() {
+  FrameOnDemo app(QDir::currentPath());
+  ASSERT_TRUE(app.frame);
+  auto* ex = static_cast<CExercisePage*>(app.view()->Page(kReadingExercisePage));
+  CDictationPage* dict = app.view()->dictationPage();
+  const QList<QByteArray> reading = ReadIndexList("reading\\tt.tst"), listen = ReadIndexList("listen\\listen.txt");
+  int users = int(ParseUserList(ReadProgramFile("user.inf")).size());
+  for (int round = 0;; ++round) {
+    ex->sheetBox()->setPlainText(RoundText("sheet", round));
+    ex->LoadLesson(reading[round % 2]);
+    dict->m_dictation->setPlainText(RoundText("dictation", round));
+    dict->NudgeRight();  // the first breakpoint moves half a second on
+    dict->LoadLesson(listen[round % 2]);
+    // Hashing a password takes longer than the saves; a user every fourth round.
+    if (round % 4 == 0) AddUserToFile("user.inf", "u" + QByteArray::number(users++), "pw");
+  }
+}
+
+namespace {
+
+// What a killed helper leaves must read whole. Returns the number of users.
+// Passwords are checked for the users from checkFrom on (a check takes a
+// tenth of a second).
+int CheckWhole(TempLibrary& lib, int checkFrom) {
+  int users = 0;
+  const QDir folder(lib.root() + "/tom_Folder");
+  for (const QByteArray& name : ReadIndexList("reading\\tt.tst")) {
+    const QByteArray sheet = ReadProgramFile(lesson::SavedSheet("tom", name));
+    if (!sheet.isEmpty()) EXPECT_TRUE(IsWholeRoundText(sheet, "sheet")) << sheet.left(200).toStdString();
+  }
+  for (const QByteArray& name : ReadIndexList("listen\\listen.txt")) {
+    // The dictation text shares the sheet name rule; the dictation lessons
+    // have names of their own.
+    const QByteArray text = ReadProgramFile(lesson::SavedSheet("tom", name));
+    if (!text.isEmpty()) EXPECT_TRUE(IsWholeRoundText(text, "dictation")) << text.left(200).toStdString();
+    const QByteArray dd = ReadProgramFile(lesson::SavedBreakpoints("tom", name));
+    if (!dd.isEmpty()) {
+      EXPECT_TRUE(dd.endsWith('\n'));
+      const QList<QByteArray> items = SplitLines(dd);
+      EXPECT_EQ(items.size(), 1) << dd.toStdString();
+      const double t = RtAtof(items.value(0)) * 2;
+      EXPECT_EQ(t, std::floor(t)) << dd.toStdString();
+    }
+  }
+  for (const char* list : {"reading", "listen"}) {
+    const QByteArray content = ReadProgramFile(lesson::RecordList("tom", list));
+    if (content.isEmpty()) continue;
+    EXPECT_TRUE(content.endsWith('\n'));
+    const QList<QByteArray> lines = SplitLines(content);
+    EXPECT_LE(lines.size(), 2);
+    EXPECT_EQ(QSet<QByteArray>(lines.begin(), lines.end()).size(), lines.size()) << "no line twice";
+  }
+  const QByteArray inf = ReadProgramFile("user.inf");
+  if (!inf.isEmpty()) {
+    EXPECT_TRUE(inf.endsWith('\n'));
+    const QList<QByteArray> lines = SplitLines(inf);
+    const std::vector<UserEntry> entries = ParseUserList(inf);
+    EXPECT_EQ(lines.size(), 1 + 2 * qsizetype(entries.size())) << "the count names every pair";
+    for (size_t i = 0; i < entries.size(); ++i) {
+      EXPECT_EQ(entries[i].name, "u" + QByteArray::number(int(i)));
+      if (int(i) >= checkFrom) EXPECT_TRUE(CheckPassword(entries[i].password, "pw"));
+    }
+    users = int(entries.size());
+  }
+  (void)folder;
+  return users;
+}
+
+TEST(Killed, EveryFileHoldsItsOldOrItsNewContent) {
+  if (InHelper()) GTEST_SKIP();
+  TempLibrary lib;
+  CopyDemoLibrary(lib.root(), true);
+  lib.mkdir("tom_Folder");
+  QRandomGenerator random(20240611);
+  int users = 0, kills = 0, leftovers = 0;
+  for (int round = 0; round < 20; ++round) {
+    const pid_t pid = StartHelper("save-loop", {}, lib.root());
+    ASSERT_GT(pid, 0);
+    // Start-up takes a moment; kill at a random time once saves are running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600 + random.bounded(700)));
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    EXPECT_EQ(WaitHelper(pid), -1) << "the helper was still saving";
+    ++kills;
+    const int now = CheckWhole(lib, users);
+    EXPECT_GE(now, users) << "no account is lost";
+    users = now;
+    if (::testing::Test::HasFailure()) break;
+  }
+  // A kill between writing a temporary file and renaming it leaves the
+  // temporary file; it is never taken for the real one.
+  for (const QString& f : QDir(lib.root() + "/tom_Folder").entryList(QDir::Files | QDir::Hidden))
+    if (f.startsWith('.')) ++leftovers;
+  for (const QString& f : QDir(lib.root()).entryList(QDir::Files | QDir::Hidden))
+    if (f.startsWith(".user.inf.")) ++leftovers;
+  EXPECT_GT(users, 0) << "the helper made saves before it was killed";
+  std::printf("[ killed ] %d kills, %d users created, %d temporary files left\n", kills, users, leftovers);
+}
+
+}  // namespace

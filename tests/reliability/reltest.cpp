@@ -1,0 +1,101 @@
+#include "reltest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <csignal>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/DravikView.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+
+extern char** environ;
+
+void UseTestPauses() {
+  qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
+  qputenv("DRAVIK_AO", "null");
+  qputenv("DRAVIK_SPLASH_WAIT_MS", "0");
+}
+
+FrameOnDemo::FrameOnDemo(const QString& root, const QByteArray& user) {
+  UseTestPauses();
+  QDir(root).mkpath(QString::fromUtf8(user + "_Folder"));
+  doc.m_strUserName = user;
+  frame = std::make_unique<CMainFrame>(&doc);
+  if (!frame->Create()) {
+    frame.reset();
+    return;
+  }
+  frame->InitialUpdate();
+  frame->resize(1400, 900);
+  frame->show();
+  QCoreApplication::processEvents();
+}
+
+FrameOnDemo::~FrameOnDemo() = default;
+
+CDravikView* FrameOnDemo::view() const { return frame ? frame->GetView() : nullptr; }
+
+FileSizeLimit::FileSizeLimit(qint64 limit) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  ::getrlimit(RLIMIT_FSIZE, &old_);
+  rlimit r = old_;
+  r.rlim_cur = static_cast<rlim_t>(limit);
+  ::setrlimit(RLIMIT_FSIZE, &r);
+}
+
+FileSizeLimit::~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+
+QString FileErrorText(int cause, const QByteArray& path) { return FileError(FileCause(cause), path).message(); }
+
+QByteArray ReadProgramFile(const QByteArray& path) {
+  try {
+    return ReadWholeFile(path);
+  } catch (const FileError&) {
+    return {};
+  }
+}
+
+bool InHelper() { return qEnvironmentVariableIsSet("DRAVIK_HELPER"); }
+QByteArray HelperName() { return qgetenv("DRAVIK_HELPER"); }
+QStringList HelperArgs() { return QString::fromUtf8(qgetenv("DRAVIK_HELPER_ARGS")).split('\n', Qt::SkipEmptyParts); }
+
+pid_t StartHelper(const QString& name, const QStringList& args, const QString& cwd) {
+  const QByteArray exe = QCoreApplication::applicationFilePath().toLocal8Bit();
+  std::vector<QByteArray> env;
+  for (char** e = environ; *e; ++e) {
+    const QByteArray kv(*e);
+    if (!kv.startsWith("DRAVIK_HELPER=") && !kv.startsWith("DRAVIK_HELPER_ARGS=") && !kv.startsWith("GTEST_"))
+      env.push_back(kv);
+  }
+  env.push_back("DRAVIK_HELPER=" + name.toUtf8());
+  env.push_back("DRAVIK_HELPER_ARGS=" + args.join('\n').toUtf8());
+  env.push_back("QT_QPA_PLATFORM=offscreen");
+  std::vector<char*> envp;
+  for (QByteArray& kv : env) envp.push_back(kv.data());
+  envp.push_back(nullptr);
+  QByteArray filter = "--gtest_filter=Helper.Run";
+  char* argv[] = {const_cast<char*>(exe.constData()), filter.data(), nullptr};
+  // posix_spawn has no working-directory attribute in this glibc; the child
+  // inherits ours, so change it around the spawn.
+  const QString old = QDir::currentPath();
+  QDir::setCurrent(cwd);
+  pid_t pid = -1;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  if (posix_spawn(&pid, exe.constData(), &fa, nullptr, argv, envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&fa);
+  QDir::setCurrent(old);
+  return pid;
+}
+
+int WaitHelper(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
