@@ -2,6 +2,7 @@
 // box, on a generated 1 MB lesson with tables and pictures.
 //   rtf_bench [benchmark flags]
 //   rtf_bench --write-lesson FILE [--text-only]   writes the lesson for compare.sh
+//   rtf_bench --grab FILE OUT.png                 shows FILE in a reading box, grabbed
 #include <QApplication>
 #include <QElapsedTimer>
 #include <cstdio>
@@ -89,6 +90,19 @@ int main(int argc, char** argv) {
     QFile f(QString::fromLocal8Bit(argv[2]));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
     return f.write(lessongen::generate(1 << 20, !textOnly)) > 0 ? 0 : 1;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "--grab") == 0) {
+    // Renders an RTF file in a reading box, to look at: --grab FILE OUT.png
+    QFile in(QString::fromLocal8Bit(argv[2]));
+    if (!in.open(QIODevice::ReadOnly)) return 1;
+    CRtfEdit box;
+    box.resize(640, 720);
+    box.SetReadOnly(true);
+    ApplyReadingStyle(box);
+    box.SetRtf(in.readAll());
+    box.show();
+    QApplication::processEvents();
+    return box.grab().save(QString::fromLocal8Bit(argv[3])) ? 0 : 1;
   }
   if (argc >= 2 && std::strcmp(argv[1], "--profile-load") == 0) {
     // Where the time of a load goes: reading, first paint, whole layout.

@@ -89,7 +89,7 @@ class DocumentSink : public Sink {
 
   void paragraph(const Paragraph& p, bool ended) override {
     buildTable();
-    const QTextBlockFormat bf = blockFormat(p.pp);
+    const QTextBlockFormat bf = blockFormat(p);
     const QTextCharFormat cf = p.items.empty() ? charFormat(CharProps{}) : charFormat(p.items.front().cp);
     if (needNew_) {
       cur_.insertBlock(bf, cf);
@@ -135,6 +135,15 @@ class DocumentSink : public Sink {
     lastProps_ = cp;
     lastFormat_ = f;
     haveLast_ = true;
+    return f;
+  }
+
+  // A label before a hanging indent is followed by a tab to the indent, as
+  // word processors place the text of a list item.
+  static QTextBlockFormat blockFormat(const Paragraph& p) {
+    QTextBlockFormat f = blockFormat(p.pp);
+    if (!p.label.isEmpty() && p.pp.fi < 0)
+      f.setTabPositions({QTextOption::Tab(-p.pp.fi / kTwipsPerPixel, QTextOption::LeftTab)});
     return f;
   }
 
@@ -238,7 +247,7 @@ class DocumentSink : public Sink {
         QTextCursor cc = t->cellAt(r, c).firstCursorPosition();
         const auto& paras = row.cells[c].paras;
         for (size_t i = 0; i < paras.size(); ++i) {
-          const QTextBlockFormat bf = blockFormat(paras[i].pp);
+          const QTextBlockFormat bf = blockFormat(paras[i]);
           const QTextCharFormat cf =
               paras[i].items.empty() ? charFormat(CharProps{}) : charFormat(paras[i].items.front().cp);
           if (i > 0) {

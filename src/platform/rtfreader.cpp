@@ -22,6 +22,8 @@ constexpr int kMaxDepth = 1024;
 constexpr int kMaxWordLength = 32;
 // Columns of one table; cells beyond it join the last column.
 constexpr int kMaxColumns = 64;
+// Characters of a list label.
+constexpr int kMaxLabel = 256;
 
 // Code page of a font character set (\fcharset).
 int codepageOfCharset(int charset) {
@@ -459,6 +461,11 @@ class Parser {
     std::vector<LevelDef> levels;
   };
   std::vector<ListDef> lists_;
+  // The level being read; none when groups nest out of the usual order.
+  LevelDef* currentLevel() {
+    if (lists_.empty() || lists_.back().levels.empty()) return nullptr;
+    return &lists_.back().levels.back();
+  }
   std::unordered_map<int, int> lsToList_;
   std::unordered_map<int, std::array<int, 9>> listCounters_;
   int overrideListId_ = 0;
@@ -846,7 +853,7 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
       }
       return;
     case Kw::ListLevelKw:
-      if (st.dest == Dest::List && lists_.back().levels.size() < 9) {
+      if (st.dest == Dest::List && !lists_.empty() && lists_.back().levels.size() < 9) {
         st.dest = Dest::ListLevel;
         lists_.back().levels.emplace_back();
       }
@@ -970,13 +977,13 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
     case Dest::ListOverride:
       switch (k) {
         case Kw::LevelNfc:
-          if (st.dest == Dest::ListLevel) lists_.back().levels.back().nfc = param;
+          if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->nfc = param;
           break;
         case Kw::LevelStartAt:
-          if (st.dest == Dest::ListLevel) lists_.back().levels.back().start = std::clamp(param, 0, 100000);
+          if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->start = std::clamp(param, 0, 100000);
           break;
         case Kw::ListId:
-          if (st.dest == Dest::List) lists_.back().id = param;
+          if (st.dest == Dest::List && !lists_.empty()) lists_.back().id = param;
           if (st.dest == Dest::ListOverride) overrideListId_ = param;
           break;
         case Kw::Ls:
@@ -1265,12 +1272,11 @@ void Parser::destinationText(QStringView s) {
       }
       return;
     case Dest::LevelText:
-      if (!lists_.empty() && !lists_.back().levels.empty() && lists_.back().levels.back().text.size() < 64)
-        lists_.back().levels.back().text += s;
+      if (LevelDef* l = currentLevel(); l && l->text.size() < 64) l->text += s;
       return;
     case Dest::Label:
       if (para_.label.isEmpty()) para_.labelCp = st.cp;
-      if (para_.label.size() < 256) para_.label += s;
+      if (para_.label.size() < kMaxLabel) para_.label += s;
       return;
     case Dest::PnTextBefore: st.pp.pnBefore += s; return;
     case Dest::PnTextAfter: st.pp.pnAfter += s; return;
@@ -1280,7 +1286,9 @@ void Parser::destinationText(QStringView s) {
 
 // Characters that are no text of a paragraph: C0 controls other than the
 // tab, and the marks QTextDocument keeps for its own structure.
-bool isStrayChar(char16_t c) { return (c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0x2029; }
+bool isStrayChar(char16_t c) {
+  return (c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0x2029 || c == 0xFFFC;
+}
 
 void Parser::addToParagraph(QStringView in) {
   QString cleaned;
@@ -1409,6 +1417,8 @@ std::optional<QString> Parser::listLabel(int ls, int level) {
 void Parser::finishLabel() {
   para_.label.removeIf([](QChar c) { return isStrayChar(c.unicode()); });
   para_.label = para_.label.trimmed();
+  // However it was made, a label keeps no more than its first characters.
+  if (para_.label.size() > kMaxLabel) para_.label = para_.label.left(kMaxLabel).trimmed();
   if (para_.labelCp.font < 0) para_.labelCp.font = deff_;
 }
 

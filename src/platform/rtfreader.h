@@ -85,7 +85,7 @@ struct Paragraph {
   // made from the bullet properties), without the tab after it.
   QString label;
   CharProps labelCp;
-  bool empty() const { return items.empty(); }
+  bool empty() const { return items.empty() && label.isEmpty(); }
 };
 
 struct TableCell {

@@ -330,6 +330,7 @@ class Writer {
       appendText(out, label, true);
       out += "}}";
     }
+    if (const int level = f.intProperty(ListLevel); level > 0) out += "\\ilvl" + QByteArray::number(level) + ' ';
   }
 
   void writeTable(QByteArray& out, QTextTable* table) {
@@ -392,6 +393,19 @@ class Writer {
     firstBlock = false;
   }
 
+  // True when the block's RTF holds no text and no picture.
+  static bool writesNothing(const QTextBlock& block) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (frag.charFormat().isImageFormat()) return false;
+      for (QChar c : frag.text()) {
+        if (c != QChar::ObjectReplacementCharacter && c != QChar::ParagraphSeparator && (c.unicode() >= 0x20 || c == u'\t'))
+          return false;
+      }
+    }
+    return true;
+  }
+
   // Blocks end with \par except the last one; a table follows the \par of
   // the block before it. An empty last block after a block gets a \par of
   // its own, so that it reads back.
@@ -420,7 +434,7 @@ class Writer {
       writeBlock(out, e.block, inTable);
       if (!last) {
         out += "\\par\r\n";
-      } else if (e.block.length() <= 1 && i > 0 && !entries[i - 1].frame) {
+      } else if (writesNothing(e.block) && i > 0 && !entries[i - 1].frame) {
         out += "\\par\r\n";
       }
     }

@@ -1,0 +1,48 @@
+// Inputs the fuzzer found, each kept as a case: the document and the plain
+// text agree, and the RTF the writer makes of the document reads back to
+// the same text.
+#include <QTextDocument>
+#include <gtest/gtest.h>
+
+#include "platform/rtfreader.h"
+#include "platform/rtfwriter.h"
+
+namespace {
+
+struct Finding {
+  const char* name;
+  QByteArray rtf;
+};
+
+class FuzzFindings : public ::testing::TestWithParam<Finding> {};
+
+TEST_P(FuzzFindings, ReadAndWrittenAgree) {
+  const QByteArray& in = GetParam().rtf;
+  QTextDocument doc;
+  rtf::ReadIntoDocument(in, doc);
+  const QString text = rtf::DocumentText(doc);
+  EXPECT_EQ(rtf::PlainText(in), text);
+  QTextDocument back;
+  rtf::ReadIntoDocument(rtf::Write(doc), back);
+  EXPECT_EQ(rtf::DocumentText(back).toStdString(), text.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FuzzFindings,
+    ::testing::Values(
+        // The writer lost a high surrogate without its low one.
+        Finding{"lone_surrogate", "{\\rtf1 A\\u-10179?\\u-1803?B}"},
+        // A label longer than the limit was cut in one reading and not in the other.
+        Finding{"long_label", "{\\rtf1{\\pntext " + QByteArray(300, 'x') + "\\u8364?}W}"},
+        Finding{"long_label_in_pieces", "{\\rtf1{\\pntext " + QByteArray("\\u20013?").repeated(300) + "}W}"},
+        // A paragraph of a label alone at the end of the file was dropped.
+        Finding{"label_alone_at_end", "{\\rtf{\\listtext\nb}\\\r"},
+        // The list level was not written.
+        Finding{"label_level", "{\\rtf{\\listtext\nb}\\ilvl1"},
+        // An object replacement character given as \u made the last block look empty to the writer.
+        Finding{"object_character_in_text", "{\\rtf\\\n\\u65532"},
+        // A list level read after a nested list table had no level to write into.
+        Finding{"list_groups_out_of_order", "{\\rtf\\listtable\\list\\listlevel{\\listtable{\\list}}\\levelstartat1{\\leveltext x;}"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
