@@ -47,8 +47,8 @@ class Writer {
     out.reserve(body.size() + 512);
     out += "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl";
     for (qsizetype i = 0; i < fonts_.size(); ++i) {
-      out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset134 ";
-      appendText(out, fonts_[i], false);
+      out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (fontCjk_[i] ? "134 " : "0 ");
+      appendText(out, fonts_[i], false, fontCjk_[i]);
       out += ";}";
     }
     out += "}\r\n";
@@ -60,7 +60,9 @@ class Writer {
       }
       out += "}\r\n";
     }
-    out += "\\viewkind4\\uc1\\pard\\plain\\f0 ";
+    // Word and the rich edit control name themselves here; LibreOffice reads
+    // runs of spaces as written only when some program is named.
+    out += "{\\*\\generator Dravik;}\\viewkind4\\uc1\\pard\\plain\\f0 ";
     out += body;
     out += "}\r\n";
     return out;
@@ -69,7 +71,9 @@ class Writer {
  private:
   const QTextDocument& doc_;
   QStringList fonts_;
+  QList<bool> fontCjk_;  // declared with the GBK character set
   QHash<QString, int> fontIndex_;
+  bool runCjk_ = true;   // the font of the run being written is a GBK font
   QList<QRgb> colors_;
   QHash<QRgb, int> colorIndex_;
   QStringEncoder gbk_{"GBK"};
@@ -79,8 +83,26 @@ class Writer {
     if (it != fontIndex_.end()) return *it;
     const int i = int(fonts_.size());
     fonts_.append(family);
+    fontCjk_.append(isChineseFont(family));
     fontIndex_.insert(family, i);
     return i;
+  }
+
+  // Fonts for Chinese are declared with the GBK character set, so that their
+  // text can be GBK bytes; Western fonts with the ANSI one, as word
+  // processors write them (a Western font declared as GBK is replaced by a
+  // Chinese one on Windows).
+  static bool isChineseFont(const QString& family) {
+    for (QChar c : family) {
+      if (c.unicode() >= 0x80) return true;
+    }
+    static const char* const names[] = {"sim", "kai", "fangsong", "yahei", "dengxian", "wenquanyi", "wqy", "cjk",
+                                        "source han", "mingliu", "gb2312", "song", "hei", "yuan", "ming"};
+    const QString lower = family.toLower();
+    for (const char* n : names) {
+      if (lower.contains(QLatin1StringView(n))) return true;
+    }
+    return false;
   }
 
   int colorIndex(QRgb c) {
@@ -96,7 +118,7 @@ class Writer {
   // Text as RTF: ASCII as it is, GBK characters as \'xx pairs, the rest as
   // \uN?. In document text, tabs, line breaks and non-breaking spaces become
   // their control words.
-  void appendText(QByteArray& out, QStringView s, bool body) {
+  void appendText(QByteArray& out, QStringView s, bool body, bool cjk) {
     qsizetype i = 0;
     while (i < s.size()) {
       const char16_t c = s[i].unicode();
@@ -137,7 +159,12 @@ class Writer {
           break;
         ++j;
       }
-      appendWide(out, s.sliced(i, j - i));
+      if (cjk) {
+        appendWide(out, s.sliced(i, j - i));
+      } else {
+        // A Western font's run: characters beyond ASCII as \uN?.
+        for (QChar u : s.sliced(i, j - i)) out += "\\u" + QByteArray::number(int(int16_t(u.unicode()))) + '?';
+      }
       i = j;
     }
   }
@@ -194,7 +221,9 @@ class Writer {
     QString family;
     const QStringList families = f.fontFamilies().toStringList();
     if (!families.isEmpty()) family = families.first();
-    p += "\\f" + QByteArray::number(family.isEmpty() ? 0 : fontIndex(family));
+    const int font = family.isEmpty() ? 0 : fontIndex(family);
+    runCjk_ = fontCjk_[font];
+    p += "\\f" + QByteArray::number(font);
     if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
       p += "\\fs" + QByteArray::number(int(std::lround(f.fontPointSize() * 2)));
     if (f.fontWeight() >= QFont::DemiBold) p += "\\b";
@@ -284,7 +313,7 @@ class Writer {
     out += paraProps(block.blockFormat(), inTable);
     if (QTextList* list = block.textList()) {
       out += "{" + charProps(block.charFormat()) + ' ';
-      appendText(out, list->itemText(block), true);
+      appendText(out, list->itemText(block), true, runCjk_);
       out += "\\tab}";
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -304,7 +333,7 @@ class Writer {
           if (c == QChar::ObjectReplacementCharacter) writePicture(out, f.toImageFormat());
         }
       } else {
-        appendText(out, frag.text(), true);
+        appendText(out, frag.text(), true, runCjk_);
       }
       out += '}';
     }
@@ -316,18 +345,19 @@ class Writer {
     if (label.endsWith(u'\t')) label.chop(1);
     const QByteArray props = charProps(f);
     out += "{\\pntext" + props + ' ';
-    appendText(out, label, true);
+    const bool cjk = runCjk_;
+    appendText(out, label, true, cjk);
     out += "\\tab}";
     qsizetype digits = 0;
     while (digits < label.size() && label[digits].isDigit()) ++digits;
     if (digits > 0) {
       out += "{\\*\\pn\\pnlvlbody\\pndec\\pnstart" + QByteArray::number(label.left(digits).toInt()) +
              "\\pnindent0{\\pntxta ";
-      appendText(out, label.mid(digits), true);
+      appendText(out, label.mid(digits), true, cjk);
       out += "}}";
     } else {
       out += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb ";
-      appendText(out, label, true);
+      appendText(out, label, true, cjk);
       out += "}}";
     }
     if (const int level = f.intProperty(ListLevel); level > 0) out += "\\ilvl" + QByteArray::number(level) + ' ';
