@@ -12,9 +12,15 @@ The recordings are not written here: this script writes one SSML script per
 recording into scripts/demo/speech/ with a manifest, and scripts/build-demo
 speaks them with espeak-ng and encodes them with lame.
 
-Usage: make_library.py [--root DIR]   (default: content/demo of this repository)
+Usage: make_library.py [--root DIR] [--rtf-writer PATH]
+  --root        default: content/demo of this repository
+  --rtf-writer  the built dravik-rtf tool: the lessons go through the program's
+                own RTF reader and writer. The committed library was made with
+                --rtf-writer build/tools/dravik-rtf/dravik-rtf.
 """
 import argparse
+import subprocess
+import tempfile
 import os
 import re
 import sys
@@ -152,7 +158,25 @@ def rtf_document(markup):
             body.append(r"\pard\sa60 " + rtf_inline(line) + r"\par" + CRLF)
         i += 1
     head = RTF_HEAD + CRLF + r"\viewkind4\uc1\pard\lang2052\f0\fs%d " % BODY_SIZE + CRLF
-    return (head + "".join(body) + "}" + CRLF).encode("ascii")
+    return through_writer((head + "".join(body) + "}" + CRLF).encode("ascii"))
+
+
+# The project's RTF tool (dravik-rtf), when given: every lesson is read by
+# the program's reader and written by its writer, as the program saves it.
+RTF_WRITER = None
+
+
+def through_writer(rtf):
+    if not RTF_WRITER:
+        return rtf
+    with tempfile.NamedTemporaryFile(suffix=".rtf", delete=False) as f:
+        f.write(rtf)
+        name = f.name
+    try:
+        out = subprocess.run([RTF_WRITER, "--roundtrip", name], check=True, capture_output=True).stdout
+    finally:
+        os.remove(name)
+    return out
 
 
 def markup_to_plain(markup):
@@ -371,7 +395,10 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--root", default=os.path.join(REPO, "content", "demo"))
     ap.add_argument("--speech-dir", default=os.path.join(HERE, "speech"))
+    ap.add_argument("--rtf-writer", help="path of dravik-rtf: write the lessons with the program's own RTF writer")
     args = ap.parse_args()
+    global RTF_WRITER
+    RTF_WRITER = args.rtf_writer
     lib = Library(args.root)
     build(lib)
     write_speech(lib, args.speech_dir)
