@@ -27,7 +27,8 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch, 96 pixels per inch
 constexpr double kMaxPictureSide = 8000.0;
-constexpr qint64 kMaxDecodedPixels = 16 * 1024 * 1024;
+constexpr qint64 kMaxDecodedPixels = 16 * 1024 * 1024;      // one picture
+constexpr qint64 kMaxDocumentPixels = 64 * 1024 * 1024;     // all pictures of a document
 
 QAtomicInt pictureCounter;
 
@@ -54,8 +55,10 @@ QString paragraphLine(const Paragraph& p) {
   return s;
 }
 
-QImage placeholderImage(double w, double h) {
-  QImage img(std::clamp(int(w), 1, 1024), std::clamp(int(h), 1, 1024), QImage::Format_RGB32);
+// One small picture stands for every picture that is not shown, drawn at
+// each one's size: a file full of metafiles costs no memory per picture.
+QImage placeholderImage() {
+  QImage img(64, 64, QImage::Format_RGB32);
   img.fill(QColor(224, 224, 224));
   QPainter painter(&img);
   painter.setPen(QColor(128, 128, 128));
@@ -65,16 +68,18 @@ QImage placeholderImage(double w, double h) {
   return img;
 }
 
-QImage decodePicture(const Picture& pic) {
+QImage decodePicture(const Picture& pic, qint64 pixelBudget) {
   if (pic.kind == Picture::Other || pic.data.isEmpty()) return {};
   QBuffer buf;
   buf.setData(pic.data);
   buf.open(QIODevice::ReadOnly);
   QImageReader reader(&buf, pic.kind == Picture::Png ? "png" : "jpeg");
   const QSize size = reader.size();
-  if (size.isValid() && qint64(size.width()) * size.height() > kMaxDecodedPixels) return {};
+  const qint64 pixels = size.isValid() ? qint64(size.width()) * size.height() : 0;
+  if (pixels > kMaxDecodedPixels || pixels > pixelBudget) return {};
   QImage img;
   if (!reader.read(&img)) return {};
+  if (qint64(img.width()) * img.height() > pixelBudget) return {};
   return img;
 }
 
@@ -114,6 +119,8 @@ class DocumentSink : public Sink {
   std::vector<TableRow> rows_;  // rows of the table being read
   CharProps lastProps_;
   QTextCharFormat lastFormat_;
+  qint64 decodedPixels_ = 0;
+  QString placeholderName_;
   bool haveLast_ = false;
 
   QTextCharFormat charFormat(const CharProps& cp) {
@@ -172,8 +179,9 @@ class DocumentSink : public Sink {
   }
 
   QTextImageFormat imageFormat(const Picture& pic, const QTextCharFormat& cf) {
-    QImage img = decodePicture(pic);
+    QImage img = decodePicture(pic, kMaxDocumentPixels - decodedPixels_);
     const bool real = !img.isNull();
+    if (real) decodedPixels_ += qint64(img.width()) * img.height();
     const bool metafile = pic.tag.startsWith("wmetafile") || pic.tag == "emfblip" || pic.tag.startsWith("pmmetafile");
     auto side = [&](int goal, int picSize, int imgSize, int scale) {
       double v;
@@ -185,9 +193,17 @@ class DocumentSink : public Sink {
     };
     const double w = side(pic.goalw, pic.picw, img.width(), pic.scalex);
     const double h = side(pic.goalh, pic.pich, img.height(), pic.scaley);
-    if (!real) img = placeholderImage(w, h);
-    const QString name = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
-    doc_.addResource(QTextDocument::ImageResource, QUrl(name), img);
+    QString name;
+    if (real) {
+      name = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
+      doc_.addResource(QTextDocument::ImageResource, QUrl(name), img);
+    } else {
+      if (placeholderName_.isEmpty()) {
+        placeholderName_ = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
+        doc_.addResource(QTextDocument::ImageResource, QUrl(placeholderName_), placeholderImage());
+      }
+      name = placeholderName_;
+    }
     QTextImageFormat f;
     f.merge(cf);
     f.setName(name);

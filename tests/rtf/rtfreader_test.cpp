@@ -136,6 +136,8 @@ std::vector<BrokenCase> brokenCases() {
       {"negative_bin_length", "{\\rtf1 a\\bin-5 bcd}", "a"},
       {"huge_picture_goal", "{\\rtf1 a{\\pict\\wmetafile8\\picwgoal2147483647\\pichgoal2147483647 00}b}", "ab"},
       {"many_cells_in_a_row", "{\\rtf1 \\trowd" + QByteArray("\\intbl c\\cell ").repeated(5000) + "\\row}", "c"},
+      {"many_large_placeholders",
+       "{\\rtf1 a" + QByteArray("{\\pict\\wmetafile8\\picwgoal99999\\pichgoal99999 00}").repeated(20000) + "b}", "ab"},
       {"long_control_word", "{\\rtf1 \\" + QByteArray(100000, 'a') + " text}", "text"},
       {"lone_lead_byte", "{\\rtf1\\ansicpg936 \\'d6}", ""},
       {"nul_bytes_in_text", QByteArray("{\\rtf1 a\0b}", 10), "ab"},
@@ -273,6 +275,17 @@ TEST(ReaderPictures, PngShownAtGoalSizeOthersAsPlaceholder) {
   EXPECT_FALSE(placeholder.isNull());
   EXPECT_DOUBLE_EQ(images[3].width(), 20);   // 600 twips at 50 %
   EXPECT_DOUBLE_EQ(images[3].height(), 40);  // 300 twips at 200 %
+}
+
+TEST(ReaderPictures, PlaceholdersShareOnePicture) {
+  QTextDocument doc;
+  rtf::ReadIntoDocument("{\\rtf1 {\\pict\\wmetafile8\\picwgoal300\\pichgoal150 00}{\\pict\\emfblip\\picwgoal900\\pichgoal900 01}}", doc);
+  std::vector<QTextImageFormat> images;
+  for (auto it = doc.begin().begin(); !it.atEnd(); ++it) images.push_back(it.fragment().charFormat().toImageFormat());
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_EQ(images[0].name(), images[1].name());
+  EXPECT_DOUBLE_EQ(images[1].width(), 60);
+  EXPECT_EQ(images[1].property(rtf::PictData).toByteArray(), QByteArray("\x01"));
 }
 
 TEST(ReaderPictures, BrokenPngBecomesPlaceholder) {
