@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidgetItem>
@@ -69,6 +71,19 @@ const std::map<int, std::vector<int>> kFolderPages = {
     {kFolderReading, {kReadingTypePage, kSpeedReadingPage, kReadingGroupPage, kReadingExercisePage}},
     {kFolderPapers, {kExamPaperPage}},
 };
+
+// Files of the library the process has open (recordings and feedback
+// sounds aside, which the players hold while they play): every other file
+// is opened, used and closed within one operation.
+QStringList openLibraryFiles(const QString& root) {
+  QStringList open;
+  const QString canonical = QFileInfo(root).canonicalFilePath() + '/';
+  for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+    const QString target = fd.symLinkTarget();
+    if (target.startsWith(canonical) && !target.endsWith(".mp3") && !target.endsWith(".wav")) open << target.mid(canonical.size());
+  }
+  return open;
+}
 
 // A page that keeps the user's work: its lesson, the box with the work, and
 // the record list its saves go into.
@@ -431,6 +446,8 @@ TEST_F(LongRun, ThousandsOfActionsKeepPagesAndFilesInStep) {
     // Which kind of action the growth of memory came with.
     for (const auto& [what, n] : actions)
       if (counted.count(what) == 0 || counted.at(what) != n) growth[what] += residentKb() - rssBefore;
+    const QStringList open = openLibraryFiles(lib.root());
+    EXPECT_TRUE(open.isEmpty()) << "step " << step << " left open: " << open.join(' ').toStdString();
     if (step % 1000 == 999) trail += " " + std::to_string(residentKb() / 1024);
     for (const MessageRecord& m : messages->messages())
       ASSERT_NE(m.icon, MsgIcon::Stop) << "step " << step << ": " << m.text.toStdString();
