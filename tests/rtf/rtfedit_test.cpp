@@ -1,5 +1,6 @@
 // The rich-text box: streaming through the callbacks, the file operations
 // and their errors, the reading style and the screen-line operations.
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -375,6 +376,30 @@ TEST(ScreenLinesShort, EmptyBoxHasOneLine) {
   EXPECT_TRUE(box.GetLine(0).isEmpty());
   box.LineScroll(3);
   EXPECT_EQ(box.GetFirstVisibleLine(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReadingStyle, SelectionKeptWhileUnfocusedAndWhenTabbedBack) {
+  QWidget window;
+  auto* other = new QLineEdit(&window);
+  auto* box = new CRtfEdit(&window);
+  box->move(0, 40);
+  box->resize(200, 100);
+  box->SetRtf("{\\rtf1 answer text the user typed}");
+  ApplyReadingStyle(*box);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  box->setFocus();
+  box->SetSel(7, 11);
+  other->setFocus();
+  QTest::keyClick(other, Qt::Key_Tab);  // back into the box
+  long s = -1, e = -1;
+  box->GetSel(s, e);
+  EXPECT_EQ(s, 7);
+  EXPECT_EQ(e, 11);
 }
 
 }  // namespace

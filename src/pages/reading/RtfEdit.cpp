@@ -1,7 +1,6 @@
 #include "pages/reading/RtfEdit.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFocusEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -177,14 +176,6 @@ QRgb CRtfEdit::SetBackgroundColor(bool useSysColor, QRgb color) {
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(group, QPalette::Base, c);
   setPalette(p);
   return old;
-}
-
-void CRtfEdit::focusInEvent(QFocusEvent* e) {
-  QTextEdit::focusInEvent(e);
-  // Without ECO_SAVESEL, tabbing into the box selects its whole content, as
-  // a dialog does with its edit controls.
-  if (!(options_ & ECO_SAVESEL) && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason))
-    selectAll();
 }
 
 void CRtfEdit::resizeEvent(QResizeEvent* e) {

@@ -68,6 +68,9 @@ class CRtfEdit : public QTextEdit {
   static unsigned long CollectCallback(quintptr cookie, unsigned char* buf, long cb, long* pcb);
 
   // Options (ECO_...), with ECOOP_SET, ECOOP_OR, ECOOP_AND or ECOOP_XOR.
+  // ECO_READONLY makes the box read-only. The box keeps its selection while
+  // unfocused whatever ECO_SAVESEL says: it never selects everything when
+  // focused again, where a key typed next would replace the user's text.
   unsigned SetOptions(int op, unsigned flags);
   unsigned GetOptions() const { return options_; }
   void SetReadOnly(bool readOnly);
@@ -95,7 +98,6 @@ class CRtfEdit : public QTextEdit {
   void LineScroll(int lines, int chars = 0);
 
  protected:
-  void focusInEvent(QFocusEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
  private:
