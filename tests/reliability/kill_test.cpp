@@ -8,7 +8,11 @@
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <cmath>
+#include <QElapsedTimer>
 #include <csignal>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <thread>
 
 #include "app/DravikView.h"
@@ -117,18 +121,49 @@ int CheckWhole(TempLibrary& lib, int checkFrom) {
   return users;
 }
 
+// Waits until a save of the helper has made its temporary file (a name that
+// starts with a dot, in the library root or the user folder) and returns
+// then, or after timeoutMs.
+bool WaitForASaveToStart(const QString& root, int timeoutMs) {
+  const int in = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (in < 0) return false;
+  ::inotify_add_watch(in, root.toLocal8Bit().constData(), IN_CREATE);
+  ::inotify_add_watch(in, (root + "/tom_Folder").toLocal8Bit().constData(), IN_CREATE);
+  bool seen = false;
+  alignas(inotify_event) char buf[4096];
+  QElapsedTimer clock;
+  clock.start();
+  while (!seen && clock.elapsed() < timeoutMs) {
+    pollfd pfd{in, POLLIN, 0};
+    if (::poll(&pfd, 1, 50) <= 0) continue;
+    const ssize_t n = ::read(in, buf, sizeof buf);
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      if (e->len > 0 && e->name[0] == '.') seen = true;
+      at += ssize_t(sizeof(inotify_event) + e->len);
+    }
+  }
+  ::close(in);
+  return seen;
+}
+
 TEST(Killed, EveryFileHoldsItsOldOrItsNewContent) {
   if (InHelper()) GTEST_SKIP();
   TempLibrary lib;
   CopyDemoLibrary(lib.root(), true);
   lib.mkdir("tom_Folder");
   QRandomGenerator random(20240611);
-  int users = 0, kills = 0, leftovers = 0;
+  int users = 0, kills = 0, midSave = 0, leftovers = 0;
   for (int round = 0; round < 20; ++round) {
     const pid_t pid = StartHelper("save-loop", {}, lib.root());
     ASSERT_GT(pid, 0);
-    // Start-up takes a moment; kill at a random time once saves are running.
+    // Start-up takes a moment. Half the kills come at a random time once
+    // saves are running, half right after a save has begun to write.
     std::this_thread::sleep_for(std::chrono::milliseconds(600 + random.bounded(700)));
+    if (round % 2 == 1 && WaitForASaveToStart(lib.root(), 3000)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(3000)));
+      ++midSave;
+    }
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     EXPECT_EQ(WaitHelper(pid), -1) << "the helper was still saving";
     ++kills;
@@ -144,7 +179,8 @@ TEST(Killed, EveryFileHoldsItsOldOrItsNewContent) {
   for (const QString& f : QDir(lib.root()).entryList(QDir::Files | QDir::Hidden))
     if (f.startsWith(".user.inf.")) ++leftovers;
   EXPECT_GT(users, 0) << "the helper made saves before it was killed";
-  std::printf("[ killed ] %d kills, %d users created, %d temporary files left\n", kills, users, leftovers);
+  std::printf("[ killed ] %d kills (%d while a save was writing), %d users created, %d temporary files left\n", kills,
+              midSave, users, leftovers);
 }
 
 }  // namespace
