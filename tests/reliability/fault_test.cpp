@@ -231,11 +231,13 @@ TEST_F(FullDisk, UserFileWhenCreatingAUser) {
   EXPECT_EQ(now[1].name, "bob");
 }
 
-// The user folder removed while the program runs: the next save reports the
-// bad path and stops there; nothing else is written and nothing crashes.
-struct RemovedFolder : FullDisk {};
+// The user folder removed while the program runs (or a plain file put in
+// its place): the next save reports the bad path and stops there; nothing
+// else is written and nothing crashes.
+struct RemovedFolder : FullDisk, ::testing::WithParamInterface<bool> {};
 
-TEST_F(RemovedFolder, EverySaveReportsTheBadPathAndStops) {
+TEST_P(RemovedFolder, EverySaveReportsTheBadPathAndStops) {
+  const bool fileInItsPlace = GetParam();
   start(true);
   auto* ex = static_cast<CExercisePage*>(view()->Page(kClozeExercisePage));
   CDictationPage* dict = view()->dictationPage();
@@ -249,6 +251,7 @@ TEST_F(RemovedFolder, EverySaveReportsTheBadPathAndStops) {
   for (int u = 1; u <= 3; ++u) view()->vocabularyPage()->LoadLesson(lesson::UnitName(u));
   messages.clear();
   ASSERT_TRUE(QDir(lib.root() + "/tom_Folder").removeRecursively());
+  if (fileInItsPlace) lib.write("tom_Folder", "not a folder");
 
   const QString bad = FileErrorText(int(FileCause::BadPath), lesson::RecordList("tom", "cloze"));
   ex->LoadLesson(cloze[1]);
@@ -279,7 +282,11 @@ TEST_F(RemovedFolder, EverySaveReportsTheBadPathAndStops) {
   EXPECT_TRUE(texts.contains(bad)) << texts.join('\n').toStdString();
   EXPECT_TRUE(texts.contains(FileErrorText(int(FileCause::BadPath), "tom_Folder\\renew.txt"))) << texts.join('\n').toStdString();
   for (const MessageRecord& m : messages.messages()) EXPECT_EQ(m.icon, MsgIcon::Stop);
-  EXPECT_FALSE(lib.exists("tom_Folder"));
+  if (fileInItsPlace) EXPECT_EQ(lib.read("tom_Folder"), "not a folder");
+  else EXPECT_FALSE(lib.exists("tom_Folder"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Folder, RemovedFolder, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "FileInItsPlace" : "Removed"; });
 
 }  // namespace
