@@ -1,7 +1,7 @@
 // The program killed (SIGKILL) in the middle of a stream of saves: every
 // file afterwards holds its old or its new content, never a part. The saves
 // are made by a helper process that runs the real frame and keeps leaving
-// lessons, with a new user created in every round.
+// exercise, dictation and exam lessons, with a new user now and then.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -19,6 +19,7 @@
 #include "app/library/IndexList.h"
 #include "app/library/LessonPaths.h"
 #include "pages/reading/DictationPage.h"
+#include "pages/reading/ExamPaperPage.h"
 #include "pages/reading/ExercisePage.h"
 #include "pages/reading/RtfEdit.h"
 #include "platform/file.h"
@@ -57,15 +58,25 @@ void SaveLoopHelper() {
   FrameOnDemo app(QDir::currentPath());
   ASSERT_TRUE(app.frame);
   auto* ex = static_cast<CExercisePage*>(app.view()->Page(kReadingExercisePage));
+  auto* cloze = static_cast<CExercisePage*>(app.view()->Page(kClozeExercisePage));
   CDictationPage* dict = app.view()->dictationPage();
-  const QList<QByteArray> reading = ReadIndexList("reading\\tt.tst"), listen = ReadIndexList("listen\\listen.txt");
+  CExamPaperPage* exam = app.view()->examPaperPage();
+  const QList<QByteArray> reading = ReadIndexList("reading\\tt.tst"), listen = ReadIndexList("listen\\listen.txt"),
+                          papers = ReadIndexList("test\\test.txt");
   int users = int(ParseUserList(ReadProgramFile("user.inf")).size());
+  // A new cloze lesson every round, so that its record list is rewritten
+  // every round: "new 0", "new 1", ... go on from what the list holds.
+  const int recorded = int(SplitLines(ReadProgramFile(lesson::RecordList("tom", "cloze"))).size());
   for (int round = 0;; ++round) {
     ex->sheetBox()->setPlainText(RoundText("sheet", round));
     ex->LoadLesson(reading[round % 2]);
+    cloze->sheetBox()->setPlainText(RoundText("cloze", round));
+    cloze->LoadLesson("new " + QByteArray::number(recorded + round));
     dict->m_dictation->setPlainText(RoundText("dictation", round));
     dict->NudgeRight();  // the first breakpoint moves half a second on
     dict->LoadLesson(listen[round % 2]);
+    exam->m_sheet->setPlainText(RoundText("exam", round));
+    exam->LoadLesson(papers[round % 2]);
     // Hashing a password takes longer than the saves; a user every fourth round.
     if (round % 4 == 0) AddUserToFile("user.inf", "u" + QByteArray::number(users++), "pw");
   }
@@ -73,12 +84,38 @@ void SaveLoopHelper() {
 
 namespace {
 
-// What a killed helper leaves must read whole. Returns the number of users.
-// Passwords are checked for the users from checkFrom on (a check takes a
-// tenth of a second).
-int CheckWhole(TempLibrary& lib, int checkFrom) {
+// What a killed helper left, counted.
+struct Left {
   int users = 0;
-  const QDir folder(lib.root() + "/tom_Folder");
+  int clozeLines = 0;
+};
+
+// What a killed helper leaves must read whole. Passwords are checked for
+// the users from checkFrom on (a check takes a tenth of a second).
+Left CheckWhole(int checkFrom, QSet<QByteArray>& unsaved) {
+  Left left;
+  for (const QByteArray& name : ReadIndexList("test\\test.txt")) {
+    const QByteArray sheet = ReadProgramFile(lesson::SavedSheet("tom", name));
+    if (!sheet.isEmpty()) EXPECT_TRUE(IsWholeRoundText(sheet, "exam")) << sheet.left(200).toStdString();
+  }
+  // The cloze list is "new 0", "new 1", ... with no line lost or cut, and
+  // every sheet it names is whole.
+  const QByteArray clozeList = ReadProgramFile(lesson::RecordList("tom", "cloze"));
+  const QList<QByteArray> clozeLines = SplitLines(clozeList);
+  EXPECT_TRUE(clozeList.isEmpty() || clozeList.endsWith('\n'));
+  for (int i = 0; i < clozeLines.size(); ++i) {
+    EXPECT_EQ(clozeLines[i], "new " + QByteArray::number(i));
+    // A lesson is recorded before its sheet is written: a kill between the
+    // two leaves the last one recorded without a sheet (its old state), and
+    // so it stays, as the next program goes on with new lessons.
+    const QByteArray sheet = ReadProgramFile(lesson::SavedSheet("tom", clozeLines[i]));
+    if (sheet.isEmpty() && (i == clozeLines.size() - 1 || unsaved.contains(clozeLines[i]))) {
+      unsaved.insert(clozeLines[i]);
+      continue;
+    }
+    EXPECT_TRUE(IsWholeRoundText(sheet, "cloze")) << clozeLines[i].toStdString() << ": " << sheet.left(80).toStdString();
+  }
+  left.clozeLines = int(clozeLines.size());
   for (const QByteArray& name : ReadIndexList("reading\\tt.tst")) {
     const QByteArray sheet = ReadProgramFile(lesson::SavedSheet("tom", name));
     if (!sheet.isEmpty()) EXPECT_TRUE(IsWholeRoundText(sheet, "sheet")) << sheet.left(200).toStdString();
@@ -115,10 +152,9 @@ int CheckWhole(TempLibrary& lib, int checkFrom) {
       EXPECT_EQ(entries[i].name, "u" + QByteArray::number(int(i)));
       if (int(i) >= checkFrom) EXPECT_TRUE(CheckPassword(entries[i].password, "pw"));
     }
-    users = int(entries.size());
+    left.users = int(entries.size());
   }
-  (void)folder;
-  return users;
+  return left;
 }
 
 // Waits until a save of the helper has made its temporary file (a name that
@@ -153,7 +189,8 @@ TEST(Killed, EveryFileHoldsItsOldOrItsNewContent) {
   CopyDemoLibrary(lib.root(), true);
   lib.mkdir("tom_Folder");
   QRandomGenerator random(20240611);
-  int users = 0, kills = 0, midSave = 0, leftovers = 0;
+  int users = 0, clozeLines = 0, kills = 0, midSave = 0, leftovers = 0;
+  QSet<QByteArray> unsaved;  // cloze lessons recorded by a killed program before their sheet
   for (int round = 0; round < 20; ++round) {
     const pid_t pid = StartHelper("save-loop", {}, lib.root());
     ASSERT_GT(pid, 0);
@@ -167,9 +204,11 @@ TEST(Killed, EveryFileHoldsItsOldOrItsNewContent) {
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     EXPECT_EQ(WaitHelper(pid), -1) << "the helper was still saving";
     ++kills;
-    const int now = CheckWhole(lib, users);
-    EXPECT_GE(now, users) << "no account is lost";
-    users = now;
+    const Left now = CheckWhole(users, unsaved);
+    EXPECT_GE(now.users, users) << "no account is lost";
+    EXPECT_GE(now.clozeLines, clozeLines) << "no record-list line is lost";
+    users = now.users;
+    clozeLines = now.clozeLines;
     if (::testing::Test::HasFailure()) break;
   }
   // A kill between writing a temporary file and renaming it leaves the
@@ -179,8 +218,10 @@ TEST(Killed, EveryFileHoldsItsOldOrItsNewContent) {
   for (const QString& f : QDir(lib.root()).entryList(QDir::Files | QDir::Hidden))
     if (f.startsWith(".user.inf.")) ++leftovers;
   EXPECT_GT(users, 0) << "the helper made saves before it was killed";
-  std::printf("[ killed ] %d kills (%d while a save was writing), %d users created, %d temporary files left\n", kills,
-              midSave, users, leftovers);
+  EXPECT_GT(clozeLines, 0);
+  std::printf("[ killed ] %d kills (%d while a save was writing), %d users and %d cloze lessons saved "
+              "(%d recorded just before the kill, without a sheet), %d temporary files left\n",
+              kills, midSave, users, clozeLines, int(unsaved.size()), leftovers);
 }
 
 }  // namespace
