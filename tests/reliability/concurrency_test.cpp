@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDir>
 #include <QLineEdit>
 #include <QTimer>
@@ -26,9 +27,11 @@ void SaveLoopHelper();
 
 namespace {
 
-// Helper "add-users PREFIX COUNT": creates users PREFIX1 .. PREFIXCOUNT with
-// the login dialog's "new user" button, one dialog each.
-void AddUsersHelper(const QString& prefix, int count) {
+// Helper "add-users PREFIX COUNT [race]": creates users PREFIX1 ..
+// PREFIXCOUNT with the login dialog's "new user" button, one dialog each.
+// In a race another program creates the same names: a name it made first
+// is refused (the dialog stays open and is cancelled).
+void AddUsersHelper(const QString& prefix, int count, bool race) {
   UseTestPauses();
   for (int i = 1; i <= count; ++i) {
     QByteArray signedIn;
@@ -44,7 +47,9 @@ void AddUsersHelper(const QString& prefix, int count) {
       if (dlg.isVisible()) dlg.EndDialog(IDCANCEL);
     });
     poll.start();
-    ASSERT_EQ(dlg.DoModal(), IDOK) << i;
+    const int r = dlg.DoModal();
+    if (race && r == IDCANCEL) continue;
+    ASSERT_EQ(r, IDOK) << i;
     ASSERT_EQ(signedIn, (prefix + QString::number(i)).toUtf8());
   }
 }
@@ -88,7 +93,7 @@ TEST(Helper, Run) {
   const QByteArray name = HelperName();
   const QStringList args = HelperArgs();
   if (name == "save-loop") SaveLoopHelper();
-  else if (name == "add-users") AddUsersHelper(args.value(0), args.value(1).toInt());
+  else if (name == "add-users") AddUsersHelper(args.value(0), args.value(1).toInt(), args.value(2) == "race");
   else if (name == "record-lessons") RecordLessonsHelper(args.value(0), args.value(1).toInt());
   else if (name == "same-sheet") SameSheetHelper(args.value(0), args.value(1).toInt());
   else FAIL() << "no helper " << name.toStdString();
@@ -126,6 +131,20 @@ TEST_F(TwoPrograms, CreatingUsersLosesNoAccount) {
       EXPECT_TRUE(CheckPassword(users[size_t(at)].password, "pw" + QByteArray::number(i)));
       EXPECT_TRUE(lib.exists(QString::fromUtf8(name + "_Folder")));
     }
+}
+
+TEST_F(TwoPrograms, CreatingTheSameUsersMakesEachOnce) {
+  runBoth("add-users", {"sam", "10", "race"}, {"sam", "10", "race"});
+  const std::vector<UserEntry> users = ParseUserList(lib.read("user.inf"));
+  ASSERT_EQ(users.size(), 10u);
+  for (int i = 1; i <= 10; ++i) {
+    const QByteArray name = "sam" + QByteArray::number(i);
+    EXPECT_EQ(std::count_if(users.begin(), users.end(), [&](const UserEntry& e) { return e.name == name; }), 1);
+    const int at = FindUser(users, name);
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(CheckPassword(users[size_t(at)].password, "pw" + QByteArray::number(i)));
+    EXPECT_TRUE(lib.exists(QString::fromUtf8(name + "_Folder")));
+  }
 }
 
 TEST_F(TwoPrograms, SavingOneUsersLessonsLosesNoRecordLine) {
