@@ -60,16 +60,16 @@ TEST(RecordList, NamesCompareByteForByte) {
   EXPECT_EQ(lib.read("u_Folder/reading.tst"), "Lesson 1\r\n" + gbk("阅读") + "\n\nlesson 1\nLesson 1 \n");
 }
 
-// The list has always been appended to: a last line without a line end gets
-// the next name run onto it.
-TEST(RecordList, LastLineWithoutLineEndRunsOn) {
+// A last line without a line end (a list edited by hand) is ended before the
+// next name, so that neither name is lost.
+TEST(RecordList, LastLineWithoutLineEndKeepsBothNames) {
   TempLibrary lib;
   lib.write("u_Folder/test.tst", "a\nb");
   RecordLesson("u_Folder\\test.tst", "c");
-  EXPECT_EQ(lib.read("u_Folder/test.tst"), QByteArray("a\nbc\n"));
-  EXPECT_FALSE(IsRecorded("u_Folder\\test.tst", "b"));
-  EXPECT_FALSE(IsRecorded("u_Folder\\test.tst", "c"));
-  EXPECT_TRUE(IsRecorded("u_Folder\\test.tst", "bc"));
+  EXPECT_EQ(lib.read("u_Folder/test.tst"), QByteArray("a\nb\nc\n"));
+  EXPECT_TRUE(IsRecorded("u_Folder\\test.tst", "b"));
+  EXPECT_TRUE(IsRecorded("u_Folder\\test.tst", "c"));
+  EXPECT_FALSE(IsRecorded("u_Folder\\test.tst", "bc"));
 }
 
 TEST(RecordList, MissingUserFolderIsABadPath) {

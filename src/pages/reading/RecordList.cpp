@@ -26,7 +26,11 @@ void RecordLesson(const QByteArray& listPath, const QByteArray& name) {
   FileLock lock(listPath);
   const QByteArray content = ReadList(listPath);
   if (HasLine(content, name)) return;
-  SaveFileAtomic(listPath, content + name + '\n');
+  // A last line without its line end (a list edited by hand) gets one first:
+  // run together, the two names would both stop counting as recorded, and
+  // the next leave of the earlier lesson would save an empty sheet over its work.
+  const QByteArray end = (!content.isEmpty() && !content.endsWith('\n')) ? QByteArray("\n") : QByteArray();
+  SaveFileAtomic(listPath, content + end + name + '\n');
 }
 
 bool IsRecorded(const QByteArray& listPath, const QByteArray& name) { return HasLine(ReadList(listPath), name); }

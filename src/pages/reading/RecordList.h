@@ -9,8 +9,8 @@
 // byte for byte. A missing list is created first. The list is rewritten
 // whole (old content, name, LF) through an atomic save under a lock on the
 // list, so that two programs recording at once never lose a line and a crash
-// never leaves a half-written list. As the format has always been appended
-// to, a last line without LF gets the name run onto it. Throws FileError.
+// never leaves a half-written list. A last line without LF gets one before
+// the name, so that the two names stay apart. Throws FileError.
 void RecordLesson(const QByteArray& listPath, const QByteArray& name);
 
 // True when a line of the list equals name byte for byte. A missing list is
