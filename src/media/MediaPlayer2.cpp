@@ -244,6 +244,10 @@ void CMediaPlayer2::fail(const QString& message) {
 void CMediaPlayer2::atEnd() {
   // Playback ran to the end: the player stops and rewinds, so that Play
   // starts the recording again.
+  stopAndRewind();
+}
+
+void CMediaPlayer2::stopAndRewind() {
   startPending_ = false;
   media::SetFlag(mpv_, "pause", true);
   media::Command(mpv_, {"seek", "0", "absolute+exact"});
@@ -342,14 +346,7 @@ void CMediaPlayer2::Pause() {
 
 void CMediaPlayer2::Stop() {
   if (!loaded_ || state_ == mpStopped) return;
-  startPending_ = false;
-  media::SetFlag(mpv_, "pause", true);
-  media::Command(mpv_, {"seek", "0", "absolute+exact"});
-  seekTarget_ = 0.0;
-  seekDone_ = false;
-  seekClock_.start();
-  setState(mpStopped);
-  refreshTransport();
+  stopAndRewind();
 }
 
 void CMediaPlayer2::setState(long state) {

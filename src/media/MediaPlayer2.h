@@ -69,6 +69,7 @@ class CMediaPlayer2 : public QWidget, public IMediaPlayer {
   void processEvents();
   void handleEvent(const mpv_event* e);
   bool ensureCore();
+  void stopAndRewind();
   void setState(long state);
   void startSoon();
   void closeFile();
