@@ -255,20 +255,23 @@ void CNavBarCtrl::DeleteFolder(int folder) {
     --current_;  // the same folder stays current under its new index
   }
   hotFolder_ = -1;
-  if (wasCurrent) {
-    // Another folder's items are now on show.
-    firstVisible_ = 0;
-    selected_ = -1;
-    hotItem_ = -1;
-    hotPressed_ = false;
-    pulseDx_ = pulseDy_ = 0;
-    if (QWidget* w = GetFolderWindow(-1)) {
-      w->setGeometry(GetContentRect().q());
-      w->show();
-    }
-  }
+  if (wasCurrent) ShowCurrentFolderAfresh();  // another folder's items are now on show
   PlaceFolderWindows();
   InvalidateAll();
+}
+
+void CNavBarCtrl::ShowCurrentFolderAfresh() {
+  // The current folder from its top, nothing selected, hot or pulsing, and
+  // its window (if it has one) on the content rectangle.
+  firstVisible_ = 0;
+  selected_ = -1;
+  hotItem_ = -1;
+  hotPressed_ = false;
+  pulseDx_ = pulseDy_ = 0;
+  if (QWidget* w = GetFolderWindow(-1)) {
+    w->setGeometry(GetContentRect().q());
+    w->show();
+  }
 }
 
 void CNavBarCtrl::DeleteItem(int item) {
@@ -299,15 +302,7 @@ void CNavBarCtrl::SelectFolder(int folder) {
     RunSlide(current_, folder);
   }
   current_ = folder;
-  firstVisible_ = 0;
-  selected_ = -1;
-  hotItem_ = -1;
-  hotPressed_ = false;
-  pulseDx_ = pulseDy_ = 0;
-  if (QWidget* w = GetFolderWindow(-1)) {
-    w->setGeometry(GetContentRect().q());
-    w->show();
-  }
+  ShowCurrentFolderAfresh();
   NavBarNotifyInfo info;
   info.index = folder;
   Notify(NBN_FOLDERCHANGED, &info);

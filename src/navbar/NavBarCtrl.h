@@ -145,6 +145,7 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner {
   CImageList* ViewList() const;
   bool FocusInChild() const;
   long Notify(int code, NavBarNotifyInfo* info);
+  void ShowCurrentFolderAfresh();
 
   // Invalidation: the buffer is rebuilt at the next paint; overlays only
   // repaint their own pixels from the buffer.
