@@ -79,5 +79,3 @@ CPropertyViewPage* CDravikView::Page(int studyPage) const {
   if (studyPage < 0 || studyPage >= kPageCount) return nullptr;
   return byIndex_[studyPage];
 }
-
-void CDravikView::OnInitialUpdate() { CPropertyView::OnInitialUpdate(); }

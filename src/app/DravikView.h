@@ -24,8 +24,6 @@ class CDravikView : public CPropertyView {
 
   // Creates the image list and adds the pages; false when the view cannot be made.
   bool Create();
-  // Every page's initial update in tab order.
-  void OnInitialUpdate() override;
 
   // The page of a tab index (Routing's StudyPage), by object.
   CPropertyViewPage* Page(int studyPage) const;
