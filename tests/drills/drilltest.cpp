@@ -7,7 +7,7 @@
 #include "pages/framework/PropertyViewPage.h"
 
 PageHost::PageHost(const QByteArray& userName) {
-  doc.m_strUserName = userName;
+  doc.SetUserName(userName);
   frame.resize(900, 760);
   view = new CPropertyView(&frame);
   view->setGeometry(0, 0, 900, 760);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/DravikDoc.h"
+#include "library/Session.h"
 #include "pages/drills/ReviewBranchHost.h"
 #include "pages/framework/PropertyView.h"
 #include "testutil.h"
@@ -25,7 +25,7 @@ class FrameForPages : public QWidget, public IReviewBranchHost {
 struct PageHost {
   explicit PageHost(const QByteArray& userName = QByteArray());
   FrameForPages frame;
-  CDravikDoc doc;
+  CSession doc;
   CPropertyView* view = nullptr;
   // Adds page to the view, shows the frame and runs the view's initial update.
   void Add(class CPropertyViewPage* page, bool initialUpdate = true);

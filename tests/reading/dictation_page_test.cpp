@@ -7,9 +7,9 @@
 
 #include "listening_pagehost.h"
 #include "media/MediaPlayer2.h"
-#include "pages/framework/EmbossButton.h"
+#include "widgets/EmbossButton.h"
 #include "pages/reading/DictationPage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -426,7 +426,7 @@ TEST_F(DictationPageTest, AnotherSignInSavesForTheUserWhoWorkedAndStartsEmpty) {
   script();
   page->LoadLesson(first);
   page->m_dictation->setPlainText(QStringLiteral("alice's text"));
-  host.doc.m_strUserName = "bob";
+  host.doc.SetUserName("bob");
   host.lib.mkdir(QStringLiteral("bob_Folder"));
   page->OnInitialUpdate();
   EXPECT_TRUE(host.lib.read(QStringLiteral("alice_Folder/第一课.rtf")).contains("alice's text"));

@@ -13,7 +13,7 @@
 #include <functional>
 #include <map>
 
-#include "app/DravikDoc.h"
+#include "library/Session.h"
 #include "media/MediaPlayerInterface.h"
 #include "pages/framework/PropertyView.h"
 #include "pages/framework/PropertyViewPage.h"
@@ -44,7 +44,7 @@ class PageHost {
   explicit PageHost(const QByteArray& user) {
     // mpv plays to its null output: no sound device is needed.
     if (qEnvironmentVariableIsEmpty("DRAVIK_AO")) qputenv("DRAVIK_AO", "null");
-    doc.m_strUserName = user;
+    doc.SetUserName(user);
     view.SetDocument(&doc);
     view.resize(900, 760);
     lib.mkdir(QString::fromUtf8(cp936Text(user)) + QStringLiteral("_Folder"));
@@ -54,7 +54,7 @@ class PageHost {
   static QByteArray cp936Text(const QByteArray& gbkBytes);
 
   TempLibrary lib;
-  CDravikDoc doc;
+  CSession doc;
   CPropertyView view;
 };
 

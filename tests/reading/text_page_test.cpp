@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "app/DravikDoc.h"
+#include "library/Session.h"
 #include "pages/framework/PropertyView.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "pages/reading/RtfTextPage.h"
 #include "platform/msgbox.h"
 #include "testutil.h"
@@ -38,7 +38,7 @@ class TextPageFixture : public ::testing::Test {
 
   TempLibrary lib;
   MessageRecorder messages;
-  CDravikDoc doc;
+  CSession doc;
   std::unique_ptr<CPropertyView> view;
   CRtfTextPage* page = nullptr;
 };
@@ -115,7 +115,7 @@ TEST(TextPageLook, DemoGuideLesson) {
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     lib.write("guider/" + f, in.readAll());
   }
-  CDravikDoc doc;
+  CSession doc;
   CPropertyView view;
   view.SetDocument(&doc);
   view.resize(800, 700);

@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <functional>
 
-#include "app/library/LessonPaths.h"
-#include "pages/framework/Gradient.h"
+#include "library/LessonPaths.h"
+#include "widgets/Gradient.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/paths.h"
