@@ -77,8 +77,9 @@ bool SimilarSpelling(const QString& a, const QString& b);
 // The transcript as plain text with the marks written in: [-missed-],
 // [~word→typed~] and {+extra+}; correct words as they stand.
 QString MarkedText(const QString& transcript, const QString& typed, const Result& r);
-// One line of figures: accuracy, word error rate and the counts.
-QString Summary(const Figures& f);
+// One line of figures: accuracy, word error rate and the counts; or, when
+// the transcript has no word to check, why not.
+QString Summary(const Result& r);
 // The figures as one JSON object: words, correct, missing, extra,
 // misspelled, wer, accuracy (null for wer and accuracy without words).
 QByteArray Json(const Figures& f);

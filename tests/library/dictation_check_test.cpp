@@ -142,8 +142,12 @@ TEST(DictationCheck, SummaryAndJson) {
   EXPECT_EQ(dictation::Json(c.figures),
             QByteArray("{\"words\": 6, \"correct\": 4, \"missing\": 2, \"extra\": 2, \"misspelled\": 1, "
                        "\"wer\": 0.5, \"accuracy\": 0.6666666666666666}"));
-  EXPECT_EQ(dictation::Summary(c.figures),
+  EXPECT_EQ(dictation::Summary(c),
             QStringLiteral("正确率 66.7%，词错误率 50.0%：原文 6 词，听对 4，漏听 2（其中拼错 1），多写 2"));
+  EXPECT_EQ(dictation::Summary(dictation::Compare(QStringLiteral(" ，。"), QStringLiteral("x"))),
+            QStringLiteral("原文是空的，没有可以检查的词。"));
+  EXPECT_EQ(dictation::Summary(dictation::Compare(QStringLiteral("早上好"), QStringLiteral("good morning"))),
+            QStringLiteral("原文只有汉字而听写里没有汉字，没有可以检查的词。"));
   EXPECT_EQ(dictation::Json(dictation::Compare(QString(), QStringLiteral("x")).figures),
             QByteArray("{\"words\": 0, \"correct\": 0, \"missing\": 0, \"extra\": 1, \"misspelled\": 0, "
                        "\"wer\": null, \"accuracy\": null}"));
