@@ -1,11 +1,7 @@
 # What `cmake --install` puts where, and the Debian package made from it
 # with `cpack -G DEB`. Included last, when every target is known.
 
-# Programs. dravik and dravik-rtf install themselves; the library checker
-# is installed when it is built.
-if(TARGET dravik-check)
-  install(TARGETS dravik-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
+# The programs (dravik, dravik-rtf, dravik-check) install themselves.
 
 # The demo library with its recordings (scripts/build-demo makes them; the
 # demo-recordings target runs it). What a user's session may have added to
