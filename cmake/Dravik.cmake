@@ -1,22 +1,15 @@
 # Helpers shared by the subsystem folders.
 
-# dravik_subsystem(NAME DEPS...): a static library of every .cpp in the
-# current folder (not below it), linking DEPS. Each subsystem is its own
-# library so that one folder's unfinished code never breaks another's build.
+# dravik_subsystem(NAME SOURCES files... DEPS libraries...): the static
+# library of one folder under src/, built from the files it lists (listed, not
+# globbed, so that a new header with Q_OBJECT is seen by the build and gets
+# its moc file), linking DEPS. Each folder is its own library, so that the
+# build shows which layer uses which.
 function(dravik_subsystem name)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  set(_cpp ${_src})
-  list(FILTER _cpp INCLUDE REGEX "\\.cpp$")
-  if(_cpp)
-    add_library(${name} STATIC ${_src})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARGN})
-  else()
-    # A folder whose code has not been written yet.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARGN})
-  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_DEPS})
 endfunction()
 
 # dravik_gtest(NAME SOURCES... LIBS ...): one GoogleTest executable run by

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/library/IndexList.h"
-#include "app/library/LessonPaths.h"
+#include "library/IndexList.h"
+#include "library/LessonPaths.h"
 #include "fuzzdir.h"
 #include "platform/paths.h"
 

@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "lesson_gen.h"
-#include "pages/reading/RtfEdit.h"
-#include "platform/rtfreader.h"
-#include "platform/rtfwriter.h"
+#include "widgets/RtfEdit.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/Catalogue.h"
 
-#include "app/library/IndexList.h"
-#include "app/library/LessonPaths.h"
+#include "library/IndexList.h"
+#include "library/LessonPaths.h"
 #include "platform/codepage.h"
 #include "platform/strings.h"
 

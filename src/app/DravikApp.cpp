@@ -47,7 +47,12 @@ bool CDravikApp::RunLogin(QByteArray& userName) {
   return dlg.DoModal() == IDOK;
 }
 
-bool CDravikApp::OnNewDocument() { return RunLogin(doc_.m_strUserName); }
+bool CDravikApp::OnNewDocument() {
+  QByteArray name = doc_.UserName();
+  if (!RunLogin(name)) return false;
+  doc_.SetUserName(name);
+  return true;
+}
 
 bool CDravikApp::InitInstance() {
   // The per-user settings with the four-entry recent-file list; nothing else
@@ -98,9 +103,7 @@ int CDravikApp::Run() {
 }
 
 bool CDravikApp::OnFileNew() {
-  QByteArray name = doc_.m_strUserName;
-  if (!RunLogin(name)) return false;
-  doc_.m_strUserName = name;
+  if (!OnNewDocument()) return false;
   if (frame_) frame_->InitialUpdate();
   return true;
 }

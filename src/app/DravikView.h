@@ -7,6 +7,7 @@
 #include "navbar/ImageList.h"
 #include "pages/framework/PropertyView.h"
 
+class CDravikDoc;
 class CRtfTextPage;
 class CVocabularyPage;
 class CListeningPage;

@@ -12,8 +12,8 @@
 #include <QWindow>
 #include <unistd.h>
 
-#include "app/library/LessonPaths.h"
-#include "pages/framework/Gradient.h"
+#include "library/LessonPaths.h"
+#include "widgets/Gradient.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/paths.h"

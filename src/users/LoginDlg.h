@@ -9,7 +9,7 @@
 #include <QRect>
 #include <vector>
 
-#include "pages/framework/EmbossButton.h"
+#include "widgets/EmbossButton.h"
 #include "platform/dialog.h"
 #include "splash/FadeSplash.h"
 #include "users/UserFile.h"

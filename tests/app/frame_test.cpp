@@ -20,7 +20,7 @@
 #include "pages/reading/DictationPage.h"
 #include "pages/reading/ExamPaperPage.h"
 #include "pages/reading/ExercisePage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "pages/reading/RtfTextPage.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"
@@ -40,7 +40,7 @@ struct Frame : ::testing::Test {
     qputenv("DRAVIK_AO", "null");
     CopyDemoLibrary(lib.root());
     lib.mkdir("tom_Folder");
-    doc.m_strUserName = "tom";
+    doc.SetUserName("tom");
     messages = std::make_unique<MessageRecorder>();
     frame = std::make_unique<CMainFrame>(&doc);
     ASSERT_TRUE(frame->Create());

@@ -75,7 +75,7 @@ TEST(Startup, NewSignInFromATreeKeepsOrReplacesTheUser) {
     ASSERT_TRUE(app.InitInstance());
     CMainFrame* f = app.mainFrame();
     EXPECT_TRUE(f->isVisible());
-    EXPECT_EQ(app.document().m_strUserName, "tom");
+    EXPECT_EQ(app.document().UserName(), "tom");
     const int reviewRoots = f->GetTree(2)->topLevelItemCount();
     // Ctrl+N with the focus in a navigation tree: the sign-in again; Cancel keeps tom.
     f->GetNavBar()->SelectFolder(1);
@@ -84,12 +84,12 @@ TEST(Startup, NewSignInFromATreeKeepsOrReplacesTheUser) {
     f->GetTree(1)->setFocus();
     QTest::keyClick(f->GetTree(1), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(script->calls, 2);
-    EXPECT_EQ(app.document().m_strUserName, "tom");
+    EXPECT_EQ(app.document().UserName(), "tom");
     EXPECT_EQ(f->GetTree(2)->topLevelItemCount(), reviewRoots);
     // OK: the user changes and the pages' initial update runs again (one more review branch).
     QTest::keyClick(f->GetTree(1), Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(script->calls, 3);
-    EXPECT_EQ(app.document().m_strUserName, "ann");
+    EXPECT_EQ(app.document().UserName(), "ann");
     EXPECT_EQ(f->GetTree(2)->topLevelItemCount(), reviewRoots + 1);
   }
   CDravikApp::SetLoginHook({});

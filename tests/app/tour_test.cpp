@@ -22,7 +22,7 @@
 #include "pages/reading/DictationPage.h"
 #include "pages/reading/ListeningPage.h"
 #include "media/MediaPlayerInterface.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "testutil.h"
@@ -46,7 +46,7 @@ TEST(Tour, EveryEntryLeadsToItsPageWithItsLesson) {
   lib.mkdir("tom_Folder");
   lib.write("tom_Folder/renew.txt", "2\n");
   CDravikDoc doc;
-  doc.m_strUserName = "tom";
+  doc.SetUserName("tom");
   MessageRecorder messages;
   CMainFrame frame(&doc);
   ASSERT_TRUE(frame.Create());

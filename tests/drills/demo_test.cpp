@@ -15,7 +15,7 @@
 #include "pages/drills/DrillControls.h"
 #include "pages/drills/SpeedReadingPage.h"
 #include "pages/drills/VocabularyPage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"

@@ -7,7 +7,7 @@
 #include "pages/framework/PropertyViewPage.h"
 
 PageHost::PageHost(const QByteArray& userName) {
-  doc.m_strUserName = userName;
+  doc.SetUserName(userName);
   frame.resize(900, 760);
   view = new CPropertyView(&frame);
   view->setGeometry(0, 0, 900, 760);
@@ -56,4 +56,4 @@ void UseNullAudio() {
   if (qEnvironmentVariableIsEmpty("DRAVIK_AO")) qputenv("DRAVIK_AO", "null");
 }
 
-void SaveGrab(QWidget* w, const QString& name) { w->grab().toImage().save(QStringLiteral("/tmp/%1.png").arg(name)); }
+void SaveGrab(QWidget* w, const QString& name) { SaveShot(w->grab(), name); }

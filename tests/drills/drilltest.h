@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/DravikDoc.h"
+#include "library/Session.h"
 #include "pages/drills/ReviewBranchHost.h"
 #include "pages/framework/PropertyView.h"
 #include "testutil.h"
@@ -25,7 +25,7 @@ class FrameForPages : public QWidget, public IReviewBranchHost {
 struct PageHost {
   explicit PageHost(const QByteArray& userName = QByteArray());
   FrameForPages frame;
-  CDravikDoc doc;
+  CSession doc;
   CPropertyView* view = nullptr;
   // Adds page to the view, shows the frame and runs the view's initial update.
   void Add(class CPropertyViewPage* page, bool initialUpdate = true);
@@ -38,5 +38,5 @@ QByteArray SilentWav(int milliseconds = 1500);
 // Sounds play to mpv's null output, also when the test runs outside CTest.
 void UseNullAudio();
 
-// Saves a grab of w to /tmp/<name>.png for a look at it.
+// Keeps a grab of w as <name>.png in DRAVIK_SHOTS_DIR when it is set.
 void SaveGrab(QWidget* w, const QString& name);

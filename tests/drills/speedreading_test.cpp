@@ -13,7 +13,7 @@
 #include "pages/drills/DrillControls.h"
 #include "pages/drills/SpeedReadingPage.h"
 #include "pages/framework/PropertyViewPage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/msgbox.h"
 #include "platform/strings.h"
 #include "platform/timers.h"

@@ -131,7 +131,7 @@ TEST_F(VocabularyPageTest, ANewSignInKeepsEachUsersUnitsApart) {
   const QString other = QString::fromUtf8("李四_Folder");
   lib.mkdir(other);
   lib.write(other + "/renew.txt", "2\n");
-  host->doc.m_strUserName = gbk("李四");
+  host->doc.SetUserName(gbk("李四"));
   page->OnInitialUpdate();
   EXPECT_EQ(lib.read(kUserFolder + "/renew.txt"), "4\n7\n");
   EXPECT_EQ(page->reviewFlags().count(), 1u);
@@ -163,7 +163,7 @@ TEST_F(VocabularyPageTest, OpenedUnitsSetTheirFlags) {
 }
 
 TEST_F(VocabularyPageTest, MissingUserFolderIsReportedAndNothingIsBuilt) {
-  host->doc.m_strUserName = gbk("李四");
+  host->doc.SetUserName(gbk("李四"));
   start();
   ASSERT_EQ(messages.messages().size(), 1u);
   EXPECT_EQ(messages.messages()[0].icon, MsgIcon::Stop);
@@ -180,7 +180,7 @@ TEST_F(VocabularyPageTest, MissingUserFolderIsReportedAndNothingIsBuilt) {
 }
 
 TEST_F(VocabularyPageTest, NoUserWritesNothing) {
-  host->doc.m_strUserName.clear();
+  host->doc.SetUserName({});
   start();
   messages.clear();
   page->LoadLesson("Vexa_7");
@@ -309,7 +309,7 @@ TEST_F(VocabularyPageTest, SecondSignInReadsTheNewListAndAddsABranch) {
   page->LoadLesson("Vexa_7");
   lib.mkdir(QString::fromUtf8("王五_Folder"));
   lib.write(QString::fromUtf8("王五_Folder/renew.txt"), "20\n");
-  host->doc.m_strUserName = gbk("王五");
+  host->doc.SetUserName(gbk("王五"));
   host->view->OnInitialUpdate();
   ASSERT_EQ(host->frame.branches.size(), 2u);
   EXPECT_EQ(host->frame.branches[1], gbk("王五") + "_Folder\\renew.txt");

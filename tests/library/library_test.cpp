@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/library/IndexList.h"
-#include "app/library/LessonPaths.h"
+#include "library/IndexList.h"
+#include "library/LessonPaths.h"
 #include "platform/file.h"
 #include "testutil.h"
 

@@ -7,9 +7,9 @@
 
 #include "listening_pagehost.h"
 #include "media/MediaPlayer2.h"
-#include "pages/framework/EmbossButton.h"
+#include "widgets/EmbossButton.h"
 #include "pages/reading/DictationPage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -345,7 +345,7 @@ TEST_F(DictationPageTest, ButtonsAndDoubleClickRunTheOperations) {
   QTest::mouseClick(page->m_buttons[3], Qt::LeftButton);  // 正常播放
   EXPECT_FALSE(page->looping());
   EXPECT_EQ(page->m_buttons[2]->text(), QStringLiteral("区域循环"));
-  host.view.grab().save(QStringLiteral("/tmp/dictation_page.png"));
+  SaveShot(host.view.grab(), QStringLiteral("dictation_page"));
 }
 
 TEST_F(DictationPageTest, AnswersShowTheTranscriptAndHideAgain) {
@@ -426,7 +426,7 @@ TEST_F(DictationPageTest, AnotherSignInSavesForTheUserWhoWorkedAndStartsEmpty) {
   script();
   page->LoadLesson(first);
   page->m_dictation->setPlainText(QStringLiteral("alice's text"));
-  host.doc.m_strUserName = "bob";
+  host.doc.SetUserName("bob");
   host.lib.mkdir(QStringLiteral("bob_Folder"));
   page->OnInitialUpdate();
   EXPECT_TRUE(host.lib.read(QStringLiteral("alice_Folder/第一课.rtf")).contains("alice's text"));

@@ -6,9 +6,9 @@
 
 #include "listening_pagehost.h"
 #include "media/MediaPlayer2.h"
-#include "pages/framework/EmbossButton.h"
+#include "widgets/EmbossButton.h"
 #include "pages/reading/ExamPaperPage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/msgbox.h"
 
 namespace {
@@ -142,7 +142,7 @@ TEST_F(ExamPaperPageTest, DestroyingThePageSavesTheSheet) {
 TEST_F(ExamPaperPageTest, AnotherSignInSavesTheSheetForTheUserWhoWroteIt) {
   page->LoadLesson(june);
   page->m_sheet->setPlainText(QStringLiteral("alice's answers"));
-  host.doc.m_strUserName = "bob";
+  host.doc.SetUserName("bob");
   host.lib.mkdir(QStringLiteral("bob_Folder"));
   page->OnInitialUpdate();
   EXPECT_TRUE(host.lib.read(QStringLiteral("alice_Folder/2004年6月.rtf")).contains("alice's answers"));

@@ -8,11 +8,11 @@
 #include <QtTest/QTest>
 #include <memory>
 
-#include "app/DravikDoc.h"
-#include "pages/framework/EmbossButton.h"
+#include "library/Session.h"
+#include "widgets/EmbossButton.h"
 #include "pages/framework/PropertyView.h"
 #include "pages/reading/ExercisePage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/msgbox.h"
 #include "testutil.h"
 
@@ -38,7 +38,7 @@ class ExerciseFixture : public ::testing::Test {
     lib.write(QString::fromUtf8("reading/第一课.rtf"), Rtf("第一课的课文"));
     lib.write("cloze/L1.rtf", Rtf("Cloze one"));
     lib.mkdir("u_Folder");
-    doc.m_strUserName = "u";
+    doc.SetUserName("u");
     view = std::make_unique<CPropertyView>();
     view->SetDocument(&doc);
     view->resize(820, 720);
@@ -70,7 +70,7 @@ class ExerciseFixture : public ::testing::Test {
 
   TempLibrary lib;
   MessageRecorder messages;
-  CDravikDoc doc;
+  CSession doc;
   std::unique_ptr<CPropertyView> view;
   CExercisePage* page = nullptr;
 };
@@ -294,7 +294,7 @@ TEST_F(ExerciseFixture, SignInAgainSavesForThePreviousUser) {
   type(page, "u's work");
   const QByteArray shown = page->sheetBox()->GetRtf();
 
-  doc.m_strUserName = "v";
+  doc.SetUserName("v");
   view->OnInitialUpdate();
   EXPECT_EQ(lib.read("u_Folder/L1.rtf"), shown);
   EXPECT_EQ(lib.read("u_Folder/reading.tst"), QByteArray("L1\n"));
@@ -352,19 +352,16 @@ void CopyDemoFolder(const TempLibrary& lib, const QString& folder) {
   }
 }
 
-// Saves a grab for a developer to look at when DRAVIK_GRAB_DIR names a folder.
-void SaveGrab(const QImage& img, const char* name) {
-  const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR");
-  if (!dir.isEmpty()) img.save(dir + "/" + name);
-}
+// Keeps a grab for a developer to look at (see SaveShot).
+void SaveGrab(const QImage& img, const char* name) { SaveShot(img, QString::fromLatin1(name).remove(QStringLiteral(".png"))); }
 
 TEST(ExercisePageLook, DemoLessonWithAnswersShown) {
   TempLibrary lib;
   MessageRecorder messages;
   CopyDemoFolder(lib, "reading");
   lib.mkdir("u_Folder");
-  CDravikDoc doc;
-  doc.m_strUserName = "u";
+  CSession doc;
+  doc.SetUserName("u");
   CPropertyView view;
   view.SetDocument(&doc);
   view.resize(800, 700);

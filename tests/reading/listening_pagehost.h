@@ -13,7 +13,7 @@
 #include <functional>
 #include <map>
 
-#include "app/DravikDoc.h"
+#include "library/Session.h"
 #include "media/MediaPlayerInterface.h"
 #include "pages/framework/PropertyView.h"
 #include "pages/framework/PropertyViewPage.h"
@@ -26,16 +26,6 @@ inline QByteArray SpeechRecording() {
 }
 constexpr double kSpeechLength = 13.90;
 
-// Runs the event loop until cond holds or ms have passed.
-inline bool WaitFor(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // The view with a document whose signed-in user is user, in a fresh library
 // that has the user's folder. Pages added here are destroyed before the view.
@@ -44,7 +34,7 @@ class PageHost {
   explicit PageHost(const QByteArray& user) {
     // mpv plays to its null output: no sound device is needed.
     if (qEnvironmentVariableIsEmpty("DRAVIK_AO")) qputenv("DRAVIK_AO", "null");
-    doc.m_strUserName = user;
+    doc.SetUserName(user);
     view.SetDocument(&doc);
     view.resize(900, 760);
     lib.mkdir(QString::fromUtf8(cp936Text(user)) + QStringLiteral("_Folder"));
@@ -54,7 +44,7 @@ class PageHost {
   static QByteArray cp936Text(const QByteArray& gbkBytes);
 
   TempLibrary lib;
-  CDravikDoc doc;
+  CSession doc;
   CPropertyView view;
 };
 

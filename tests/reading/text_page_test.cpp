@@ -7,9 +7,9 @@
 #include <QScrollBar>
 #include <memory>
 
-#include "app/DravikDoc.h"
+#include "library/Session.h"
 #include "pages/framework/PropertyView.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "pages/reading/RtfTextPage.h"
 #include "platform/msgbox.h"
 #include "testutil.h"
@@ -38,7 +38,7 @@ class TextPageFixture : public ::testing::Test {
 
   TempLibrary lib;
   MessageRecorder messages;
-  CDravikDoc doc;
+  CSession doc;
   std::unique_ptr<CPropertyView> view;
   CRtfTextPage* page = nullptr;
 };
@@ -115,7 +115,7 @@ TEST(TextPageLook, DemoGuideLesson) {
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     lib.write("guider/" + f, in.readAll());
   }
-  CDravikDoc doc;
+  CSession doc;
   CPropertyView view;
   view.SetDocument(&doc);
   view.resize(800, 700);
@@ -130,7 +130,7 @@ TEST(TextPageLook, DemoGuideLesson) {
   EXPECT_FALSE(page->textBox()->toPlainText().trimmed().isEmpty());
 
   const QImage img = page->grab().toImage();
-  if (const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR"); !dir.isEmpty()) img.save(dir + "/text_page.png");
+  SaveShot(img, QStringLiteral("text_page"));
   const QRect box = page->textBox()->geometry();
   EXPECT_EQ(QColor(img.pixel(box.left() + 4, box.bottom() - 6)), QColor(234, 234, 208));
 }

@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "app/DravikView.h"
-#include "app/library/LessonPaths.h"
+#include "library/LessonPaths.h"
 #include "pages/reading/ExercisePage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/file.h"
 #include "reltest.h"
 #include "users/LoginDlg.h"

@@ -12,13 +12,13 @@
 #include <QtTest/QTest>
 
 #include "app/DravikView.h"
-#include "app/library/IndexList.h"
-#include "app/library/LessonPaths.h"
+#include "library/IndexList.h"
+#include "library/LessonPaths.h"
 #include "pages/drills/VocabularyPage.h"
 #include "pages/reading/DictationPage.h"
 #include "pages/reading/ExamPaperPage.h"
 #include "pages/reading/ExercisePage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "reltest.h"

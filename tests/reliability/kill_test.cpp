@@ -16,15 +16,15 @@
 #include <thread>
 
 #include "app/DravikView.h"
-#include "app/library/IndexList.h"
-#include "app/library/LessonPaths.h"
+#include "library/IndexList.h"
+#include "library/LessonPaths.h"
 #include "pages/reading/DictationPage.h"
 #include "pages/reading/ExamPaperPage.h"
 #include "pages/reading/ExercisePage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/file.h"
 #include "platform/numbers.h"
-#include "platform/rtfreader.h"
+#include "rtf/rtfreader.h"
 #include "reltest.h"
 #include "users/UserFile.h"
 

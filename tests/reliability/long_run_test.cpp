@@ -23,7 +23,7 @@
 #include "app/Catalogue.h"
 #include "app/DravikView.h"
 #include "app/Routing.h"
-#include "app/library/LessonPaths.h"
+#include "library/LessonPaths.h"
 #include "navbar/FolderTree.h"
 #include "navbar/NavBarCtrl.h"
 #include "pages/drills/ChoiceDrillPage.h"
@@ -32,10 +32,10 @@
 #include "pages/reading/DictationPage.h"
 #include "pages/reading/ExamPaperPage.h"
 #include "pages/reading/ExercisePage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "pages/reading/RtfTextPage.h"
 #include "platform/file.h"
-#include "platform/rtfreader.h"
+#include "rtf/rtfreader.h"
 #include "reltest.h"
 
 namespace {

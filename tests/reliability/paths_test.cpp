@@ -9,7 +9,7 @@
 #include <QFile>
 
 #include "app/DravikView.h"
-#include "app/library/LessonPaths.h"
+#include "library/LessonPaths.h"
 #include "pages/drills/ChoiceDrillPage.h"
 #include "pages/drills/SpeedReadingPage.h"
 #include "pages/drills/VocabularyPage.h"
@@ -17,7 +17,7 @@
 #include "pages/reading/ExamPaperPage.h"
 #include "pages/reading/ExercisePage.h"
 #include "pages/reading/ListeningPage.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "pages/reading/RtfTextPage.h"
 #include "platform/codepage.h"
 #include "platform/file.h"

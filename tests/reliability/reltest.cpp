@@ -23,7 +23,7 @@ void UseTestPauses() {
 FrameOnDemo::FrameOnDemo(const QString& root, const QByteArray& user) {
   UseTestPauses();
   QDir(root).mkpath(QString::fromUtf8(user + "_Folder"));
-  doc.m_strUserName = user;
+  doc.SetUserName(user);
   frame = std::make_unique<CMainFrame>(&doc);
   if (!frame->Create()) {
     frame.reset();

@@ -8,7 +8,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
-#include "platform/rtfreader.h"
+#include "rtf/rtfreader.h"
 
 namespace {
 

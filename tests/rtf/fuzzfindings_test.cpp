@@ -4,8 +4,8 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
-#include "platform/rtfreader.h"
-#include "platform/rtfwriter.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"
-#include "platform/rtfreader.h"
+#include "rtf/rtfreader.h"
 #include "platform/syscolors.h"
 #include "testutil.h"
 

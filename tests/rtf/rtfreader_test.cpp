@@ -7,7 +7,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
-#include "platform/rtfreader.h"
+#include "rtf/rtfreader.h"
 #include "testutil.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
-#include "platform/rtfreader.h"
-#include "platform/rtfwriter.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "media/SoundPlayer.h"
 #include "pages/drills/DrillControls.h"
-#include "pages/framework/EmbossButton.h"
+#include "widgets/EmbossButton.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 

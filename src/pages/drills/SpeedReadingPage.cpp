@@ -6,8 +6,8 @@
 
 #include "pages/drills/DrillControls.h"
 #include "pages/drills/WordCount.h"
-#include "pages/framework/EmbossButton.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/EmbossButton.h"
+#include "widgets/RtfEdit.h"
 #include "platform/file.h"
 #include "platform/timers.h"
 

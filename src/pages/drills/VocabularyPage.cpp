@@ -9,7 +9,7 @@
 #include "pages/drills/CardLayout.h"
 #include "pages/drills/DrillControls.h"
 #include "pages/drills/ReviewBranchHost.h"
-#include "pages/framework/EmbossButton.h"
+#include "widgets/EmbossButton.h"
 #include "pages/framework/PropertyView.h"
 #include "media/SoundBuffer.h"
 #include "media/SoundPlayer.h"

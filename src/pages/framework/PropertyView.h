@@ -7,7 +7,7 @@
 #include <vector>
 
 class CPropertyViewPage;
-class CDravikDoc;
+class CSession;
 
 class CPropertyView : public QScrollArea {
   Q_OBJECT
@@ -37,8 +37,9 @@ class CPropertyView : public QScrollArea {
   // The view update: every page's OnUpdate in index order.
   void OnUpdate(CPropertyView* sender, long hint, void* hintObject);
 
-  void SetDocument(CDravikDoc* doc) { document_ = doc; }
-  CDravikDoc* GetDocument() const { return document_; }
+  // The document as the pages see it: the signed-in user's session.
+  void SetDocument(const CSession* doc) { document_ = doc; }
+  const CSession* GetDocument() const { return document_; }
 
   QWidget* tabControl() const { return tab_; }
   int tabImage(int index) const;
@@ -65,5 +66,5 @@ class CPropertyView : public QScrollArea {
   std::vector<Item> pages_;
   int active_ = -1;
   bool firstLayoutDone_ = false;
-  CDravikDoc* document_ = nullptr;
+  const CSession* document_ = nullptr;
 };

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "app/DravikDoc.h"
-#include "pages/framework/Gradient.h"
+#include "library/Session.h"
+#include "widgets/Gradient.h"
 #include "pages/framework/PropertyView.h"
 #include "platform/syscolors.h"
 
@@ -30,11 +30,11 @@ void CPropertyViewPage::OnInitialUpdate() {
 
 void CPropertyViewPage::OnUpdate(CPropertyView*, long, void*) {}
 
-CDravikDoc* CPropertyViewPage::GetDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
+const CSession* CPropertyViewPage::GetDocument() const { return m_pView ? m_pView->GetDocument() : nullptr; }
 
 QByteArray CPropertyViewPage::UserName() const {
-  CDravikDoc* d = GetDocument();
-  return d ? d->m_strUserName : QByteArray();
+  const CSession* d = GetDocument();
+  return d ? d->UserName() : QByteArray();
 }
 
 void PaintRuledBackground(QPainter& p, const QRect& client) {

@@ -7,7 +7,7 @@
 #include "platform/dialog.h"
 
 class CPropertyView;
-class CDravikDoc;
+class CSession;
 
 class CPropertyViewPage : public CDialog {
   Q_OBJECT
@@ -29,7 +29,7 @@ class CPropertyViewPage : public CDialog {
 
   CPropertyView* GetView() const { return m_pView; }
   // The document of the view (the signed-in user), or none before the page is added.
-  CDravikDoc* GetDocument() const;
+  const CSession* GetDocument() const;
   // The signed-in user's name, empty when there is no document.
   QByteArray UserName() const;
 

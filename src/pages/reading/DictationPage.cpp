@@ -2,11 +2,11 @@
 
 #include <QListWidget>
 
-#include "app/library/LessonPaths.h"
+#include "library/LessonPaths.h"
 #include "media/MediaPlayer2.h"
-#include "pages/framework/EmbossButton.h"
+#include "widgets/EmbossButton.h"
 #include "pages/reading/RecordList.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/paths.h"

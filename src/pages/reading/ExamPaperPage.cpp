@@ -1,10 +1,10 @@
 #include "pages/reading/ExamPaperPage.h"
 
-#include "app/library/LessonPaths.h"
+#include "library/LessonPaths.h"
 #include "media/MediaPlayer2.h"
-#include "pages/framework/EmbossButton.h"
+#include "widgets/EmbossButton.h"
 #include "pages/reading/RecordList.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "platform/file.h"
 
 CExamPaperPage::CExamPaperPage(QWidget* parent) : CPropertyViewPage(IDD, parent) {

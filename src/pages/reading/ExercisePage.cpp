@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/library/LessonPaths.h"
-#include "pages/framework/EmbossButton.h"
+#include "library/LessonPaths.h"
+#include "widgets/EmbossButton.h"
 #include "pages/reading/RecordList.h"
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 #include "pages/reading/RtfTextPage.h"
 #include "platform/dialog.h"
 #include "platform/file.h"

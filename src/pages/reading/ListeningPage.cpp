@@ -2,7 +2,7 @@
 
 #include <QTextEdit>
 
-#include "app/library/LessonPaths.h"
+#include "library/LessonPaths.h"
 #include "media/MediaPlayer2.h"
 
 CListeningPage::CListeningPage(QWidget* parent) : CPropertyViewPage(IDD, parent) {

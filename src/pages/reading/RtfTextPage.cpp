@@ -1,7 +1,7 @@
 #include "pages/reading/RtfTextPage.h"
 
-#include "app/library/LessonPaths.h"
-#include "pages/reading/RtfEdit.h"
+#include "library/LessonPaths.h"
+#include "widgets/RtfEdit.h"
 #include "platform/dialog.h"
 #include "platform/file.h"
 

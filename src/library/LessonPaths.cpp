@@ -1,4 +1,4 @@
-#include "app/library/LessonPaths.h"
+#include "library/LessonPaths.h"
 
 namespace lesson {
 

@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "platform/rtfreader.h"
+#include "rtf/rtfreader.h"
 
 namespace rtf {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/rtfwriter.h"
+#include "rtf/rtfwriter.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -15,7 +15,7 @@
 #include <cmath>
 #include <variant>
 
-#include "platform/rtfreader.h"
+#include "rtf/rtfreader.h"
 
 namespace rtf {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/library/IndexList.h"
+#include "library/IndexList.h"
 
 #include "platform/file.h"
 

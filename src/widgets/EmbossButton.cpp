@@ -1,4 +1,4 @@
-#include "pages/framework/EmbossButton.h"
+#include "widgets/EmbossButton.h"
 
 #include <QFontMetrics>
 #include <QPainter>

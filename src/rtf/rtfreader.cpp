@@ -1,4 +1,4 @@
-#include "platform/rtfreader.h"
+#include "rtf/rtfreader.h"
 
 #include <QStringDecoder>
 #include <algorithm>

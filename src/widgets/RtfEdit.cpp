@@ -1,4 +1,4 @@
-#include "pages/reading/RtfEdit.h"
+#include "widgets/RtfEdit.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
@@ -11,8 +11,8 @@
 
 #include "platform/codepage.h"
 #include "platform/file.h"
-#include "platform/rtfreader.h"
-#include "platform/rtfwriter.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 #include "platform/syscolors.h"
 
 CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {

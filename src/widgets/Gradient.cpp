@@ -1,4 +1,4 @@
-#include "pages/framework/Gradient.h"
+#include "widgets/Gradient.h"
 
 #include <QPainter>
 
