@@ -407,3 +407,25 @@ TEST_F(ChoiceDrillPageTest, ADrillLeftWithAnswersEnds) {
   EXPECT_EQ(ended[0][3].toInt(), 28);
   EXPECT_FALSE(ended[0][4].toBool());
 }
+
+TEST_F(ChoiceDrillPageTest, ArrowKeysPickTheNextOption) {
+  page->LoadLesson(gbk("时态"));
+  option(0)->setFocus();
+  // Question 1's answer is A: Down moves to B and picks it, a wrong pick.
+  QTest::keyClick(option(0), Qt::Key_Down);
+  EXPECT_TRUE(option(1)->hasFocus());
+  EXPECT_TRUE(option(1)->isChecked());
+  EXPECT_EQ(CurrentSound(), "error.wav");
+  EXPECT_EQ(option(1)->mark(), COptionButton::Mark::Wrong);
+  EXPECT_EQ(page->currentNumber(), 1);
+  // Up from A wraps to D; Up from B back to A picks the right answer.
+  QTest::keyClick(option(1), Qt::Key_Up);
+  EXPECT_EQ(page->currentNumber(), 2);
+  EXPECT_EQ(CurrentSound(), "excellnt.wav");
+  EXPECT_EQ(page->firstPick(1), 1);
+  option(0)->setFocus();
+  QTest::keyClick(option(0), Qt::Key_Up);
+  EXPECT_TRUE(option(3)->isChecked());
+  EXPECT_EQ(page->firstPick(2), 3);
+  EXPECT_EQ(page->wrongCount(), 2);
+}

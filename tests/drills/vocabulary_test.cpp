@@ -458,3 +458,33 @@ TEST_F(VocabularyPageTest, StudyFiguresOfAUnit) {
   EXPECT_EQ(studied[0][2].toInt(), 0);
   EXPECT_EQ(page->cardsSeen(), 0);
 }
+
+TEST_F(VocabularyPageTest, ArrowKeysMoveThroughTheModeAndOrderGroups) {
+  start();
+  page->LoadLesson("Vexa_7");
+  QAbstractButton* autoMode = button(CVocabularyPage::IDC_AUTO);
+  autoMode->setFocus();
+  // Down checks "手动" as a click on it does: manual mode with its buttons.
+  QTest::keyClick(autoMode, Qt::Key_Down);
+  EXPECT_TRUE(button(CVocabularyPage::IDC_MANUAL)->hasFocus());
+  EXPECT_TRUE(button(CVocabularyPage::IDC_MANUAL)->isChecked());
+  EXPECT_FALSE(autoMode->isChecked());
+  EXPECT_EQ(page->mode(), 1);
+  EXPECT_TRUE(button(CVocabularyPage::IDC_NEXT)->isEnabled());
+  EXPECT_FALSE(page->timers()->IsRunning(CVocabularyPage::kCardTimer));
+  // Past the last button of the group it wraps to the first: auto again.
+  QTest::keyClick(button(CVocabularyPage::IDC_MANUAL), Qt::Key_Right);
+  EXPECT_TRUE(autoMode->isChecked());
+  EXPECT_EQ(page->mode(), 0);
+  EXPECT_TRUE(page->timers()->IsRunning(CVocabularyPage::kCardTimer));
+  // The order group is a group of its own.
+  QAbstractButton* inOrder = button(CVocabularyPage::IDC_SEQUENTIAL);
+  inOrder->setFocus();
+  QTest::keyClick(inOrder, Qt::Key_Up);
+  EXPECT_TRUE(button(CVocabularyPage::IDC_RANDOM)->isChecked());
+  EXPECT_EQ(page->order(), 1);
+  EXPECT_EQ(page->mode(), 0);
+  QTest::keyClick(button(CVocabularyPage::IDC_RANDOM), Qt::Key_Left);
+  EXPECT_EQ(page->order(), 0);
+  EXPECT_TRUE(inOrder->hasFocus());
+}
