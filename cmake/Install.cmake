@@ -41,7 +41,8 @@ foreach(_page dravik dravik-rtf)
 endforeach()
 
 # The Debian package. Its library dependencies come from dpkg-shlibdeps;
-# the fonts the Chinese interface and the phonetics are drawn with are named here.
+# espeak-ng, loaded when first used, and the fonts the Chinese interface and
+# the phonetics are drawn with are named here.
 set(CPACK_PACKAGE_NAME dravik)
 set(CPACK_PACKAGE_VENDOR "Dravik")
 set(CPACK_PACKAGE_CONTACT "Dravik developers <dravik@localhost>")
@@ -55,7 +56,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libespeak-ng1, fonts-wqy-microhei | fonts-noto-cjk, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-gtk-platformtheme")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
