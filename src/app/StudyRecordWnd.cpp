@@ -31,7 +31,7 @@ constexpr int kGap = 3;
 constexpr int kLeft = 22;  // room for the weekday labels
 constexpr int kTop = 16;   // room for the month labels
 
-const QColor kShades[5] = {QColor(235, 237, 240), QColor(198, 228, 139), QColor(123, 201, 111),
+const QColor kShades[5] = {QColor(222, 225, 230), QColor(198, 228, 139), QColor(123, 201, 111),
                            QColor(35, 154, 59), QColor(25, 97, 39)};
 
 }  // namespace
@@ -77,9 +77,12 @@ void CStudyCalendar::paintEvent(QPaintEvent*) {
   for (int r = 0; r < 7; ++r)
     if (!weekdays[r].isEmpty()) p.drawText(QRect(0, cellRect(0, r).top(), kLeft - 4, kCell), Qt::AlignRight | Qt::AlignVCenter, weekdays[r]);
   int lastMonth = -1;
+  int lastLabel = -3;
   for (int c = 0; c < kWeeks; ++c) {
     const QDate monday = CellDate(c, 0);
-    if (monday.month() != lastMonth) {
+    // A month is named above its first week, unless that is too close to the last name.
+    if (monday.month() != lastMonth && c - lastLabel >= 3) {
+      lastLabel = c;
       p.setPen(QColor(100, 100, 100));
       p.drawText(QRect(cellRect(c, 0).left(), 0, 40, kTop - 2), Qt::AlignLeft | Qt::AlignBottom,
                  QStringLiteral("%1月").arg(monday.month()));

@@ -229,3 +229,45 @@ TEST_F(RecordFrame, CtrlROpensTheSignedInUsersRecordAndANewSignInClosesIt) {
   EXPECT_EQ(frame->studyRecord()->record().eventCount, 0);
   EXPECT_TRUE(messages->messages().empty());
 }
+
+// Twelve weeks of a student's history, made up the same way every run: the
+// calendar, the charts and the weakest lessons all fill. With DRAVIK_SHOTS_DIR
+// set the window is kept as study_record.png.
+TEST(StudyRecordWnd, TwelveWeeksOfHistory) {
+  const QDate today = QDate::currentDate();
+  history::ReadResult h;
+  int drills = 0, dictations = 0, studyDays = 0;
+  for (int d = 83; d >= 0; --d) {
+    const QDate day = today.addDays(-d);
+    if ((d * 7) % 5 == 0 || day.dayOfWeek() == 7) continue;  // days off
+    ++studyDays;
+    const QDateTime at(day, QTime(19, 0));
+    const int progress = 83 - d;
+    h.events.append(At(history::DrillEvent("Grammar Drill " + QByteArray::number(d % 6), 12 + progress / 6,
+                                           18 - progress / 6, 0),
+                       at));
+    ++drills;
+    if (d % 2 == 0) {
+      h.events.append(At(history::DictationEvent(gbk("听写一 校园的早晨"), 0.45 + progress * 0.005, 60,
+                                                 int(60 * (0.45 + progress * 0.005))),
+                         at.addSecs(1200)));
+      ++dictations;
+    }
+    if (d % 3 == 0) h.events.append(At(history::SpeedEvent("Speed 3", 150 + progress, 120 + progress), at.addSecs(2400)));
+    if (d % 4 == 0) h.events.append(At(history::ListenEvent("extensive", "Listening 2", 600 + 60 * (d % 5)), at.addSecs(3000)));
+  }
+  CStudyRecordWnd w("tom", h, TwoModules(), {});
+  w.resize(900, 680);
+  w.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w.drillSeries()->count(), drills);
+  EXPECT_EQ(w.dictationSeries()->count(), dictations);
+  EXPECT_EQ(w.record().days.size(), studyDays);
+  // Scores rise over the weeks: the last drill is better than the first.
+  EXPECT_GT(w.drillSeries()->at(drills - 1).y(), w.drillSeries()->at(0).y());
+  EXPECT_EQ(w.openButtons().size(), 5);
+  SaveShot(w.grab(), QStringLiteral("study_record"));
+  w.tabs()->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  SaveShot(w.grab(), QStringLiteral("study_record_dictation"));
+}
