@@ -130,20 +130,31 @@ QImage navStrip(int cell, int count, int width, QColor mask) {
   return img;
 }
 
+// The program icon: a white D on a teal rounded square, drawn on a 64-unit
+// grid (res/icons/dravik.svg holds the same shapes) and scaled to s pixels.
 QImage programIcon(int s) {
   QImage img(s, s, QImage::Format_ARGB32);
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setBrush(QColor(33, 120, 120));
+  p.scale(s / 64.0, s / 64.0);
   p.setPen(Qt::NoPen);
-  p.drawRoundedRect(QRectF(0.5, 0.5, s - 1, s - 1), s / 6.0, s / 6.0);
-  p.setPen(Qt::white);
-  QFont f;
-  f.setBold(true);
-  f.setPixelSize(int(s * 0.7));
-  p.setFont(f);
-  p.drawText(QRect(0, 0, s, s), Qt::AlignCenter, QStringLiteral("D"));
+  p.setBrush(QColor(0x21, 0x78, 0x78));
+  p.drawRoundedRect(QRectF(1, 1, 62, 62), 10.5, 10.5);
+  QPainterPath d;
+  d.setFillRule(Qt::OddEvenFill);
+  d.moveTo(19, 13);
+  d.lineTo(32, 13);
+  d.arcTo(QRectF(13, 13, 38, 38), 90, -180);
+  d.lineTo(19, 51);
+  d.closeSubpath();
+  d.moveTo(27.5, 21);
+  d.lineTo(32, 21);
+  d.arcTo(QRectF(21, 21, 22, 22), 90, -180);
+  d.lineTo(27.5, 43);
+  d.closeSubpath();
+  p.setBrush(Qt::white);
+  p.drawPath(d);
   return img;
 }
 
@@ -160,6 +171,13 @@ int main(int argc, char** argv) {
   ok &= SplashPicture().save(out + "/splash_157.png");
   ok &= programIcon(32).save(out + "/icon_128.png");
   ok &= programIcon(16).save(out + "/icon_177.png");
+  // The installed icons, one per size of the icon theme, beside res/images/.
+  if (argc > 2) {
+    const QString icons = QString::fromLocal8Bit(argv[2]);
+    for (int s : {16, 22, 24, 32, 48, 64, 128, 256}) {
+      ok &= programIcon(s).save(QStringLiteral("%1/dravik_%2.png").arg(icons).arg(s));
+    }
+  }
   std::puts(ok ? "written" : "failed");
   return ok ? 0 : 1;
 }
