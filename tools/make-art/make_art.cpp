@@ -14,6 +14,24 @@ namespace {
 const QColor kModule[] = {QColor(220, 80, 60), QColor(40, 120, 200), QColor(60, 160, 80), QColor(200, 150, 30),
                           QColor(140, 80, 180), QColor(30, 150, 160), QColor(120, 120, 40), QColor(200, 60, 140)};
 
+// A lesson page with lines of text (tree entries), in a square of side s.
+void lessonPage(QPainter& p, int s) {
+  const int u = qMax(1, s / 16);
+  p.setBrush(Qt::white);
+  p.setPen(QPen(QColor(40, 80, 160), u));
+  p.drawRect(3 * u, u, 10 * u, 13 * u);
+  for (int k = 0; k < 4; ++k) p.drawLine(5 * u, 4 * u + k * 3 * u, 11 * u, 4 * u + k * 3 * u);
+}
+
+// A closed folder (tree roots), in a square of side s.
+void closedFolder(QPainter& p, int s) {
+  const int u = qMax(1, s / 16);
+  p.setPen(QPen(QColor(120, 90, 20), u));
+  p.setBrush(QColor(240, 200, 80));
+  p.drawRect(u, 4 * u, 13 * u, 9 * u);
+  p.drawRect(u, 2 * u, 5 * u, 2 * u);
+}
+
 // One symbol in a square of side s at (x, y).
 void symbol(QPainter& p, int kind, int x, int y, int s, const QColor& c) {
   p.save();
@@ -88,22 +106,8 @@ void symbol(QPainter& p, int kind, int x, int y, int s, const QColor& c) {
       p.drawEllipse(QPoint(s / 2, s / 2), s / 5, s / 5);
       break;
     }
-    case 8: {  // a lesson page with lines of text
-      const int u = qMax(1, s / 16);
-      p.setBrush(Qt::white);
-      p.setPen(QPen(QColor(40, 80, 160), u));
-      p.drawRect(3 * u, u, 10 * u, 13 * u);
-      for (int k = 0; k < 4; ++k) p.drawLine(5 * u, 4 * u + k * 3 * u, 11 * u, 4 * u + k * 3 * u);
-      break;
-    }
-    default: {  // a closed folder
-      const int u = qMax(1, s / 16);
-      p.setPen(QPen(QColor(120, 90, 20), u));
-      p.setBrush(QColor(240, 200, 80));
-      p.drawRect(u, 4 * u, 13 * u, 9 * u);
-      p.drawRect(u, 2 * u, 5 * u, 2 * u);
-      break;
-    }
+    case 8: lessonPage(p, s); break;
+    default: closedFolder(p, s); break;
   }
   p.restore();
 }
