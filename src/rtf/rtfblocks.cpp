@@ -119,9 +119,16 @@ std::optional<QString> Parser::listLabel(int ls, int level) {
     if (c < 9) {
       if (c < list->levels.size()) label += number(c);
     } else if (c >= 0xF000 && c <= 0xF0FF) {
-      // A symbol font's character written as U+F0xx.
-      const char16_t m = SymbolChar(kSymbolCodepage, static_cast<unsigned char>(c - 0xF000));
-      label += QChar(m == c - 0xF000 ? SymbolChar(kWingdingsCodepage, static_cast<unsigned char>(c - 0xF000)) : m);
+      // A symbol font's character written as U+F0xx: the sign of the
+      // level's font, or, without one, the usual bullet of that byte.
+      const auto b = static_cast<unsigned char>(c - 0xF000);
+      const int cp = fontCodepageOf(list->levels[level].font);
+      if (cp == kSymbolCodepage || cp == kWingdingsCodepage) {
+        label += QChar(SymbolChar(cp, b));
+      } else {
+        const char16_t m = b == 0xB7 ? u'\u2022' : b;
+        label += QChar(m == b ? SymbolChar(kWingdingsCodepage, b) : m);
+      }
     } else {
       label += QChar(c);
     }

@@ -206,6 +206,9 @@ void Parser::listTableWord(const Control& c) {
       if (st.dest == Dest::LevelText) appendUnicodeParam(c.param);
       break;
     case Kw::Uc: st.uc = std::clamp(c.param, 0, 16); break;
+    case Kw::F:
+      if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->font = c.param;
+      break;
     default: break;
   }
 }

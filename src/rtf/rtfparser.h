@@ -169,6 +169,7 @@ class Parser {
   struct LevelDef {
     int nfc = 0;
     int start = 1;
+    int font = INT_MIN;  // \f of the level; INT_MIN: none
     QString text;
   };
   struct ListDef {
@@ -205,6 +206,7 @@ class Parser {
 
   int codepageFor(const CharProps& cp) const;
   int fontCodepage(const FontInfo& f) const;
+  int fontCodepageOf(int font) const;  // 0 for a font not in the table
 
   // main loop (rtfparser.cpp)
   bool runPlainText();
