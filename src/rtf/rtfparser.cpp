@@ -254,6 +254,7 @@ void Parser::popGroup() {
   if (closed.dest == Dest::Pn || closed.dest == Dest::PnTextBefore || closed.dest == Dest::PnTextAfter) {
     parent.pp.pn = closed.pp.pn;
     parent.pp.pnStart = closed.pp.pnStart;
+    parent.pp.pnCont = closed.pp.pnCont;
     parent.pp.pnBefore = closed.pp.pnBefore;
     parent.pp.pnAfter = closed.pp.pnAfter;
   }
@@ -369,7 +370,8 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
     case Dest::ListLevel:
     case Dest::LevelText:
     case Dest::ListOverrideTable:
-    case Dest::ListOverride: listTableWord(c); return;
+    case Dest::ListOverride:
+    case Dest::LfoLevel: listTableWord(c); return;
     case Dest::Pn: bulletWord(c); return;
     default: break;
   }
