@@ -146,7 +146,7 @@ constexpr Keyword kKeywords[] = {
     {"mmathPr", Kw::SkipDest, Group::Destination, kOpens},
     {"nestcell", Kw::NestCell, Group::Table},
     {"nestrow", Kw::NestRow, Group::Table},
-    {"nesttableprops", Kw::SkipDest, Group::Destination, kOpens},
+    {"nesttableprops", Kw::NestTableProps, Group::Table, kOpens},
     {"nonesttables", Kw::SkipDest, Group::Destination, kOpens},
     {"nonshppict", Kw::SkipDest, Group::Destination, kOpens},
     {"nosupersub", Kw::NoSuperSub, Group::CharFormat},

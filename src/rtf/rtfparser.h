@@ -59,6 +59,7 @@ struct State {
   Dest dest = Dest::Text;
   int uc = 1;
   bool upr = false;  // in a \upr group: only its {\*\ud} part is read
+  bool nestProps = false;  // in {\*\nesttableprops}: its text is shown, its row properties are not the row's
 };
 
 // The control words the reader knows, by group.
@@ -84,7 +85,7 @@ enum class Kw : uint8_t {
   Line, Tab, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emdash, Endash, Emspace, Enspace, Qmspace, Zwj,
   Zwnj, Ltrmark, Rtlmark, U, Uc, Bin, Chpgn,
   // tables
-  Cell, Row, NestCell, NestRow, Trowd, Cellx, Trleft, InTbl,
+  Cell, Row, NestCell, NestRow, Trowd, Cellx, Trleft, InTbl, NestTableProps,
   // character formatting
   Plain, F, Fs, B, I, Ul, UlNone, Strike, Striked, Cf, Highlight, Cb, Super, Sub, NoSuperSub, Up, Dn, V,
   // paragraphs
