@@ -1,103 +1,66 @@
 #include "media/SoundPlayer.h"
 
-#include <mpv/client.h>
-
 #include <QCoreApplication>
-#include <QObject>
 #include <QPointer>
-#include <atomic>
 
-#include "media/MpvCore.h"
+#include "media/AudioBackend.h"
 
-namespace {
+CFeedbackSounds::CFeedbackSounds(QObject* parent) : QObject(parent) {}
 
-class SoundCore : public QObject {
- public:
-  explicit SoundCore(QObject* parent) : QObject(parent) {
-    mpv_ = media::CreateAudioCore(/*keepOpen=*/false);
-    if (mpv_) mpv_set_wakeup_callback(mpv_, &SoundCore::OnWakeup, this);
-  }
-  ~SoundCore() override {
-    if (mpv_) {
-      mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-      mpv_terminate_destroy(mpv_);
+CFeedbackSounds::~CFeedbackSounds() {
+  if (m_core) m_core->SetWakeup(nullptr, nullptr);
+}
+
+bool CFeedbackSounds::ensureCore() {
+  // Made with the first sound: most runs never play one.
+  if (m_core || m_coreFailed) return m_core != nullptr;
+  m_core.reset(media::CreateCore(/*keepOpen=*/false));
+  if (m_core) m_core->SetWakeup(&CFeedbackSounds::onWakeup, this);
+  else m_coreFailed = true;
+  return m_core != nullptr;
+}
+
+void CFeedbackSounds::PlaySoundAsync(const QByteArray& programPath) {
+  StopSound();
+  if (programPath.isEmpty()) return;
+  const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
+  if (!file.exists || !ensureCore()) return;
+  m_core->SetPause(false);
+  m_entryId = m_core->LoadFile(file.absolutePath.toUtf8().constData());
+  if (m_entryId < 0) return;
+  // Counts as playing from now on, until the core says the file has ended.
+  m_current = programPath;
+}
+
+void CFeedbackSounds::StopSound() {
+  drainEvents();
+  if (!m_core || m_current.isEmpty()) return;
+  m_core->StopFile();
+  m_current.clear();
+  m_entryId = -1;
+}
+
+void CFeedbackSounds::onWakeup(void* ctx) {
+  auto* self = static_cast<CFeedbackSounds*>(ctx);
+  if (!self->m_wakeupPosted.exchange(true))
+    QMetaObject::invokeMethod(self, [self] { self->drainEvents(); }, Qt::QueuedConnection);
+}
+
+void CFeedbackSounds::drainEvents() {
+  m_wakeupPosted = false;
+  if (!m_core) return;
+  for (;;) {
+    const media::CoreEvent e = m_core->WaitEvent(0);
+    if (e.kind == media::CoreEventKind::None) break;
+    if (e.kind == media::CoreEventKind::EndFile && m_entryId > 0 && e.entry == m_entryId) {
+      m_current.clear();
+      m_entryId = -1;
     }
   }
-
-  void play(const QByteArray& programPath) {
-    stop();
-    if (!mpv_ || programPath.isEmpty()) return;
-    const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
-    if (!file.exists) return;
-    media::SetFlag(mpv_, "pause", false);
-    entryId_ = media::LoadFile(mpv_, file.absolutePath);
-    if (entryId_ < 0) return;
-    // Counts as playing from now on, until mpv says the file has ended.
-    current_ = programPath;
-  }
-
-  void stop() {
-    processEvents();
-    if (!mpv_ || current_.isEmpty()) return;
-    media::Command(mpv_, {"stop"});
-    current_.clear();
-    entryId_ = -1;
-  }
-
-  QByteArray current() {
-    processEvents();
-    return current_;
-  }
-
- private:
-  static void OnWakeup(void* ctx) {
-    auto* self = static_cast<SoundCore*>(ctx);
-    if (!self->wakeupPosted_.exchange(true))
-      QMetaObject::invokeMethod(self, [self] { self->processEvents(); }, Qt::QueuedConnection);
-  }
-
-  void processEvents() {
-    wakeupPosted_ = false;
-    if (!mpv_) return;
-    for (;;) {
-      mpv_event* e = mpv_wait_event(mpv_, 0);
-      if (e->event_id == MPV_EVENT_NONE) break;
-      if (e->event_id == MPV_EVENT_END_FILE) {
-        const auto* ef = static_cast<const mpv_event_end_file*>(e->data);
-        if (entryId_ > 0 && ef->playlist_entry_id == entryId_) {
-          current_.clear();
-          entryId_ = -1;
-        }
-      }
-    }
-  }
-
-  mpv_handle* mpv_ = nullptr;
-  std::atomic<bool> wakeupPosted_{false};
-  long long entryId_ = -1;
-  QByteArray current_;
-};
-
-SoundCore* Core() {
-  // Owned by the application object, so that it ends before Qt does.
-  static QPointer<SoundCore> core;
-  if (!core && QCoreApplication::instance()) core = new SoundCore(QCoreApplication::instance());
-  return core;
 }
 
-}  // namespace
-
-void PlaySoundAsync(const QByteArray& programPath) {
-  if (SoundCore* c = Core()) c->play(programPath);
-}
-
-void StopSound() {
-  if (SoundCore* c = Core()) c->stop();
-}
-
-bool IsSoundPlaying() { return !CurrentSound().isEmpty(); }
-
-QByteArray CurrentSound() {
-  SoundCore* c = Core();
-  return c ? c->current() : QByteArray();
+IFeedbackSounds* ProgramSounds() {
+  static QPointer<CFeedbackSounds> sounds;
+  if (!sounds && QCoreApplication::instance()) sounds = new CFeedbackSounds(QCoreApplication::instance());
+  return sounds.data();
 }

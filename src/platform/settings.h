@@ -1,7 +1,8 @@
 #pragma once
 // The program's per-user settings: QSettings under the organisation
 // "Local AppWizard-Generated Applications" and the application "Dravik",
-// with a recent-file list of four entries. The program stores nothing else.
+// with a recent-file list of four entries and the playback speed of the
+// players (CMediaPlayer2). The program stores nothing else.
 #include <QSettings>
 #include <QStringList>
 #include <memory>

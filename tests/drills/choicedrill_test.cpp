@@ -37,7 +37,7 @@ class ChoiceDrillPageTest : public ::testing::Test {
     page = new CChoiceDrillPage;
     host.Add(page);
   }
-  void TearDown() override { StopSound(); }
+  void TearDown() override { ProgramSounds()->StopSound(); }
 
   QLineEdit* number() const { return page->item<QLineEdit>(CChoiceDrillPage::IDC_NUMBER); }
   QString question() const { return page->item<QPlainTextEdit>(CChoiceDrillPage::IDC_QUESTION)->toPlainText(); }
@@ -103,12 +103,12 @@ TEST_F(ChoiceDrillPageTest, PreviousAndNextStopAtTheEnds) {
 TEST_F(ChoiceDrillPageTest, RightPickCheersAndMovesOnWrongPickStays) {
   page->LoadLesson(gbk("时态"));
   pick(1);  // question 1's answer is A
-  EXPECT_EQ(CurrentSound(), "error.wav");
+  EXPECT_EQ(ProgramSounds()->CurrentSound(), "error.wav");
   EXPECT_EQ(page->currentNumber(), 1);
   EXPECT_TRUE(option(1)->isChecked());
   // A second pick cuts the error sound off; the picked button alone is down.
   pick(0);
-  EXPECT_EQ(CurrentSound(), "excellnt.wav");
+  EXPECT_EQ(ProgramSounds()->CurrentSound(), "excellnt.wav");
   EXPECT_EQ(page->currentNumber(), 2);
   EXPECT_EQ(question(), QString::fromUtf8("Q2 的题目"));
   for (int l = 0; l < 4; ++l) EXPECT_FALSE(option(l)->isChecked()) << l;
@@ -116,14 +116,14 @@ TEST_F(ChoiceDrillPageTest, RightPickCheersAndMovesOnWrongPickStays) {
   pick(2);
   EXPECT_TRUE(option(2)->isChecked());
   EXPECT_FALSE(option(3)->isChecked());
-  EXPECT_EQ(CurrentSound(), "error.wav");
+  EXPECT_EQ(ProgramSounds()->CurrentSound(), "error.wav");
 }
 
 TEST_F(ChoiceDrillPageTest, RightPickOnTheLastQuestionStaysThere) {
   page->LoadLesson(gbk("时态"));
   type("30");
   pick(rightLetter(30));
-  EXPECT_EQ(CurrentSound(), "excellnt.wav");
+  EXPECT_EQ(ProgramSounds()->CurrentSound(), "excellnt.wav");
   EXPECT_EQ(page->currentNumber(), 30);
   EXPECT_EQ(question(), QString::fromUtf8("Q30 的题目"));
 }
@@ -147,7 +147,7 @@ TEST_F(ChoiceDrillPageTest, TypedNumbersAndTheirValidation) {
   click(CChoiceDrillPage::IDC_NEXT);
   EXPECT_EQ(question(), QString::fromUtf8("Q3 的题目"));
   pick(rightLetter(3));
-  EXPECT_EQ(CurrentSound(), "excellnt.wav");
+  EXPECT_EQ(ProgramSounds()->CurrentSound(), "excellnt.wav");
 
   // An emptied box is no integer: the number keeps its value.
   messages.clear();
@@ -179,7 +179,7 @@ TEST_F(ChoiceDrillPageTest, ShortDrillLeavesLaterQuestionsEmptyAndWrong) {
   for (int l = 0; l < 4; ++l) EXPECT_TRUE(option(l)->text().isEmpty());
   for (int l = 0; l < 4; ++l) {
     pick(l);
-    EXPECT_EQ(CurrentSound(), "error.wav") << l;
+    EXPECT_EQ(ProgramSounds()->CurrentSound(), "error.wav") << l;
     EXPECT_EQ(page->currentNumber(), 3);
   }
 }

@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QLineEdit;
 class CEmbossButton;
 class COptionButton;
+class IFeedbackSounds;
 
 class CChoiceDrillPage : public CPropertyViewPage {
   Q_OBJECT
@@ -44,6 +45,11 @@ class CChoiceDrillPage : public CPropertyViewPage {
   int currentNumber() const { return m_nCurrent; }
   const DrillSet& questions() const { return m_questions; }
 
+  // Where the feedback sounds play: the program's sounds unless another
+  // player was given (null: the program's again).
+  void UseSounds(IFeedbackSounds* sounds) { m_sounds = sounds; }
+  IFeedbackSounds* sounds() const;
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
@@ -66,4 +72,5 @@ class CChoiceDrillPage : public CPropertyViewPage {
   CEmbossButton* m_btnNext = nullptr;
   CEmbossButton* m_btnPrevious = nullptr;
   std::array<COptionButton*, 4> m_options{};
+  IFeedbackSounds* m_sounds = nullptr;
 };

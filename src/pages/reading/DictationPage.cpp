@@ -43,12 +43,39 @@ bool CDictationPage::OnInitDialog() {
     // A double-click on a breakpoint loops its segment.
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { RegionLoop(); });
   }
+  connectPlayer();
   return CPropertyViewPage::OnInitDialog();
 }
 
-IMediaPlayer* CDictationPage::player() const {
-  if (standIn_) return standIn_;
-  return m_player;
+IMediaPlayer* CDictationPage::player() const { return m_player ? m_player->player() : nullptr; }
+
+void CDictationPage::UsePlayer(IMediaPlayer* stand_in) {
+  if (m_player) m_player->UsePlayer(stand_in);
+  connectPlayer();
+}
+
+void CDictationPage::connectPlayer() {
+  disconnect(m_speedConnection);
+  if (IMediaPlayer* p = player())
+    m_speedConnection = connect(p, &IMediaPlayer::speedChanged, this, &CDictationPage::speedChanged);
+}
+
+void CDictationPage::Slower() {
+  if (m_player) m_player->Slower();
+}
+
+void CDictationPage::Faster() {
+  if (m_player) m_player->Faster();
+}
+
+void CDictationPage::speedChanged() {
+  // The loop's period follows the speed: a running loop starts its segment
+  // again with the period for the new speed (same start and end).
+  IMediaPlayer* p = player();
+  if (!m_looping || !p || p->GetSpeed() == m_loopSpeed) return;
+  m_loopSpeed = p->GetSpeed();
+  restartSegment();
+  m_timers.SetTimer(kLoopTimer, breakpoints::LoopPeriodMs(m_loopStart, m_loopEnd, m_loopSpeed));
 }
 
 void CDictationPage::OnInitialUpdate() {
@@ -232,25 +259,29 @@ void CDictationPage::RegionLoop() {
   if (n == 0) return;
   const int i = SelectedIndex();
   m_loopStart = itemTime(i);
+  m_loopEnd = i < n - 1 ? itemTime(i + 1) : m_duration;
+  IMediaPlayer* p = player();
+  m_loopSpeed = p ? p->GetSpeed() : 1.0;
+  restartSegment();
+  // At a speed other than 1 the segment plays in its length divided by the
+  // speed.
+  m_timers.SetTimer(kLoopTimer, breakpoints::LoopPeriodMs(m_loopStart, m_loopEnd, m_loopSpeed));
+  m_looping = true;
+}
+
+void CDictationPage::restartSegment() {
   if (IMediaPlayer* p = player()) {
     p->SetFileName(recording());
     p->Play();
     p->SetCurrentPosition(m_loopStart);
   }
-  const double end = i < n - 1 ? itemTime(i + 1) : m_duration;
-  m_timers.SetTimer(kLoopTimer, breakpoints::LoopPeriodMs(m_loopStart, end));
-  m_looping = true;
 }
 
 void CDictationPage::OnTimer(int id) {
   if (id != kLoopTimer) return;
   // Start the segment again; the period and the start are those the loop
   // began with.
-  if (IMediaPlayer* p = player()) {
-    p->SetFileName(recording());
-    p->Play();
-    p->SetCurrentPosition(m_loopStart);
-  }
+  restartSegment();
 }
 
 void CDictationPage::NormalPlay() {
