@@ -88,9 +88,9 @@ void BM_PickToSound(benchmark::State& state) {
   auto* wrong = page->item<COptionButton>(CChoiceDrillPage::IDC_OPTION_A);
   for (auto _ : state) {
     QTest::mouseClick(wrong, Qt::LeftButton, {}, QPoint(20, wrong->height() / 2));
-    while (!ProgramSounds()->IsSoundPlaying()) QCoreApplication::processEvents();
+    while (!IsSoundPlaying()) QCoreApplication::processEvents();
   }
-  ProgramSounds()->StopSound();
+  StopSound();
 }
 BENCHMARK(BM_PickToSound)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QWindow>
 
 #include "app/DravikDoc.h"
 #include "app/DravikView.h"
@@ -51,8 +52,7 @@ CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), doc_
   auto* prevPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
   connect(prevPane, &QShortcut::activated, nextPane, &QShortcut::activated);
 
-  // The window cannot be made smaller than a full-screen window's client area.
-  setMinimumSize(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+  applyMinimumSize();
 }
 
 CMainFrame::~CMainFrame() {
@@ -101,12 +101,12 @@ bool CMainFrame::Create() {
   bar_->SetSelectionPulse(200);
 
   // 7 to 9. The catalogue from the index lists; a list that cannot be read
-  // fails the frame's creation.
+  // fails the frame's creation, which the application reports as the failed
+  // document alone (the file error itself shows no box of its own).
   Catalogue catalogue;
   try {
     catalogue = ReadCatalogue();
-  } catch (const FileError& e) {
-    ReportFileError(e);
+  } catch (const FileError&) {
     return false;
   }
   buildCatalogue(catalogue);
@@ -223,8 +223,31 @@ void CMainFrame::layoutChildren() {
   if (splitter_) splitter_->setGeometry(kBorder, kBandHeight + menuH, W - 2 * kBorder, H - kBandHeight - menuH - kBorder);
 }
 
+// The whole window, with the window manager's title bar and borders, cannot
+// be made smaller than a full-screen window's client area. Qt's minimum is
+// the client's, so the frame's margins come off; they are known only once
+// the window is on the screen and may change with it, hence the calls from
+// the show, move and resize handling.
+void CMainFrame::applyMinimumSize() {
+  const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QSize outer(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+  const QSize client = outer.shrunkBy(m).expandedTo(QSize(0, 0));
+  if (minimumSize() != client) setMinimumSize(client);
+}
+
+void CMainFrame::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  applyMinimumSize();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  applyMinimumSize();
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  applyMinimumSize();
   layoutChildren();
   if (!splitterReady_) return;
   // The navigation pane takes one seventh of the window's width after every resize.

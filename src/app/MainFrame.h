@@ -30,8 +30,8 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   ~CMainFrame() override;
 
   // Builds the client area: the splitter, the study view with its pages and
-  // the navigation catalogue. False when a part cannot be made; a file error
-  // is reported first.
+  // the navigation catalogue. False when a part cannot be made (an index
+  // list that cannot be read, for one); the caller reports the failure.
   bool Create();
   // The view's initial update (every page in tab order), then the layout.
   void InitialUpdate();
@@ -57,6 +57,8 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void changeEvent(QEvent* e) override;
 
@@ -65,6 +67,7 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   void showPage(int studyPage);
   void loadInto(int studyPage, const QByteArray& name);
   void layoutChildren();
+  void applyMinimumSize();
   bool focusInPages() const;
 
   CDravikDoc* doc_;

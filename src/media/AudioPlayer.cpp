@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "media/AudioBackend.h"
-#include "platform/blockingwait.h"
+#include "platform/uiwait.h"
 
 namespace {
 
@@ -138,8 +138,8 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
     return;
   }
   m_loading = true;
-  // The caller reads the length right after this returns.
-  BlockUiThread(BlockingWait::PlayerOpen, kLoadWaitMs, [this](int msLeft) {
+  // The caller needs the file open (see platform/uiwait.h).
+  BlockUiThreadUntil(kLoadWaitMs, [this](int msLeft) {
     handleEvent(m_core->WaitEvent(msLeft / 1000.0));
     return !(m_loading && m_entryId > 0);
   });

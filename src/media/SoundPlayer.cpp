@@ -1,7 +1,9 @@
 #include "media/SoundPlayer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPointer>
+#include <QTemporaryFile>
 
 #include "media/AudioBackend.h"
 
@@ -24,12 +26,31 @@ void CFeedbackSounds::PlaySoundAsync(const QByteArray& programPath) {
   StopSound();
   if (programPath.isEmpty()) return;
   const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
-  if (!file.exists || !ensureCore()) return;
+  if (file.exists) playFile(file.absolutePath, programPath);
+}
+
+void CFeedbackSounds::PlayBufferAsync(const QByteArray& wav, const QByteArray& label) {
+  // The core reads files: the sound goes into a temporary file of its own.
+  // The one before it is removed at once; on Linux a file the core still
+  // holds open stays readable until it lets it go.
+  StopSound();
+  m_buffer.reset();
+  if (wav.isEmpty()) return;
+  auto f = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("dravik-sound-XXXXXX.wav")));
+  if (!f->open() || f->write(wav) != wav.size() || !f->flush()) return;
+  f->close();
+  const QString path = f->fileName();
+  m_buffer = std::move(f);
+  playFile(path, label);
+}
+
+void CFeedbackSounds::playFile(const QString& absolutePath, const QByteArray& label) {
+  if (!ensureCore()) return;
   m_core->SetPause(false);
-  m_entryId = m_core->LoadFile(file.absolutePath.toUtf8().constData());
+  m_entryId = m_core->LoadFile(absolutePath.toUtf8().constData());
   if (m_entryId < 0) return;
   // Counts as playing from now on, until the core says the file has ended.
-  m_current = programPath;
+  m_current = label;
 }
 
 void CFeedbackSounds::StopSound() {
@@ -63,4 +84,19 @@ IFeedbackSounds* ProgramSounds() {
   static QPointer<CFeedbackSounds> sounds;
   if (!sounds && QCoreApplication::instance()) sounds = new CFeedbackSounds(QCoreApplication::instance());
   return sounds.data();
+}
+
+void PlaySoundAsync(const QByteArray& programPath) {
+  if (IFeedbackSounds* s = ProgramSounds()) s->PlaySoundAsync(programPath);
+}
+
+void StopSound() {
+  if (IFeedbackSounds* s = ProgramSounds()) s->StopSound();
+}
+
+bool IsSoundPlaying() { return !CurrentSound().isEmpty(); }
+
+QByteArray CurrentSound() {
+  const IFeedbackSounds* s = ProgramSounds();
+  return s ? s->CurrentSound() : QByteArray();
 }

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <memory>
 
+class QTemporaryFile;
+
 namespace media {
 class IAudioCore;
 struct CoreEvent;
@@ -24,7 +26,10 @@ class IFeedbackSounds {
   virtual void PlaySoundAsync(const QByteArray& programPath) = 0;
   // Ends the sound that is playing, if any.
   virtual void StopSound() = 0;
-  // The path of the sound that plays; empty when none does.
+  // Starts a sound made in memory (a WAV file's bytes) the same way; while
+  // it plays, CurrentSound() is label. An empty wav only stops the sound.
+  virtual void PlayBufferAsync(const QByteArray& wav, const QByteArray& label) = 0;
+  // The path (or label) of the sound that plays; empty when none does.
   virtual QByteArray CurrentSound() const = 0;
   bool IsSoundPlaying() const { return !CurrentSound().isEmpty(); }
 };
@@ -39,20 +44,29 @@ class CFeedbackSounds : public QObject, public IFeedbackSounds {
 
   void PlaySoundAsync(const QByteArray& programPath) override;
   void StopSound() override;
+  void PlayBufferAsync(const QByteArray& wav, const QByteArray& label) override;
   QByteArray CurrentSound() const override { return m_current; }
 
  private:
   static void onWakeup(void* ctx);
   void drainEvents();
   bool ensureCore();
+  void playFile(const QString& absolutePath, const QByteArray& label);
 
   std::unique_ptr<media::IAudioCore> m_core;
   bool m_coreFailed = false;
   std::atomic<bool> m_wakeupPosted{false};
   long long m_entryId = -1;
   QByteArray m_current;
+  std::unique_ptr<QTemporaryFile> m_buffer;  // the file of the last sound made in memory
 };
 
 // The program's sounds; owned by the application object, so that they end
 // before Qt does. Null without an application object.
 IFeedbackSounds* ProgramSounds();
+
+// The program's sounds for code that is not given an IFeedbackSounds.
+void PlaySoundAsync(const QByteArray& programPath);
+void StopSound();
+bool IsSoundPlaying();
+QByteArray CurrentSound();

@@ -76,10 +76,10 @@ TEST_F(DemoLibraryTest, EveryDrillLoadsWithThirtyAnsweredQuestions) {
     if (q == 3) SaveGrab(page, "demo_drill_page");
     auto* b = page->item<COptionButton>(CChoiceDrillPage::IDC_OPTION_A + letter);
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(20, b->height() / 2));
-    EXPECT_EQ(ProgramSounds()->CurrentSound(), "excellnt.wav");
+    EXPECT_EQ(CurrentSound(), "excellnt.wav");
   }
   EXPECT_EQ(page->currentNumber(), 30);
-  ProgramSounds()->StopSound();
+  StopSound();
 }
 
 TEST_F(DemoLibraryTest, EveryUnitLoadsAndIsRemembered) {

@@ -226,7 +226,7 @@ TEST_F(PlayerTest, TransportButtonsAndSliderDrivePlayback) {
   QTest::mouseClick(widget->stopButton(), Qt::LeftButton);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
   EXPECT_EQ(s->value(), 0);
-  widget->grab().save(QStringLiteral("/tmp/media_player_stopped.png"));
+  SaveShot(widget->grab(), QStringLiteral("media_player_stopped"));
 }
 
 // The sizes the page templates give the player: a box, a wide strip and a
@@ -248,7 +248,7 @@ TEST_F(PlayerTest, StatusStaysVisibleInEveryTemplateSize) {
     EXPECT_GT(status->width(), 30);
     EXPECT_EQ(widget->positionSlider()->isVisible(), r.sliderShown);
     EXPECT_EQ(widget->toolTip(), QStringLiteral("无法播放 text.mp3"));
-    widget->grab().save(QStringLiteral("/tmp/media_player_%1x%2.png").arg(r.size.width()).arg(r.size.height()));
+    SaveShot(widget->grab(), QStringLiteral("media_player_%1x%2").arg(r.size.width()).arg(r.size.height()));
     player->SetFileName(speech);
     QCoreApplication::processEvents();
     EXPECT_TRUE(widget->positionSlider()->isVisible());
