@@ -15,6 +15,7 @@
 #include "app/FrameChrome.h"
 #include "app/FrameSplitter.h"
 #include "app/Routing.h"
+#include "library/StudyHistory.h"
 #include "navbar/FolderTree.h"
 #include "navbar/NavBarCtrl.h"
 #include "pages/framework/PropertyViewPage.h"
@@ -37,6 +38,11 @@ CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), doc_
   menu_->setNativeMenuBar(false);
   QAction* about = menu_->addAction(QStringLiteral("关于"));
   connect(about, &QAction::triggered, this, &CMainFrame::aboutRequested);
+  // The study record of the signed-in user, also on Ctrl+R.
+  QAction* record = menu_->addAction(QStringLiteral("学习记录"));
+  connect(record, &QAction::triggered, this, &CMainFrame::OpenStudyRecord);
+  auto* recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+  connect(recordKey, &QShortcut::activated, this, &CMainFrame::OpenStudyRecord);
 
   // Accelerators 128. Ctrl+N signs in again unless the keys belong to a page
   // (a page's own keyboard handling takes them first). Ctrl+O and Ctrl+S
@@ -110,6 +116,7 @@ bool CMainFrame::Create() {
     return false;
   }
   buildCatalogue(catalogue);
+  modules_ = ModulesOfCatalogue(catalogue);
 
   // 10. The guide folder; the bar's notification shows the guide page.
   bar_->SelectFolder(kFolderGuide);
@@ -149,6 +156,8 @@ void CMainFrame::buildCatalogue(const Catalogue& c) {
 CFolderTree* CMainFrame::GetTree(int folder) const { return folder >= 0 && folder < 8 ? trees_[folder] : nullptr; }
 
 void CMainFrame::InitialUpdate() {
+  // A new sign-in: the previous user's record is never left on screen.
+  if (record_) record_->close();
   if (view_) view_->OnInitialUpdate();
   layoutChildren();
 }
@@ -266,4 +275,35 @@ void CMainFrame::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   // The band is painted again over the active and the inactive state.
   if (e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowTitleChange) update();
+}
+
+void CMainFrame::OpenStudyRecord() {
+  if (record_) record_->close();
+  const QByteArray user = doc_ ? doc_->UserName() : QByteArray();
+  history::ReadResult h;
+  if (!WithFileErrorsReported([&] { h = history::Read(user); })) return;
+  record_ = new CStudyRecordWnd(user, h, modules_, [this](int page, const QByteArray& lesson) {
+    OpenLessonInPage(page, lesson);
+  }, this);
+  record_->setAttribute(Qt::WA_DeleteOnClose);
+  record_->show();
+}
+
+void CMainFrame::OpenLessonInPage(int studyPage, const QByteArray& lesson) {
+  if (!bar_ || !view_) return;
+  // The folder of the page becomes current, as if the user had chosen the
+  // lesson there, so that the bar, the page and the remembered sub-page agree.
+  int folder = studyPage == kVocabularyPage ? kFolderWords : studyPage == kExamPaperPage ? kFolderPapers : -1;
+  for (int f = 0; f < 8 && folder < 0; ++f)
+    for (int r = 0; r < 4; ++r)
+      if (SubPage(f, r) == studyPage) {
+        folder = f;
+        remembered_[f] = r;
+        break;
+      }
+  if (folder < 0) return;
+  if (bar_->GetCurrentFolder() != folder) bar_->SelectFolder(folder);
+  loadInto(studyPage, lesson);
+  showPage(studyPage);
+  activateWindow();
 }

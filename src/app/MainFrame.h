@@ -3,10 +3,12 @@
 // study view on the right, the navigation catalogue built from the library's
 // index lists, the routing of navigation choices to the pages, and the
 // frame's own caption band.
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
 #include "app/Catalogue.h"
+#include "app/StudyRecordWnd.h"
 #include "navbar/ImageList.h"
 #include "navbar/NavBarTypes.h"
 #include "navbar/FolderTree.h"
@@ -48,6 +50,12 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   // of the review list at path.
   void AddReviewBranch(const QByteArray& path) override;
 
+  // The "学习记录" window for the signed-in user, read afresh from the history.
+  void OpenStudyRecord();
+  CStudyRecordWnd* studyRecord() const { return record_; }
+  // Opens a lesson in a study page (a StudyPage) with the page's folder current.
+  void OpenLessonInPage(int studyPage, const QByteArray& lesson);
+
   long OnNavBarNotify(int code, NavBarNotifyInfo* info) override;
   void OnTreeSelect(int code, const QByteArray& text) override;
 
@@ -80,4 +88,6 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   CImageList small_;
   CFolderTree* trees_[8] = {};
   int remembered_[8] = {};
+  QList<StudyModule> modules_;
+  QPointer<CStudyRecordWnd> record_;
 };

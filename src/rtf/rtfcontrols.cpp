@@ -392,14 +392,11 @@ void Parser::endFontEntry() {
   QString name = f.name.trimmed();
   if (name.endsWith(u';')) name.chop(1);
   f.name = name.trimmed();
-  bool seen = false;
-  for (auto& e : fontOrder_) {
-    if (e.first == curFont_) {
-      e.second = f;
-      seen = true;
-    }
-  }
-  if (!seen && fontOrder_.size() < 65536) fontOrder_.emplace_back(curFont_, f);
+  // An entry given again replaces the first one of its number.
+  auto [slot, fresh] = fontSlot_.try_emplace(curFont_, fontOrder_.size());
+  if (!fresh) fontOrder_[slot->second].second = f;
+  else if (fontOrder_.size() < 65536) fontOrder_.emplace_back(curFont_, f);
+  else fontSlot_.erase(slot);
   curFont_ = INT_MIN;
 }
 

@@ -147,7 +147,8 @@ class Parser {
   int docCodepage_ = 1252;
   int deff_ = 0;
   std::unordered_map<int, FontInfo> fonts_;
-  std::vector<std::pair<int, FontInfo>> fontOrder_;
+  std::vector<std::pair<int, FontInfo>> fontOrder_;  // in the table's order
+  std::unordered_map<int, size_t> fontSlot_;         // font number -> index in fontOrder_
   int curFont_ = INT_MIN;  // font table entry being read; INT_MIN: none
   std::vector<uint32_t> colors_;
   int red_ = 0, green_ = 0, blue_ = 0;
