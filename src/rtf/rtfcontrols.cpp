@@ -57,6 +57,17 @@ void Parser::openDestination(const Keyword& kw) {
       // The document's own group is never skipped whole.
       if (stack_.size() >= 2) skipThisGroup();
       return;
+    case Kw::KeptDest:
+      // Headers, footers, list pictures and shapes are not shown, but kept
+      // as they stand, so that writing the document again keeps them.
+      if (stack_.size() >= 2 && extraDepth_ == 0 && st.open) {
+        const unsigned char* start = st.open;
+        skipThisGroup();
+        if (p_ < end_) sink_.keptGroup(QByteArray(reinterpret_cast<const char*>(start), p_ + 1 - start));
+      } else if (stack_.size() >= 2) {
+        skipThisGroup();
+      }
+      return;
     case Kw::Upr: st.upr = true; return;
     default: return;  // \rtf, \shppict, \ud: the content is read as it stands
   }

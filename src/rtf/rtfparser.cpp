@@ -213,6 +213,7 @@ void Parser::pushGroup() {
     return;
   }
   State s = top();
+  s.open = p_ - 1;
   // Inside the font table each group is one font.
   if (s.dest == Dest::FontTable) s.dest = Dest::FontEntry;
   const bool inUpr = s.upr;

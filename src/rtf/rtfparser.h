@@ -59,13 +59,14 @@ struct State {
   Dest dest = Dest::Text;
   int uc = 1;
   bool upr = false;  // in a \upr group: only its {\*\ud} part is read
+  const unsigned char* open = nullptr;  // the group's '{'
   bool nestProps = false;  // in {\*\nesttableprops}: its text is shown, its row properties are not the row's
 };
 
 // The control words the reader knows, by group.
 enum class Kw : uint8_t {
   // groups read as they stand, skipped groups
-  Rtf, SkipDest, ShpPict, Upr,
+  Rtf, SkipDest, KeptDest, ShpPict, Upr,
   // fields
   Field, FldRslt, FldInst,
   // fonts and code pages
