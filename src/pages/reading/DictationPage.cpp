@@ -543,11 +543,16 @@ void CDictationPage::stopSegmentWatch() {
 
 // --- the check ---------------------------------------------------------------
 
-QString CDictationPage::summaryText() const { return m_summary ? m_summary->text() : QString(); }
+QString CDictationPage::summaryText() const { return m_summaryLine; }
 
 void CDictationPage::showSummary(const QString& text) {
+  m_summaryLine = text;
   if (!m_summary) return;
-  m_summary->setText(text);
+  // The figures go on two lines: the rates, then the counts.
+  QString shown = text;
+  const qsizetype colon = shown.indexOf(QChar(0xFF1A));
+  if (colon >= 0) shown.insert(colon + 1, QChar('\n'));
+  m_summary->setText(shown);
   m_summary->setToolTip(text);
 }
 

@@ -233,6 +233,7 @@ class CDictationPage : public CPropertyViewPage {
   qint64 m_loopDueMs = 0;          // when, on that clock, the next tick comes
   std::optional<double> m_segmentEnd;  // one segment plays and pauses here
   bool m_checkShown = false;
+  QString m_summaryLine;
   QByteArray m_checkedTranscript;  // the transcript's RTF the marks are on
   std::optional<CheckRecord> m_lastCheck;
   bool m_closing = false;
