@@ -168,6 +168,14 @@ void CFile::SeekToEnd() {
   if (::lseek(fd_, 0, SEEK_END) < 0) throw FileErrorFromErrno(errno, path_);
 }
 
+void CFile::Seek(qint64 pos) {
+  if (::lseek(fd_, pos, SEEK_SET) < 0) throw FileErrorFromErrno(errno, path_);
+}
+
+void CFile::Flush() {
+  if (::fsync(fd_) != 0) throw FileErrorFromErrno(errno, path_);
+}
+
 qint64 CFile::Read(void* buf, qint64 n) {
   for (;;) {
     const ssize_t r = ::read(fd_, buf, static_cast<size_t>(n));
