@@ -1,6 +1,7 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <algorithm>
 #include <optional>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -126,7 +127,8 @@ std::optional<QByteArray> caseKey(const QByteArray& native) {
 
 // Finds the entry of folder dir whose name matches component: ignoring case
 // first, then by raw bytes. Returns the entry's bytes, or nothing.
-std::optional<QByteArray> findEntry(const QByteArray& dir, const QByteArray& composed, const QByteArray& rawGbk) {
+std::optional<QByteArray> findEntry(const QByteArray& dir, const QByteArray& composed, const QByteArray& rawGbk,
+                                    PathMatch& how) {
   DIR* d = ::opendir(dir.isEmpty() ? "." : dir.constData());
   if (!d) return std::nullopt;
   const std::optional<QByteArray> wanted = caseKey(composed);
@@ -142,7 +144,12 @@ std::optional<QByteArray> findEntry(const QByteArray& dir, const QByteArray& com
     if (!rawMatch && name == rawGbk) rawMatch = name;
   }
   ::closedir(d);
-  return caseMatch ? caseMatch : rawMatch;
+  if (caseMatch) {
+    how = std::max(how, PathMatch::IgnoringCase);
+    return caseMatch;
+  }
+  if (rawMatch) how = PathMatch::RawBytes;
+  return rawMatch;
 }
 
 bool isDriveLetter(const QByteArray& first) {
@@ -196,7 +203,7 @@ MappedPath MapPath(const QByteArray& programPath) {
     if (!missing) {
       const QByteArray candidate = native.isEmpty() ? composed : native + '/' + composed;
       if (!exists(candidate)) {
-        if (auto found = findEntry(native, composed, part)) {
+        if (auto found = findEntry(native, composed, part, out.match)) {
           chosen = *found;
         } else {
           missing = true;

@@ -9,9 +9,15 @@
 
 enum class PathProblem { None, Empty, LeavesRoot };
 
+// How the existing components of a path were found.
+enum class PathMatch { Exact, IgnoringCase, RawBytes };
+
 struct MappedPath {
   QByteArray native;        // the file system's bytes, relative to the working directory
   PathProblem problem = PathProblem::None;
+  // The loosest match of any component: a name found only ignoring letter
+  // case, or only by its raw GBK bytes (a folder copied from Windows).
+  PathMatch match = PathMatch::Exact;
   bool ok() const { return problem == PathProblem::None; }
 };
 
