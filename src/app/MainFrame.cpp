@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "app/CommandLine.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -31,7 +33,7 @@ QByteArray caption(int id) { return cp936::fromText(LoadString(id)); }
 CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), doc_(doc) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setWindowIcon(QIcon(QStringLiteral(":/res/images/icon_128.png")));
-  setWindowTitle((doc_ ? doc_->GetTitle() : QStringLiteral("无标题")) + QStringLiteral(" - Dravik"));
+  setWindowTitle((doc_ ? doc_->GetTitle() : QStringLiteral("无标题")) + QStringLiteral(" - ") + ProgramNameAndVersion());
 
   // Menu 128: the one command "关于".
   menu_ = new QMenuBar(this);

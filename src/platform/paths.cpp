@@ -152,6 +152,12 @@ std::optional<QByteArray> findEntry(const QByteArray& dir, const QByteArray& com
   return rawMatch;
 }
 
+// A path below base ("" is the working directory).
+QByteArray underBase(const QByteArray& base, const QByteArray& native) {
+  if (base.isEmpty()) return native;
+  return native.isEmpty() || native == "." ? base : base + '/' + native;
+}
+
 bool isDriveLetter(const QByteArray& first) {
   return first.size() >= 2 && first[1] == ':' &&
          ((first[0] >= 'A' && first[0] <= 'Z') || (first[0] >= 'a' && first[0] <= 'z'));
@@ -171,7 +177,7 @@ QByteArray withoutLoneLeads(const QByteArray& part) {
 
 }  // namespace
 
-MappedPath MapPath(const QByteArray& programPath) {
+MappedPath MapPathUnder(const QByteArray& base, const QByteArray& programPath) {
   MappedPath out;
   const QList<QByteArray> parts = SplitProgramPath(programPath);
   if (parts.isEmpty()) {
@@ -202,8 +208,8 @@ MappedPath MapPath(const QByteArray& programPath) {
     QByteArray chosen = composed;
     if (!missing) {
       const QByteArray candidate = native.isEmpty() ? composed : native + '/' + composed;
-      if (!exists(candidate)) {
-        if (auto found = findEntry(native, composed, part, out.match)) {
+      if (!exists(underBase(base, candidate))) {
+        if (auto found = findEntry(underBase(base, native), composed, part, out.match)) {
           chosen = *found;
         } else {
           missing = true;
@@ -213,6 +219,6 @@ MappedPath MapPath(const QByteArray& programPath) {
     native = native.isEmpty() ? chosen : native + '/' + chosen;
   }
   if (native.isEmpty()) native = ".";
-  out.native = native;
+  out.native = underBase(base, native);
   return out;
 }

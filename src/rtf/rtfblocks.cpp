@@ -40,6 +40,11 @@ QString letterNumber(int n) {
 // text of its own.
 void Parser::bulletPrefix() {
   const ParaProps& pp = para_.pp;
+  if (pp.pnCont && pp.pn == BulletKind::None) {
+    // A continuation keeps the numbering of its list going and has no label.
+    finishLabel();
+    return;
+  }
   if (pp.pn == BulletKind::None) {
     pnCounter_ = 0;
     lastPnProps_ = ParaProps{};
@@ -80,27 +85,40 @@ void Parser::bulletPrefix() {
 }
 
 // The label of a paragraph of list ls at level, from the list table's level
-// text: characters below 9 stand for the numbers of the levels they name.
+// text (or the override's): characters below 9 stand for the numbers of the
+// levels they name. Numbering runs on through every \ls of one list; an
+// override's new start restarts its level at its first paragraph.
 std::optional<QString> Parser::listLabel(int ls, int level) {
-  auto o = lsToList_.find(ls);
-  if (o == lsToList_.end()) return std::nullopt;
+  auto o = lsToOverride_.find(ls);
+  if (o == lsToOverride_.end()) return std::nullopt;
+  OverrideDef& ov = overrides_[o->second];
   const ListDef* list = nullptr;
   for (const ListDef& l : lists_) {
-    if (l.id == o->second) list = &l;
+    if (l.id == ov.listId) list = &l;
   }
   if (!list || list->levels.empty()) return std::nullopt;
-  level = std::clamp(level, 0, int(list->levels.size()) - 1);
-  auto [it, fresh] = listCounters_.try_emplace(o->second);
+  const int nLevels = int(list->levels.size());
+  level = std::clamp(level, 0, nLevels - 1);
+  auto def = [&](int l) -> const LevelDef& {
+    if (l < int(ov.levels.size()) && ov.levels[l].format) return ov.levels[l].def;
+    return list->levels[l];
+  };
+  auto [it, fresh] = listCounters_.try_emplace(ov.listId);
   std::array<int, 9>& counters = it->second;
   if (fresh) counters.fill(-1);
-  for (int l = 0; l < 9; ++l) {
-    if (l < level && counters[l] < 0 && l < int(list->levels.size())) counters[l] = list->levels[l].start;
+  for (int l = 0; l < level; ++l) {
+    if (counters[l] < 0) counters[l] = def(l).start;
   }
-  counters[level] = counters[level] < 0 ? list->levels[level].start : counters[level] + 1;
+  if (level < int(ov.levels.size()) && ov.levels[level].startAt && !ov.restarted[level]) {
+    ov.restarted[level] = true;
+    counters[level] = ov.levels[level].def.start;
+  } else {
+    counters[level] = counters[level] < 0 ? def(level).start : counters[level] + 1;
+  }
   for (int l = level + 1; l < 9; ++l) counters[l] = -1;
   auto number = [&](int l) -> QString {
     const int n = std::max(counters[l], 0);
-    switch (list->levels[l].nfc) {
+    switch (def(l).nfc) {
       case 1: return romanNumeral(n).toUpper();
       case 2: return romanNumeral(n);
       case 3: return letterNumber(n).toUpper();
@@ -110,25 +128,32 @@ std::optional<QString> Parser::listLabel(int ls, int level) {
       default: return QString::number(n);
     }
   };
-  const QString& text = list->levels[level].text;
+  const QString& text = def(level).text;
   QString label;
   // The first character is the length of the rest; the text ends at ';'.
   for (qsizetype i = 1; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     if (c == u';') break;
     if (c < 9) {
-      if (c < list->levels.size()) label += number(c);
+      if (c < nLevels) label += number(c);
     } else if (c >= 0xF000 && c <= 0xF0FF) {
-      // A symbol font's character written as U+F0xx.
-      const char16_t m = SymbolChar(kSymbolCodepage, static_cast<unsigned char>(c - 0xF000));
-      label += QChar(m == c - 0xF000 ? SymbolChar(kWingdingsCodepage, static_cast<unsigned char>(c - 0xF000)) : m);
+      // A symbol font's character written as U+F0xx: the sign of the
+      // level's font, or, without one, the usual bullet of that byte.
+      const auto b = static_cast<unsigned char>(c - 0xF000);
+      const int cp = fontCodepageOf(def(level).font);
+      if (cp == kSymbolCodepage || cp == kWingdingsCodepage) {
+        label += QChar(SymbolChar(cp, b));
+      } else {
+        const char16_t m = b == 0xB7 ? u'\u2022' : b;
+        label += QChar(m == b ? SymbolChar(kWingdingsCodepage, b) : m);
+      }
     } else {
       label += QChar(c);
     }
   }
   // A bullet level whose sign was lost (written as U+FFFD) or has no
   // character of its own still shows a bullet.
-  if (list->levels[level].nfc == 23) {
+  if (def(level).nfc == 23) {
     const QString t = label.trimmed();
     if (t.isEmpty() || t == QStringView(u"\uFFFD") || (t.size() == 1 && t[0].unicode() >= 0xE000 && t[0].unicode() < 0xF900))
       label = QStringLiteral("\u2022");

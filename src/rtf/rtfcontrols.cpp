@@ -79,15 +79,26 @@ void Parser::openListDestination(Kw k) {
       if (st.dest == Dest::List && !lists_.empty() && lists_.back().levels.size() < 9) {
         st.dest = Dest::ListLevel;
         lists_.back().levels.emplace_back();
+        levelInOverride_ = false;
+      } else if (st.dest == Dest::LfoLevel && !overrides_.empty() && !overrides_.back().levels.empty()) {
+        st.dest = Dest::ListLevel;
+        overrides_.back().levels.back().def = LevelDef{};
+        levelInOverride_ = true;
       }
       return;
     case Kw::LevelTextKw:
       if (st.dest == Dest::ListLevel) st.dest = Dest::LevelText;
       return;
     case Kw::ListOverrideKw:
-      if (st.dest == Dest::ListOverrideTable) {
+      if (st.dest == Dest::ListOverrideTable && overrides_.size() < 4096) {
         st.dest = Dest::ListOverride;
-        overrideListId_ = 0;
+        overrides_.emplace_back();
+      }
+      return;
+    case Kw::LfoLevelKw:
+      if (st.dest == Dest::ListOverride && overrides_.back().levels.size() < 9) {
+        st.dest = Dest::LfoLevel;
+        overrides_.back().levels.emplace_back();
       }
       return;
     default: return;
@@ -105,6 +116,7 @@ void Parser::openBulletDestination(Kw k) {
       st.pp.pnBefore.clear();
       st.pp.pnAfter.clear();
       st.pp.pnStart = 1;
+      st.pp.pnCont = false;
       return;
     case Kw::PnTxtA:
     case Kw::PnTxtB:
@@ -194,18 +206,28 @@ void Parser::listTableWord(const Control& c) {
       break;
     case Kw::LevelStartAt:
       if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->start = std::clamp(c.param, 0, 100000);
+      if (st.dest == Dest::LfoLevel) overrides_.back().levels.back().def.start = std::clamp(c.param, 0, 100000);
+      break;
+    case Kw::ListOverrideFormat:
+      if (st.dest == Dest::LfoLevel) overrides_.back().levels.back().format = true;
+      break;
+    case Kw::ListOverrideStartAt:
+      if (st.dest == Dest::LfoLevel) overrides_.back().levels.back().startAt = true;
       break;
     case Kw::ListId:
       if (st.dest == Dest::List && !lists_.empty()) lists_.back().id = c.param;
-      if (st.dest == Dest::ListOverride) overrideListId_ = c.param;
+      if (st.dest == Dest::ListOverride) overrides_.back().listId = c.param;
       break;
     case Kw::Ls:
-      if (st.dest == Dest::ListOverride && lsToList_.size() < 4096) lsToList_[c.param] = overrideListId_;
+      if (st.dest == Dest::ListOverride) lsToOverride_[c.param] = overrides_.size() - 1;
       break;
     case Kw::U:
       if (st.dest == Dest::LevelText) appendUnicodeParam(c.param);
       break;
     case Kw::Uc: st.uc = std::clamp(c.param, 0, 16); break;
+    case Kw::F:
+      if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->font = c.param;
+      break;
     default: break;
   }
 }
@@ -215,6 +237,10 @@ void Parser::bulletWord(const Control& c) {
   ParaProps& pp = top().pp;
   switch (c.k) {
     case Kw::PnLvlBlt: pp.pn = BulletKind::Bullet; break;
+    case Kw::PnLvlCont:
+      pp.pn = BulletKind::None;
+      pp.pnCont = true;
+      break;
     case Kw::PnLvlBody:
       if (pp.pn == BulletKind::Bullet) pp.pn = BulletKind::Decimal;
       break;

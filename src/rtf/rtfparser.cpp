@@ -29,10 +29,17 @@ int Parser::codepageFor(const CharProps& cp) const {
 }
 
 int Parser::fontCodepage(const FontInfo& f) const {
+  // The Symbol font draws its own signs, whatever character set a writer gave it.
+  if (f.name.compare(u"Symbol", Qt::CaseInsensitive) == 0) return kSymbolCodepage;
   if (f.codepage > 0) return f.codepage;
   const int c = CodepageOfCharset(f.charset);
   if (c == kSymbolCodepage && f.name.contains(u"Wingdings", Qt::CaseInsensitive)) return kWingdingsCodepage;
   return c > 0 ? c : docCodepage_;
+}
+
+int Parser::fontCodepageOf(int font) const {
+  auto it = fonts_.find(font);
+  return it != fonts_.end() ? fontCodepage(it->second) : 0;
 }
 
 // Plain text in place of RTF: one paragraph per line. False when the input is RTF.
@@ -247,6 +254,7 @@ void Parser::popGroup() {
   if (closed.dest == Dest::Pn || closed.dest == Dest::PnTextBefore || closed.dest == Dest::PnTextAfter) {
     parent.pp.pn = closed.pp.pn;
     parent.pp.pnStart = closed.pp.pnStart;
+    parent.pp.pnCont = closed.pp.pnCont;
     parent.pp.pnBefore = closed.pp.pnBefore;
     parent.pp.pnAfter = closed.pp.pnAfter;
   }
@@ -362,7 +370,8 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
     case Dest::ListLevel:
     case Dest::LevelText:
     case Dest::ListOverrideTable:
-    case Dest::ListOverride: listTableWord(c); return;
+    case Dest::ListOverride:
+    case Dest::LfoLevel: listTableWord(c); return;
     case Dest::Pn: bulletWord(c); return;
     default: break;
   }
@@ -464,7 +473,13 @@ void Parser::appendUnicode(QStringView s) {
 
 // \uN: one UTF-16 unit, then the group's \uc fallback characters are skipped.
 void Parser::appendUnicodeParam(int param) {
-  const QChar ch(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+  char16_t u = static_cast<char16_t>(param < 0 ? param + 65536 : param);
+  // A symbol font's sign written as U+F020..U+F0FF, its byte in the private use area.
+  if (u >= 0xF020 && u <= 0xF0FF && (top().dest == Dest::Text || top().dest == Dest::Label)) {
+    const int cp = codepageFor(top().cp);
+    if (cp == kSymbolCodepage || cp == kWingdingsCodepage) u = SymbolChar(cp, static_cast<unsigned char>(u - 0xF000));
+  }
+  const QChar ch(u);
   appendUnicode(QStringView(&ch, 1));
   skipChars_ = top().uc;
 }

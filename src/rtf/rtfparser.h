@@ -50,6 +50,7 @@ enum class Dest : uint8_t {
   LevelText,
   ListOverrideTable,
   ListOverride,
+  LfoLevel,   // \lfolevel of a list override
 };
 
 struct State {
@@ -75,7 +76,7 @@ enum class Kw : uint8_t {
   PicHGoal, PicScaleX, PicScaleY,
   // list table and list paragraphs
   ListTableKw, ListKw, ListLevelKw, LevelTextKw, LevelNfc, LevelStartAt, ListId, ListOverrideTableKw,
-  ListOverrideKw, Ls, Ilvl,
+  ListOverrideKw, LfoLevelKw, ListOverrideFormat, ListOverrideStartAt, Ls, Ilvl,
   // bullets and labels
   Pn, PnTxtA, PnTxtB, PnText, ListText, PnLvlBlt, PnLvlBody, PnLvlCont, PnDec, PnUcLtr, PnLcLtr, PnUcRm,
   PnLcRm, PnStart, PnLvl,
@@ -169,6 +170,7 @@ class Parser {
   struct LevelDef {
     int nfc = 0;
     int start = 1;
+    int font = INT_MIN;  // \f of the level; INT_MIN: none
     QString text;
   };
   struct ListDef {
@@ -176,14 +178,31 @@ class Parser {
     std::vector<LevelDef> levels;
   };
   std::vector<ListDef> lists_;
+  // A list override (\ls): the list it numbers, and per level a format of its
+  // own (\listoverrideformat) or a new start (\listoverridestartat).
+  struct LevelOverride {
+    bool format = false;
+    bool startAt = false;
+    LevelDef def;
+  };
+  struct OverrideDef {
+    int listId = 0;
+    std::vector<LevelOverride> levels;  // in level order
+    std::array<bool, 9> restarted{};    // the new start has been used
+  };
+  std::vector<OverrideDef> overrides_;
+  bool levelInOverride_ = false;  // the \listlevel being read belongs to an \lfolevel
   // The level being read; none when groups nest out of the usual order.
   LevelDef* currentLevel() {
+    if (levelInOverride_) {
+      if (overrides_.empty() || overrides_.back().levels.empty()) return nullptr;
+      return &overrides_.back().levels.back().def;
+    }
     if (lists_.empty() || lists_.back().levels.empty()) return nullptr;
     return &lists_.back().levels.back();
   }
-  std::unordered_map<int, int> lsToList_;
+  std::unordered_map<int, size_t> lsToOverride_;
   std::unordered_map<int, std::array<int, 9>> listCounters_;
-  int overrideListId_ = 0;
   std::optional<QString> listLabel(int ls, int level);
 
   // table being built
@@ -205,6 +224,7 @@ class Parser {
 
   int codepageFor(const CharProps& cp) const;
   int fontCodepage(const FontInfo& f) const;
+  int fontCodepageOf(int font) const;  // 0 for a font not in the table
 
   // main loop (rtfparser.cpp)
   bool runPlainText();

@@ -54,6 +54,7 @@ struct ParaProps {
   // \pntext or \listtext of its own.
   BulletKind pn = BulletKind::None;
   int pnStart = 1;
+  bool pnCont = false;  // \pnlvlcont: text of the item before, without a label of its own
   QString pnBefore, pnAfter;
   bool operator==(const ParaProps&) const = default;
 };

@@ -115,6 +115,7 @@ void CDictationPage::OnInitialUpdate() {
       m_list->clear();
       m_dictation->SetRtf(QByteArray());
       clearCheck();
+      m_lastCheck.reset();  // the figures were the other user's
       m_answer->SetRtf(QByteArray());
     }
   }
