@@ -171,6 +171,10 @@ void Parser::finishLabel() {
 
 void Parser::endParagraph() {
   flushPending();
+  if (note_.open) {
+    addNoteParagraph();
+    return;
+  }
   para_.pp = currentPp();
   if (para_.pp.inTable) {
     // A paragraph of the cell being read.
@@ -242,6 +246,98 @@ void Parser::finishPicture() {
     }
   }
   pict_ = Picture{};
+}
+
+// ---- footnotes and endnotes
+//
+// A note's paragraphs are kept aside while its group is read and follow the
+// body, footnotes first, then endnotes, each starting with its number as the
+// note's own \chftn gives it. In the body, \chftn shows the number of the
+// note that follows it.
+
+void Parser::noteWord(const Control& c, std::string_view word) {
+  switch (c.k) {
+    case Kw::FtnAlt:
+      if (note_.open) note_.endnote = true;
+      return;
+    case Kw::Chftn: {
+      const bool endnote = note_.open ? note_.endnote : endnoteAhead();
+      const int n = endnote ? endnoteStart_ + endnotesRead_ : footnoteStart_ + footnotesRead_;
+      appendUnicode(noteNumber(endnote, n));
+      return;
+    }
+    case Kw::NoteStart:
+      (word.front() == 'a' ? endnoteStart_ : footnoteStart_) = std::clamp(c.param, 0, 100000);
+      return;
+    case Kw::NoteFormat: {
+      // \ftnnar, \ftnnalc, \ftnnauc, \ftnnrlc, \ftnnruc and the same with \aftn.
+      const std::string_view kind = word.substr(word.size() - 3);
+      const char f = kind == "alc" ? 'l' : kind == "auc" ? 'u' : kind == "rlc" ? 'r' : kind == "ruc" ? 'R' : 'a';
+      (word.front() == 'a' ? endnoteFormat_ : footnoteFormat_) = f;
+      return;
+    }
+    default: return;
+  }
+}
+
+void Parser::openNote() {
+  // A note inside a note, or outside the text, is not read.
+  if (note_.open || stack_.size() < 2 || top().dest != Dest::Text) {
+    if (stack_.size() >= 2) skipThisGroup();
+    return;
+  }
+  flushPending();
+  note_.open = true;
+  note_.endnote = false;
+  note_.depth = stack_.size();
+  note_.body = std::move(para_);
+  para_ = Paragraph{};
+}
+
+void Parser::addNoteParagraph() {
+  para_.pp = currentPp();
+  para_.pp.inTable = false;
+  finishLabel();
+  std::vector<Paragraph>& notes = note_.endnote ? endnotes_ : footnotes_;
+  if (notes.size() < 100000) notes.push_back(std::move(para_));
+  para_ = Paragraph{};
+}
+
+void Parser::closeNote() {
+  flushPending();
+  if (!para_.empty()) addNoteParagraph();
+  ++(note_.endnote ? endnotesRead_ : footnotesRead_);
+  para_ = std::move(note_.body);
+  note_ = NoteState{};
+}
+
+// Whether the note after a \chftn of the body is an endnote: {\footnote\ftnalt.
+bool Parser::endnoteAhead() const {
+  const std::string_view rest(reinterpret_cast<const char*>(p_), std::min<qsizetype>(end_ - p_, 256));
+  const size_t at = rest.find("\\footnote");
+  if (at == std::string_view::npos) return false;
+  size_t i = at + 9;
+  while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\r' || rest[i] == '\n')) ++i;
+  const std::string_view alt = rest.substr(i);
+  return alt.substr(0, 7) == "\\ftnalt" && (alt.size() == 7 || !IsLetter(static_cast<unsigned char>(alt[7])));
+}
+
+QString Parser::noteNumber(bool endnote, int n) const {
+  switch (endnote ? endnoteFormat_ : footnoteFormat_) {
+    case 'l': return letterNumber(n);
+    case 'u': return letterNumber(n).toUpper();
+    case 'r': return romanNumeral(n);
+    case 'R': return romanNumeral(n).toUpper();
+    default: return QString::number(n);
+  }
+}
+
+void Parser::emitNotes() {
+  const size_t total = footnotes_.size() + endnotes_.size();
+  size_t i = 0;
+  for (auto* notes : {&footnotes_, &endnotes_}) {
+    for (const Paragraph& p : *notes) sink_.paragraph(p, ++i < total);
+  }
 }
 
 }  // namespace rtf::detail

@@ -42,6 +42,10 @@ void Parser::openDestination(const Keyword& kw) {
       pictNibble_ = -1;
       pictDepth_ = static_cast<int>(stack_.size());
       return;
+    case Group::Table:  // \nesttableprops: the properties of a nested row, where some writers put its text
+      if (stack_.size() >= 2) st.nestProps = true;
+      return;
+    case Group::Note: openNote(); return;
     case Group::Field:
       // The field's result is read as text; its instruction is not text.
       if (kw.kw == Kw::FldInst && stack_.size() >= 2) skipThisGroup();
@@ -52,6 +56,17 @@ void Parser::openDestination(const Keyword& kw) {
     case Kw::SkipDest:
       // The document's own group is never skipped whole.
       if (stack_.size() >= 2) skipThisGroup();
+      return;
+    case Kw::KeptDest:
+      // Headers, footers, list pictures and shapes are not shown, but kept
+      // as they stand, so that writing the document again keeps them.
+      if (stack_.size() >= 2 && extraDepth_ == 0 && st.open) {
+        const unsigned char* start = st.open;
+        skipThisGroup();
+        if (p_ < end_) sink_.keptGroup(QByteArray(reinterpret_cast<const char*>(start), p_ + 1 - start));
+      } else if (stack_.size() >= 2) {
+        skipThisGroup();
+      }
       return;
     case Kw::Upr: st.upr = true; return;
     default: return;  // \rtf, \shppict, \ud: the content is read as it stands
@@ -371,6 +386,17 @@ void Parser::paragraphWord(const Control& c) {
 }
 
 void Parser::tableWord(const Control& c) {
+  if (note_.open && (c.k == Kw::Cell || c.k == Kw::Row || c.k == Kw::NestCell || c.k == Kw::NestRow)) {
+    // A note's table is shown flat, a paragraph per cell.
+    if (!para_.empty()) endParagraph();
+    return;
+  }
+  if (top().nestProps) {
+    // Text here ends at the nested cell and row marks; the nested row's
+    // properties are not those of the row it sits in.
+    if ((c.k == Kw::NestCell || c.k == Kw::NestRow) && !para_.empty()) endParagraph();
+    return;
+  }
   switch (c.k) {
     case Kw::Cell: endCell(); break;
     case Kw::Row: endRow(); break;

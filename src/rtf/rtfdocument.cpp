@@ -91,6 +91,7 @@ class DocumentSink : public Sink {
     for (const auto& [n, f] : fonts) fontNames_[n] = f.name;
   }
   void colorTable(const std::vector<uint32_t>& colors) override { colors_ = colors; }
+  void keptGroup(const QByteArray& group) override { kept_.append(group); }
 
   void paragraph(const Paragraph& p, bool ended) override {
     buildTable();
@@ -108,7 +109,10 @@ class DocumentSink : public Sink {
 
   void row(const TableRow& r) override { rows_.push_back(r); }
 
-  void finish() override { buildTable(); }
+  void finish() override {
+    buildTable();
+    doc_.setProperty(kKeptGroupsProperty, kept_.isEmpty() ? QVariant() : QVariant::fromValue(kept_));
+  }
 
  private:
   QTextDocument& doc_;
@@ -117,6 +121,7 @@ class DocumentSink : public Sink {
   std::unordered_map<int, QString> fontNames_;
   std::vector<uint32_t> colors_;
   std::vector<TableRow> rows_;  // rows of the table being read
+  QByteArrayList kept_;
   CharProps lastProps_;
   QTextCharFormat lastFormat_;
   qint64 decodedPixels_ = 0;

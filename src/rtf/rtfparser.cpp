@@ -176,6 +176,8 @@ void Parser::readText() {
 void Parser::finishInput() {
   flushPending();
   if (pictDepth_ >= 0 && !stack_.empty()) finishPicture();
+  if (note_.open) closeNote();  // a file that ends inside a note
+  const bool notes = !footnotes_.empty() || !endnotes_.empty();
   const bool inTable = currentPp().inTable;
   if (!para_.empty() && inTable) {
     endCell();
@@ -185,9 +187,10 @@ void Parser::finishInput() {
     if (!para_.empty()) {
       para_.pp = currentPp();
       bulletPrefix();
-      sink_.paragraph(para_, false);
+      sink_.paragraph(para_, notes);
     }
   }
+  emitNotes();
   sink_.finish();
 }
 
@@ -210,6 +213,7 @@ void Parser::pushGroup() {
     return;
   }
   State s = top();
+  s.open = p_ - 1;
   // Inside the font table each group is one font.
   if (s.dest == Dest::FontTable) s.dest = Dest::FontEntry;
   const bool inUpr = s.upr;
@@ -243,6 +247,7 @@ void Parser::popGroup() {
   const State closed = top();
   if (closed.dest == Dest::Pict && pictDepth_ == static_cast<int>(stack_.size())) finishPicture();
   if (closed.dest == Dest::FontEntry) endFontEntry();
+  if (note_.open && stack_.size() == note_.depth) closeNote();
   stack_.pop_back();
   if (stack_.empty()) {
     finalPp_ = closed.pp;
@@ -391,6 +396,7 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
     case Group::Table: tableWord(c); return;
     case Group::List:
     case Group::Bullet: listWord(c); return;
+    case Group::Note: noteWord(c, kw->name); return;
     default: return;
   }
 }

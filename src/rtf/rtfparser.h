@@ -59,12 +59,14 @@ struct State {
   Dest dest = Dest::Text;
   int uc = 1;
   bool upr = false;  // in a \upr group: only its {\*\ud} part is read
+  const unsigned char* open = nullptr;  // the group's '{'
+  bool nestProps = false;  // in {\*\nesttableprops}: its text is shown, its row properties are not the row's
 };
 
 // The control words the reader knows, by group.
 enum class Kw : uint8_t {
   // groups read as they stand, skipped groups
-  Rtf, SkipDest, ShpPict, Upr,
+  Rtf, SkipDest, KeptDest, ShpPict, Upr,
   // fields
   Field, FldRslt, FldInst,
   // fonts and code pages
@@ -84,16 +86,18 @@ enum class Kw : uint8_t {
   Line, Tab, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emdash, Endash, Emspace, Enspace, Qmspace, Zwj,
   Zwnj, Ltrmark, Rtlmark, U, Uc, Bin, Chpgn,
   // tables
-  Cell, Row, NestCell, NestRow, Trowd, Cellx, Trleft, InTbl,
+  Cell, Row, NestCell, NestRow, Trowd, Cellx, Trleft, InTbl, NestTableProps,
   // character formatting
   Plain, F, Fs, B, I, Ul, UlNone, Strike, Striked, Cf, Highlight, Cb, Super, Sub, NoSuperSub, Up, Dn, V,
+  // footnotes and endnotes
+  Footnote, FtnAlt, Chftn, NoteFormat, NoteStart,
   // paragraphs
   Par, Page, Sect, Pard, Ql, Qc, Qr, Qj, Qd, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Lin, Rin,
 };
 
 // The handler a control word of document text goes to.
 enum class Group : uint8_t {
-  Destination, Field, Font, Color, Picture, List, Bullet, Character, Table, CharFormat, Paragraph,
+  Destination, Field, Font, Color, Picture, List, Bullet, Character, Table, CharFormat, Paragraph, Note,
 };
 
 constexpr bool kOpens = true;
@@ -210,6 +214,26 @@ class Parser {
   bool rowOpen_ = false;
   std::vector<int> cellEdges_;
   int trleft_ = 0;
+
+  // footnotes and endnotes: their paragraphs follow the body
+  struct NoteState {
+    bool open = false;     // reading a {\footnote} group
+    bool endnote = false;  // \ftnalt
+    size_t depth = 0;      // the group's depth
+    Paragraph body;        // the body's paragraph that the note interrupts
+  };
+  NoteState note_;
+  std::vector<Paragraph> footnotes_, endnotes_;
+  int footnotesRead_ = 0, endnotesRead_ = 0;
+  int footnoteStart_ = 1, endnoteStart_ = 1;
+  char footnoteFormat_ = 'a', endnoteFormat_ = 'a';  // a: 1 2 3, l/u: a b c, r/R: i ii iii
+  void noteWord(const Control& c, std::string_view word);
+  void openNote();
+  void closeNote();
+  void addNoteParagraph();
+  bool endnoteAhead() const;
+  QString noteNumber(bool endnote, int n) const;
+  void emitNotes();
 
   // picture being read
   Picture pict_;

@@ -118,6 +118,9 @@ class Sink {
   // Tables of the header, when the sink wants them (fonts and colours).
   virtual void fontTable(const std::vector<std::pair<int, FontInfo>>&) {}
   virtual void colorTable(const std::vector<uint32_t>&) {}  // 0xAARRGGBB; alpha 0: automatic
+  // A group the reader does not show but keeps for writing (a header, a
+  // footer, a list picture, a shape), as the file holds it, braces included.
+  virtual void keptGroup(const QByteArray&) {}
 };
 
 // Parses rtf into the sink. Input that does not start with "{\rtf" is taken
@@ -143,6 +146,10 @@ enum PictureProperty {
   ListLabel,               // bool, on the fragment that holds a paragraph's bullet or number
   ListLevel,               // int: its list level
 };
+
+// The dynamic property of a document read from RTF that holds its kept groups
+// (QByteArrayList), which the writer writes again.
+inline constexpr const char* kKeptGroupsProperty = "dravikRtfKeptGroups";
 
 // A list paragraph's label as plain text shows it: indented four spaces a
 // level, then the label and a space.

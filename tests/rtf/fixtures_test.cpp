@@ -42,7 +42,7 @@ TEST(LibreOfficeAgreement, EveryFixtureReadsAsLibreOfficeReadsIt) {
     const QByteArray rtf = readAll(dir.filePath(f));
     QByteArray lo = readAll(dir.filePath(f.chopped(4) + ".expected.txt"));
     if (lo.isEmpty()) lo = readAll(dir.filePath(f.chopped(4) + ".lo.txt"));
-    ASSERT_FALSE(lo.isEmpty()) << "no LibreOffice text beside " << f.toStdString();
+    ASSERT_FALSE(lo.isEmpty()) << "no expected or LibreOffice text beside " << f.toStdString();
     const QString ours = rtf::PlainText(rtf);
     EXPECT_EQ(normalised(ours).toStdString(), normalised(QString::fromUtf8(lo)).toStdString());
     // The box shows the same text as the plain-text reader gives.
