@@ -219,6 +219,8 @@ void CChoiceDrillPage::OnPrevious() {
   ShowQuestion(m_nCurrent);
 }
 
+IFeedbackSounds* CChoiceDrillPage::sounds() const { return m_sounds ? m_sounds : ProgramSounds(); }
+
 void CChoiceDrillPage::OnPick(int letter) {
   const int q = (m_nCurrent >= 1 && m_nCurrent <= kDrillQuestions) ? m_nCurrent : m_shown;
   const bool right = q >= 1 && IsRightOption(m_questions[static_cast<size_t>(q - 1)], letter);
@@ -243,8 +245,10 @@ void CChoiceDrillPage::OnPick(int letter) {
     ShowScore();
   }
   // A new sound cuts off the one before it, so feedback never stacks.
-  StopSound();
-  PlaySoundAsync(right ? kRightSound : kWrongSound);
+  if (IFeedbackSounds* s = sounds()) {
+    s->StopSound();
+    s->PlaySoundAsync(right ? kRightSound : kWrongSound);
+  }
   if (right) OnNext();
 }
 

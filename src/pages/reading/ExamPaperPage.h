@@ -43,7 +43,7 @@ class CExamPaperPage : public CPropertyViewPage {
   const QByteArray& paper() const { return m_paper; }
 
   IMediaPlayer* player() const;
-  void UsePlayer(IMediaPlayer* stand_in) { standIn_ = stand_in; }
+  void UsePlayer(IMediaPlayer* stand_in);
 
   CRtfEdit* m_answer = nullptr;
   CRtfEdit* m_paperBox = nullptr;
@@ -65,5 +65,4 @@ class CExamPaperPage : public CPropertyViewPage {
   QByteArray m_paper;
   QByteArray m_paperUser;  // the user the paper was opened for
   bool m_destroyed = false;
-  IMediaPlayer* standIn_ = nullptr;
 };
