@@ -17,7 +17,7 @@
 #include "app/DravikView.h"
 #include "library/IndexList.h"
 #include "library/LessonPaths.h"
-#include "media/MpvCore.h"
+#include "media/AudioBackend.h"
 #include "pages/drills/ChoiceDrillPage.h"
 #include "pages/drills/SpeedReadingPage.h"
 #include "pages/drills/VocabularyPage.h"
