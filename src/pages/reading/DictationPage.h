@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "pages/framework/PropertyViewPage.h"
+#include "pages/reading/SheetSession.h"
 #include "platform/file.h"
 #include "platform/numbers.h"
 #include "platform/timers.h"
@@ -103,7 +104,8 @@ class CDictationPage : public CPropertyViewPage {
   void LoadLesson(const QByteArray& name) override;
   // Ends looping and stops playback before the page is left.
   bool OnKillActive() override;
-  // Saves the current lesson's work as the page goes; runs once.
+  // Saves the current lesson's work as the page goes (nothing is read
+  // again); runs once.
   void OnDestroy();
 
   void ShowAnswers();
@@ -119,7 +121,7 @@ class CDictationPage : public CPropertyViewPage {
   void OnTimer(int id);
 
   // State, for the program's own checks and for tests.
-  const QByteArray& lesson() const { return m_lesson; }
+  const QByteArray& lesson() const { return m_session.lesson(); }
   double duration() const { return m_duration; }
   double loopStart() const { return m_loopStart; }
   bool looping() const { return m_looping; }
@@ -141,8 +143,7 @@ class CDictationPage : public CPropertyViewPage {
   void OnCommand(int id) override;
 
  private:
-  void loadLesson(const QByteArray& name);
-  void saveLesson();
+  void showLesson(const QByteArray& name, const SheetSession::Saved& saved);
   void endLoop();
   void enableControls(bool on);
   void addItem(const QByteArray& text);
@@ -152,12 +153,14 @@ class CDictationPage : public CPropertyViewPage {
   double itemTime(int index) const { return breakpoints::Time(itemText(index)); }
   QByteArray recording() const;
 
-  QByteArray m_lesson;
-  QByteArray m_lessonUser;  // the user the lesson was opened for
+  // The lesson open (its text and breakpoints), and the user it was opened
+  // for; what the text box and the list showed at the load.
+  EditWatch m_textWatch;
+  QByteArray m_loadedBreakpoints;
+  SheetSession m_session;
   double m_duration = 0;
   double m_loopStart = 0;
   bool m_looping = false;
-  bool m_closing = false;
   bool m_destroyed = false;
   WindowTimers m_timers;
   IMediaPlayer* standIn_ = nullptr;
