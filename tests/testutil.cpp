@@ -43,3 +43,10 @@ void CopyDemoLibrary(const QString& to, bool withRecordings) {
     QFile::copy(src, to + "/" + rel);
   }
 }
+
+void SaveShot(const QImage& image, const QString& name) {
+  const QString dir = qEnvironmentVariable("DRAVIK_SHOTS_DIR");
+  if (dir.isEmpty()) return;
+  QDir().mkpath(dir);
+  image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}

@@ -2,8 +2,12 @@
 // Shared test helpers: a fresh temporary folder that is also the working
 // directory (the library root) while a test runs.
 #include <QByteArray>
+#include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <functional>
 
 class TempLibrary {
  public:
@@ -30,3 +34,15 @@ void CopyDemoLibrary(const QString& to, bool withRecordings = false);
 
 // GBK bytes of UTF-8 text written in a test.
 QByteArray gbk(const char* utf8);
+
+// Runs the event loop until cond holds or ms have passed; true when it held.
+inline bool WaitFor(const std::function<bool()>& cond, int ms) { return QTest::qWaitFor(cond, ms); }
+
+// Expects cond to become true within five seconds (or ms) of running the event loop.
+#define EXPECT_EVENTUALLY(cond) EXPECT_TRUE(WaitFor([&] { return bool(cond); }, 5000)) << #cond
+#define EXPECT_EVENTUALLY_WITHIN(cond, ms) EXPECT_TRUE(WaitFor([&] { return bool(cond); }, ms)) << #cond
+
+// Keeps a picture of what a test drew, for a developer to look at: written as
+// <name>.png into the folder DRAVIK_SHOTS_DIR names, and not at all when it is unset.
+void SaveShot(const QImage& image, const QString& name);
+inline void SaveShot(const QPixmap& pixmap, const QString& name) { SaveShot(pixmap.toImage(), name); }

@@ -40,7 +40,7 @@ INDEX_LISTS = [
 
 GUIDE_ITEMS = ["日程安排", "听力", "单词", "语法", "作文", "完形填空", "阅读理解", "真题训练"]
 WORD_UNITS = ["Vexa_%d" % n for n in range(1, 94)]
-REQUIRED_UNITS = WORD_UNITS[:3]
+REQUIRED_UNITS = WORD_UNITS  # the catalogue offers all 93
 COMMITTED_LIMIT = 2 * 1024 * 1024
 WINDOWS_BAD = set('\\/:*?"<>|')
 
@@ -233,7 +233,8 @@ class Checker:
             return v
 
         def phonetic_ok(p):
-            return p is not None and p != b"" and all(0x20 <= b < 0x7f for b in p)
+            # Font codes are ASCII; a word the list has no IPA for has none.
+            return p is not None and all(0x20 <= b < 0x7f for b in p)
 
         first = take()
         count = max(0, self.atoi(first or b""))
@@ -243,7 +244,7 @@ class Checker:
             self.check(None not in (head, phon, d1, d2, d3, kline), "%s: word %d is cut short" % (what, n + 1))
             if kline is None:
                 return
-            self.check(all(f.strip() for f in (head, d1, d2, d3)), "%s: word %d has an empty field" % (what, n + 1))
+            self.check(head.strip() != b"" and d1.strip() != b"", "%s: word %d has no headword or meaning" % (what, n + 1))
             self.check(phonetic_ok(phon), "%s: word %d (%s): phonetic %r is not in font codes" % (what, n + 1, head, phon))
             self.check(kline.strip().isdigit(), "%s: word %d: bad related count %r" % (what, n + 1, kline))
             for k in range(max(0, self.atoi(kline))):
@@ -316,10 +317,6 @@ class Checker:
             self.rtf("guider\\" + item + ".rtf", "guide lesson")
         for unit in REQUIRED_UNITS:
             self.word_unit("words\\" + unit + ".zk")
-        extra = [u for u in WORD_UNITS[3:] if self.map_path(gbk("words\\" + u + ".zk"))]
-        for unit in extra:
-            self.word_unit("words\\" + unit + ".zk")
-        self.note("word units present: %d of 93 (Vexa_1 to Vexa_3 required)" % (3 + len(extra)))
         self.wav("excellnt.wav")
         self.wav("error.wav")
 

@@ -35,7 +35,7 @@ import texts_guide  # noqa: E402
 import texts_lessons  # noqa: E402
 import texts_listening  # noqa: E402
 import texts_drills  # noqa: E402
-import texts_words  # noqa: E402
+import make_words  # noqa: E402
 import texts_speed  # noqa: E402
 
 CRLF = "\r\n"
@@ -335,9 +335,12 @@ def build(lib):
         lib.rtf("reading\\" + name + ".rtf", text)
         lib.rtf("reading\\" + name + "_Ans.rtf", key)
 
-    # Words: units Vexa_<n>.
-    for unit, words in texts_words.UNITS:
-        lib.put("words\\Vexa_%d.zk" % unit, text_file(word_unit_lines(words)))
+    # Words: the 93 units Vexa_<n>, made from the CET-4 word list.
+    files, dropped = make_words.unit_files()
+    for rel, data in sorted(files.items()):
+        lib.put(rel, data)
+    if dropped:
+        print("make_library: %d characters of the word list left out (not in GBK)" % dropped, file=sys.stderr)
 
     # Past papers: paper, recording, answer key.
     lib.index("test\\test.txt", [p["name"] for p in texts_listening.PAPERS])
@@ -373,7 +376,7 @@ def write_speech(lib, speech_dir):
 
 
 # Files in the library that this script does not write but that belong there.
-OTHER_FILES = {"README.txt", "excellnt.wav", "error.wav"}
+OTHER_FILES = {"README.txt", "LICENSE-ECDICT.txt", "excellnt.wav", "error.wav"}
 
 
 def report_strays(lib):

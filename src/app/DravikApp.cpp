@@ -7,6 +7,10 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <QDir>
+#include <QMessageBox>
+
+#include "app/CommandLine.h"
 #include "app/MainFrame.h"
 #include "platform/dialog.h"
 #include "platform/msgbox.h"
@@ -38,6 +42,16 @@ void onTerminate(int) {
   [[maybe_unused]] ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 }  // namespace
+
+// The About dialog: its first line of text names the program and its version.
+class CAboutDlg : public CDialog {
+ public:
+  explicit CAboutDlg(QWidget* parent) : CDialog(100, parent) {}
+  bool OnInitDialog() override {
+    if (QWidget* name = GetDlgItem(1001)) name->setProperty("text", ProgramNameAndVersion());
+    return CDialog::OnInitDialog();
+  }
+};
 
 void CDravikApp::SetLoginHook(LoginHook hook) { loginHook() = std::move(hook); }
 
@@ -82,8 +96,10 @@ bool CDravikApp::InitInstance() {
   return true;
 }
 
-int CDravikApp::Run() {
+int CDravikApp::Run(const QString& library) {
+  if (!OpenStartLibrary(library)) return 1;
   if (!InitInstance()) return 0;
+  TellWhereWorkIsKept();
   if (::pipe(signalPipe) == 0) {
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [] { QCoreApplication::quit(); });
@@ -109,6 +125,33 @@ bool CDravikApp::OnFileNew() {
 }
 
 void CDravikApp::OnAppAbout() {
-  CDialog about(100, frame_.get());
+  CAboutDlg about(frame_.get());
   about.DoModal();
+}
+
+bool CDravikApp::OpenStartLibrary(const QString& given) {
+  const QString folder = ChooseLibrary(given, &AskForLibraryFolder);
+  if (folder.isEmpty()) return false;
+  library::OpenedLibrary opened;
+  QString error;
+  if (!library::OpenLibrary(folder, opened, &error)) {
+    AfxMessageBox(error, MsgIcon::Stop);
+    return false;
+  }
+  AppSettings::SetLastLibrary(opened.root);
+  library_ = opened;
+  return true;
+}
+
+void CDravikApp::TellWhereWorkIsKept() {
+  if (library_.workFolder.isEmpty() || !library_.workFolderMade || !frame_) return;
+  // Said once, when the data folder is made, and without stopping the user.
+  auto* box = new QMessageBox(QMessageBox::Information, ProgramNameAndVersion(),
+                              QStringLiteral("课程库文件夹 %1 不能写入。\n\n你的账号和学习记录保存在：\n%2")
+                                  .arg(QDir::toNativeSeparators(library_.root), QDir::toNativeSeparators(library_.workFolder)),
+                              QMessageBox::Ok, frame_.get());
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->setObjectName(QStringLiteral("workFolderNotice"));
+  box->show();
 }

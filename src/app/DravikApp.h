@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/DravikDoc.h"
+#include "library/LibraryFolder.h"
 
 class CMainFrame;
 
@@ -19,8 +20,17 @@ class CDravikApp : public QObject {
   // Start-up in order; false when the program is to end (a failed start or
   // a cancelled sign-in). On success the main window is shown maximised.
   bool InitInstance();
-  // Start-up and the event loop; the process's exit code.
-  int Run();
+  // Opens the library (ChooseLibrary with the folder given on the command
+  // line, then library::OpenLibrary) and remembers it as the one used last.
+  // False when there is none to open.
+  bool OpenStartLibrary(const QString& given);
+  const library::OpenedLibrary& openedLibrary() const { return library_; }
+  // The non-blocking notice, the first time a library that cannot be written
+  // is used, of where the user's work is kept.
+  void TellWhereWorkIsKept();
+  // The library, start-up and the event loop; the process's exit code
+  // (1 when no library could be opened).
+  int Run(const QString& library = QString());
 
   // Ctrl+N: the sign-in again; on OK the user changes and every page gets
   // its initial update again. False when the sign-in was cancelled.
@@ -41,5 +51,6 @@ class CDravikApp : public QObject {
 
   CDravikDoc doc_;
   std::unique_ptr<CMainFrame> frame_;
+  library::OpenedLibrary library_;
   bool startFailed_ = false;
 };

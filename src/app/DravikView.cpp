@@ -3,6 +3,7 @@
 #include <QImage>
 
 #include "app/DravikDoc.h"
+#include "app/HistoryRecorder.h"
 #include "pages/drills/ChoiceDrillPage.h"
 #include "pages/drills/SpeedReadingPage.h"
 #include "pages/drills/VocabularyPage.h"
@@ -72,6 +73,7 @@ bool CDravikView::Create() {
   AddPage(clozeExercise_, 1);
   AddPage(writingExercise_, 1);
   AddPage(dictation_, 2);
+  ConnectStudyHistory(this);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #include "app/MainFrame.h"
 
+#include "app/CommandLine.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -8,12 +10,14 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QWindow>
 
 #include "app/DravikDoc.h"
 #include "app/DravikView.h"
 #include "app/FrameChrome.h"
 #include "app/FrameSplitter.h"
 #include "app/Routing.h"
+#include "library/StudyHistory.h"
 #include "navbar/FolderTree.h"
 #include "navbar/NavBarCtrl.h"
 #include "pages/framework/PropertyViewPage.h"
@@ -29,13 +33,18 @@ QByteArray caption(int id) { return cp936::fromText(LoadString(id)); }
 CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), doc_(doc) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setWindowIcon(QIcon(QStringLiteral(":/res/images/icon_128.png")));
-  setWindowTitle((doc_ ? doc_->GetTitle() : QStringLiteral("无标题")) + QStringLiteral(" - Dravik"));
+  setWindowTitle((doc_ ? doc_->GetTitle() : QStringLiteral("无标题")) + QStringLiteral(" - ") + ProgramNameAndVersion());
 
   // Menu 128: the one command "关于".
   menu_ = new QMenuBar(this);
   menu_->setNativeMenuBar(false);
   QAction* about = menu_->addAction(QStringLiteral("关于"));
   connect(about, &QAction::triggered, this, &CMainFrame::aboutRequested);
+  // The study record of the signed-in user, also on Ctrl+R.
+  QAction* record = menu_->addAction(QStringLiteral("学习记录"));
+  connect(record, &QAction::triggered, this, &CMainFrame::OpenStudyRecord);
+  auto* recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
+  connect(recordKey, &QShortcut::activated, this, &CMainFrame::OpenStudyRecord);
 
   // Accelerators 128. Ctrl+N signs in again unless the keys belong to a page
   // (a page's own keyboard handling takes them first). Ctrl+O and Ctrl+S
@@ -51,8 +60,7 @@ CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), doc_
   auto* prevPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
   connect(prevPane, &QShortcut::activated, nextPane, &QShortcut::activated);
 
-  // The window cannot be made smaller than a full-screen window's client area.
-  setMinimumSize(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+  applyMinimumSize();
 }
 
 CMainFrame::~CMainFrame() {
@@ -101,15 +109,16 @@ bool CMainFrame::Create() {
   bar_->SetSelectionPulse(200);
 
   // 7 to 9. The catalogue from the index lists; a list that cannot be read
-  // fails the frame's creation.
+  // fails the frame's creation, which the application reports as the failed
+  // document alone (the file error itself shows no box of its own).
   Catalogue catalogue;
   try {
     catalogue = ReadCatalogue();
-  } catch (const FileError& e) {
-    ReportFileError(e);
+  } catch (const FileError&) {
     return false;
   }
   buildCatalogue(catalogue);
+  modules_ = ModulesOfCatalogue(catalogue);
 
   // 10. The guide folder; the bar's notification shows the guide page.
   bar_->SelectFolder(kFolderGuide);
@@ -149,6 +158,8 @@ void CMainFrame::buildCatalogue(const Catalogue& c) {
 CFolderTree* CMainFrame::GetTree(int folder) const { return folder >= 0 && folder < 8 ? trees_[folder] : nullptr; }
 
 void CMainFrame::InitialUpdate() {
+  // A new sign-in: the previous user's record is never left on screen.
+  if (record_) record_->close();
   if (view_) view_->OnInitialUpdate();
   layoutChildren();
 }
@@ -223,8 +234,31 @@ void CMainFrame::layoutChildren() {
   if (splitter_) splitter_->setGeometry(kBorder, kBandHeight + menuH, W - 2 * kBorder, H - kBandHeight - menuH - kBorder);
 }
 
+// The whole window, with the window manager's title bar and borders, cannot
+// be made smaller than a full-screen window's client area. Qt's minimum is
+// the client's, so the frame's margins come off; they are known only once
+// the window is on the screen and may change with it, hence the calls from
+// the show, move and resize handling.
+void CMainFrame::applyMinimumSize() {
+  const QMargins m = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+  const QSize outer(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+  const QSize client = outer.shrunkBy(m).expandedTo(QSize(0, 0));
+  if (minimumSize() != client) setMinimumSize(client);
+}
+
+void CMainFrame::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  applyMinimumSize();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  applyMinimumSize();
+}
+
 void CMainFrame::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
+  applyMinimumSize();
   layoutChildren();
   if (!splitterReady_) return;
   // The navigation pane takes one seventh of the window's width after every resize.
@@ -243,4 +277,35 @@ void CMainFrame::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   // The band is painted again over the active and the inactive state.
   if (e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowTitleChange) update();
+}
+
+void CMainFrame::OpenStudyRecord() {
+  if (record_) record_->close();
+  const QByteArray user = doc_ ? doc_->UserName() : QByteArray();
+  history::ReadResult h;
+  if (!WithFileErrorsReported([&] { h = history::Read(user); })) return;
+  record_ = new CStudyRecordWnd(user, h, modules_, [this](int page, const QByteArray& lesson) {
+    OpenLessonInPage(page, lesson);
+  }, this);
+  record_->setAttribute(Qt::WA_DeleteOnClose);
+  record_->show();
+}
+
+void CMainFrame::OpenLessonInPage(int studyPage, const QByteArray& lesson) {
+  if (!bar_ || !view_) return;
+  // The folder of the page becomes current, as if the user had chosen the
+  // lesson there, so that the bar, the page and the remembered sub-page agree.
+  int folder = studyPage == kVocabularyPage ? kFolderWords : studyPage == kExamPaperPage ? kFolderPapers : -1;
+  for (int f = 0; f < 8 && folder < 0; ++f)
+    for (int r = 0; r < 4; ++r)
+      if (SubPage(f, r) == studyPage) {
+        folder = f;
+        remembered_[f] = r;
+        break;
+      }
+  if (folder < 0) return;
+  if (bar_->GetCurrentFolder() != folder) bar_->SelectFolder(folder);
+  loadInto(studyPage, lesson);
+  showPage(studyPage);
+  activateWindow();
 }

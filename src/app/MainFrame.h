@@ -3,10 +3,12 @@
 // study view on the right, the navigation catalogue built from the library's
 // index lists, the routing of navigation choices to the pages, and the
 // frame's own caption band.
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
 #include "app/Catalogue.h"
+#include "app/StudyRecordWnd.h"
 #include "navbar/ImageList.h"
 #include "navbar/NavBarTypes.h"
 #include "navbar/FolderTree.h"
@@ -30,8 +32,8 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   ~CMainFrame() override;
 
   // Builds the client area: the splitter, the study view with its pages and
-  // the navigation catalogue. False when a part cannot be made; a file error
-  // is reported first.
+  // the navigation catalogue. False when a part cannot be made (an index
+  // list that cannot be read, for one); the caller reports the failure.
   bool Create();
   // The view's initial update (every page in tab order), then the layout.
   void InitialUpdate();
@@ -48,6 +50,12 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   // of the review list at path.
   void AddReviewBranch(const QByteArray& path) override;
 
+  // The "学习记录" window for the signed-in user, read afresh from the history.
+  void OpenStudyRecord();
+  CStudyRecordWnd* studyRecord() const { return record_; }
+  // Opens a lesson in a study page (a StudyPage) with the page's folder current.
+  void OpenLessonInPage(int studyPage, const QByteArray& lesson);
+
   long OnNavBarNotify(int code, NavBarNotifyInfo* info) override;
   void OnTreeSelect(int code, const QByteArray& text) override;
 
@@ -57,6 +65,8 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void changeEvent(QEvent* e) override;
 
@@ -65,6 +75,7 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   void showPage(int studyPage);
   void loadInto(int studyPage, const QByteArray& name);
   void layoutChildren();
+  void applyMinimumSize();
   bool focusInPages() const;
 
   CDravikDoc* doc_;
@@ -77,4 +88,6 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   CImageList small_;
   CFolderTree* trees_[8] = {};
   int remembered_[8] = {};
+  QList<StudyModule> modules_;
+  QPointer<CStudyRecordWnd> record_;
 };

@@ -8,6 +8,7 @@
 #include <atomic>
 
 #include "media/MpvCore.h"
+#include "media/SoundBuffer.h"
 
 namespace {
 
@@ -34,6 +35,14 @@ class SoundCore : public QObject {
     if (entryId_ < 0) return;
     // Counts as playing from now on, until mpv says the file has ended.
     current_ = programPath;
+  }
+
+  void playNative(const QString& absolutePath, const QByteArray& label) {
+    stop();
+    if (!mpv_ || absolutePath.isEmpty()) return;
+    media::SetFlag(mpv_, "pause", false);
+    entryId_ = media::LoadFile(mpv_, absolutePath);
+    if (entryId_ >= 0) current_ = label;
   }
 
   void stop() {
@@ -89,6 +98,10 @@ SoundCore* Core() {
 
 void PlaySoundAsync(const QByteArray& programPath) {
   if (SoundCore* c = Core()) c->play(programPath);
+}
+
+void media::PlayNativeSoundAsync(const QString& absolutePath, const QByteArray& label) {
+  if (SoundCore* c = Core()) c->playNative(absolutePath, label);
 }
 
 void StopSound() {

@@ -21,6 +21,7 @@ CFolderTree::CFolderTree(QWidget* parent) : QTreeWidget(parent) {
   setIconSize(QSize(16, 16));
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* cur, QTreeWidgetItem*) { OnSelChanged(cur); });
+  connect(this, &QTreeWidget::itemCollapsed, this, &CFolderTree::OnCollapsed);
 }
 
 bool CFolderTree::Create(const QRect& rect, QWidget* parent, int id) {
@@ -79,6 +80,26 @@ int CFolderTree::SelectionCode(const QTreeWidgetItem* s) {
   const QTreeWidget* tree = top->treeWidget();
   const int position = tree ? tree->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(top)) : 0;
   return leaf ? position + 10 : position;
+}
+
+QModelIndex CFolderTree::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  QTreeWidgetItem* cur = currentItem();
+  if (cur && action == MoveLeft && !(cur->isExpanded() && cur->childCount() > 0) && cur->parent()) {
+    return indexFromItem(cur->parent());
+  }
+  if (cur && action == MoveRight && cur->isExpanded() && cur->childCount() > 0) return indexFromItem(cur->child(0));
+  return QTreeWidget::moveCursor(action, modifiers);
+}
+
+void CFolderTree::OnCollapsed(QTreeWidgetItem* item) {
+  QTreeWidgetItem* cur = currentItem();
+  if (!cur || cur == item) return;
+  for (QTreeWidgetItem* p = cur->parent(); p; p = p->parent()) {
+    if (p == item) {
+      setCurrentItem(item);
+      return;
+    }
+  }
 }
 
 void CFolderTree::OnSelChanged(QTreeWidgetItem* current) {

@@ -37,8 +37,15 @@ class CFolderTree : public QTreeWidget {
   // Where selections go; without one, to the nearest ancestor that takes them.
   void SetOwner(ITreeSelectOwner* owner) { owner_ = owner; }
 
+ protected:
+  // Left on a lesson (an entry that is not expanded) moves to its parent, and
+  // Right on an expanded entry to its first child, as the platform's trees do.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
  private:
   void OnSelChanged(QTreeWidgetItem* current);
+  // Collapsing an entry above the selected one selects that entry.
+  void OnCollapsed(QTreeWidgetItem* item);
   void ApplyIcons(QTreeWidgetItem* item);
 
   int id_ = 0;

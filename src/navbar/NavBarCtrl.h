@@ -12,11 +12,17 @@
 #include <vector>
 
 #include "navbar/NavBarGeometry.h"
+#include "navbar/NavBarModel.h"
+#include "navbar/NavBarPainter.h"
+#include "navbar/NavBarPress.h"
 #include "navbar/NavBarTypes.h"
 #include "platform/timers.h"
 
 class CImageList;
 class CLabelEdit;
+namespace navbar {
+class FolderSlide;
+}
 
 // Receives the rename editor's result (the bar, for its editors).
 class ILabelEditOwner {
@@ -25,7 +31,10 @@ class ILabelEditOwner {
   virtual long OnLabelEditNotify(int kind, CLabelEdit* editor) = 0;
 };
 
-class CNavBarCtrl : public QWidget, public ILabelEditOwner {
+// The control keeps the public operations and wires its parts: the model
+// (NavBarModel), the press machine (NavBarPress), the painter (NavBarPainter)
+// and the slide (FolderSlide).
+class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::PressHost {
   Q_OBJECT
  public:
   explicit CNavBarCtrl(QWidget* parent = nullptr);
@@ -49,9 +58,9 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner {
   int InsertItem(int folder, int index, const QByteArray& text, int image);
   void DeleteFolder(int folder);
   void DeleteItem(int item);
-  void SelectFolder(int folder);
-  int GetCurrentFolder() const { return current_; }
-  int GetFolderCount() const { return int(folders_.size()); }
+  void SelectFolder(int folder) override;
+  int GetCurrentFolder() const { return model_.Current(); }
+  int GetFolderCount() const { return model_.FolderCount(); }
   int GetItemCount() const;
   QByteArray GetItemText(int item) const;
   int GetItemImage(int item) const;
@@ -74,16 +83,16 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner {
   navbar::Rc GetItemRect(int item) const;
   navbar::Rc GetIconRect(int item) const;
   navbar::Rc GetLabelRect(int item) const;
-  int GetFirstVisibleItem() const { return firstVisible_; }
+  int GetFirstVisibleItem() const { return model_.FirstVisible(); }
   int GetLastVisibleItem() const;
   const navbar::ScrollButtons& GetScrollButtons() const { return buttons_; }
 
   // Hover, press and selection state.
-  int GetHotFolder() const { return hotFolder_; }
-  int GetHotItem() const { return hotItem_; }
-  bool IsHotItemPressed() const { return hotPressed_; }
-  int GetSelectedItem() const { return selected_; }
-  int GetPulseCounter() const { return pulseCounter_; }
+  int GetHotFolder() const { return model_.HotFolder(); }
+  int GetHotItem() const { return model_.HotItem(); }
+  bool IsHotItemPressed() const { return model_.HotPressed(); }
+  int GetSelectedItem() const { return model_.Selected(); }
+  int GetPulseCounter() const { return model_.PulseCounter(); }
   int GetDragMark() const { return dragMark_; }
   const WindowTimers& Timers() const { return timers_; }
   // Steps of the last folder slide (0 when none ran).
@@ -91,7 +100,7 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner {
 
   // The three drawing operations driven by the mouse and the timers.
   void SetHotFolder(int folder);
-  void SetHotItem(int item, bool pressed);
+  void SetHotItem(int item, bool pressed) override;
   void DrawSelectedShifted(int dx, int dy);
 
   // Timer ticks (1 hover end, 2 scroll repeat, 3 selection pulse).
@@ -124,24 +133,38 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  struct Item {
-    QByteArray text;  // null: no text
-    QString shown;    // text decoded for drawing
-    int image = -1;
+  // Measures the items of one folder of the bar for the item layout.
+  class Measurer : public navbar::FolderMeasure {
+   public:
+    Measurer(const CNavBarCtrl& bar, int folder)
+        : FolderMeasure(bar.model_.FolderValid(folder) ? &bar.model_.FolderAt(folder) : nullptr, bar.smallList_,
+                        bar.largeList_, bar.painter_.Font()) {}
   };
-  struct Folder {
-    QByteArray name;  // null: no name
-    QString shown;
-    std::vector<Item> items;
-    QWidget* window = nullptr;  // not owned
-  };
-  class Measurer;
-  enum class Press { None, Folder, Item, ScrollUp, ScrollDown };
+
+  // The press machine's view of the bar.
+  navbar::Hit HitAt(QPoint q) const override { return HitTest(q); }
+  bool BelowLastItem(int y) const override;
+  int ItemCount() const override { return GetItemCount(); }
+  int CurrentFolder() const override { return GetCurrentFolder(); }
+  bool DragsAllowed() const override { return (flags_ & NBS_DRAGITEMS) != 0; }
+  void ShowFolderPressed(int folder, bool pressed) override;
+  void SetScrollPressed(bool up, bool pressed, bool repaint) override;
+  void SetScrollShown(bool up, bool shown) override;
+  void ResetScrollButtons() override;
+  void ShowPressCursor(navbar::PressCursor c) override;
+  void RestoreCursor(QPoint q) override;
+  void ArrowCursor() override;
+  void FilterKeys(bool on) override;
+  void StartScrollTimer() override;
+  void StopScrollTimer() override;
+  bool ScrollStep(bool up) override;
+  void ItemClicked(int item) override;
+  void ItemDropped(int item, int to) override;
+  void DragEnded() override { InvalidateAll(); }
+  void SetDragMark(int m) override;
 
   navbar::Rc Client() const { return {0, 0, width(), height()}; }
-  bool CurrentValid() const { return current_ >= 0 && current_ < int(folders_.size()); }
-  const Folder* CurrentFolder() const { return CurrentValid() ? &folders_[current_] : nullptr; }
-  bool ItemValid(int i) const;
+  navbar::ItemLayout Layout(const Measurer& m) const;
   CImageList* ViewList() const;
   bool FocusInChild() const;
   long Notify(int code, NavBarNotifyInfo* info);
@@ -152,68 +175,39 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner {
   void Invalidate(const navbar::Rc& r);
   void InvalidateAll();
   void UpdateOverlay(const QRegion& r);
-  QRegion HotFolderRegion(int folder) const;
-  QRegion HotItemRegion(int item) const;
-  bool PulseArea(navbar::Rc* area, int* x, int* y) const;
+  QRegion HotFolderPixels(int folder) const;
+  QRegion HotItemPixels(int item) const;
+  bool PulseArea(navbar::PulseArea* area) const;
   navbar::Rc DragMarkBand(int m) const;
-
-  void PaintFolderButton(QPainter& p, const navbar::Rc& b, const QString& name) const;
-  void PaintFolderPressed(QPainter& p, const navbar::Rc& b, const QString& name) const;
-  void PaintItems(QPainter& p, int folder, const navbar::ItemLayout& layout, const navbar::Rc& clip) const;
-  void PaintItem(QPainter& p, const navbar::ItemLayout& layout, int j, const navbar::Rc& t, const Folder& f) const;
   void PaintOverlays(QPainter& p);
-  void PaintDragMark(QPainter& p, int m);
 
   void PlaceFolderWindows();
   void Hover(QPoint p);
-  void UpdateCursor(QPoint p);
-  void CancelPress();
-  void ItemMove(QPoint q);
-  void ItemRelease(QPoint q);
-  void ScrollMove(QPoint q);
-  void EndScrollPress();
-  bool ScrollStep(bool up);
-  void SetDragMark(int m);
-  void SetPressKeyFilter(bool on);
-  void MoveItem(int from, int to);
+  bool SecondPressOfDoubleClick(const QMouseEvent* e);
+  void StartPress(const navbar::Hit& h);
   void ShowContextMenu(QPoint p);
   void StartFolderRename(int folder);
   void StartItemRename(int item);
 
   void RunSlide(int a, int b);
+  QImage SlideStartScreen(const navbar::Rc& content);
   void RenderFolderContent(int folder, QImage& img, int yOffset, const navbar::Rc& content, int first);
 
-  std::vector<Folder> folders_;
-  int current_ = 1;
-  int firstVisible_ = 0;
+  navbar::NavBarModel model_;
   unsigned flags_ = 0;
   int id_ = 0;
   INavBarOwner* owner_ = nullptr;
   CImageList* smallList_ = nullptr;
   CImageList* largeList_ = nullptr;
-
-  int hotFolder_ = -1;
-  int hotItem_ = -1;
-  bool hotPressed_ = false;
-  bool lastHotPressedFlag_ = false;
-  int selected_ = -1;
   int pulsePeriod_ = 0;
-  int pulseCounter_ = 0;
-  int pulseDx_ = 0, pulseDy_ = 0;
 
   navbar::ScrollButtons buttons_;  // laid out by the last paint
   bool upPressed_ = false, downPressed_ = false;
   int dragMark_ = -1;
   navbar::Hit contextHit_{NBHT_NOWHERE, -1};
 
-  // The press being tracked (the mouse is grabbed while a button is held).
-  Press press_ = Press::None;
-  int pressIndex_ = -1;
-  bool pressPressed_ = false;
-  bool dragging_ = false;
+  navbar::PressTracker press_{*this};
   int pressedFolder_ = -1;  // drawn pressed
-  navbar::Rc pressRect_;
-  QPoint pressPos_;
   bool keyFilter_ = false;
   quint64 lastPressTs_ = 0;  // time stamp of the last left press that counted
   QPoint lastPressAt_;
@@ -221,13 +215,11 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner {
   QImage buffer_;
   bool bufferDirty_ = true;
 
-  // The folder slide: what the screen shows while it runs.
-  bool sliding_ = false;
-  QImage slideScreen_;
+  // The folder slide while it runs: what the screen shows.
+  const navbar::FolderSlide* slide_ = nullptr;
   int lastSlideSteps_ = 0;
 
-  QFont font_;
-  QColor background_, border_, itemText_, face_, highlight_, darkShadow_;
+  navbar::NavBarPainter painter_;
   QCursor hand_, drag_, noDrop_;
   WindowTimers timers_;
 };

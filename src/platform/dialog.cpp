@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -24,6 +26,60 @@
 #include "platform/strings.h"
 
 namespace {
+
+// The arrow keys inside one group of radio buttons: Down and Right move to
+// the next button of the group, Up and Left to the one before, wrapping
+// around and skipping disabled and hidden buttons. An automatic radio button
+// reached this way is checked with a click, so the dialog hears of it as of
+// a click with the mouse; a plain radio button only takes the focus.
+class RadioGroupKeys : public QObject {
+ public:
+  RadioGroupKeys(QObject* parent) : QObject(parent) {}
+  void add(QAbstractButton* b, bool automatic) {
+    buttons_.push_back({b, automatic});
+    b->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    int step = 0;
+    switch (k->key()) {
+      case Qt::Key_Down:
+      case Qt::Key_Right: step = 1; break;
+      case Qt::Key_Up:
+      case Qt::Key_Left: step = -1; break;
+      default: return false;
+    }
+    const int n = static_cast<int>(buttons_.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+      if (buttons_[static_cast<size_t>(i)].button == watched) at = i;
+    if (at < 0) return false;
+    for (int i = 1; i < n; ++i) {
+      const Entry& next = buttons_[static_cast<size_t>(((at + step * i) % n + n) % n)];
+      QAbstractButton* b = next.button;
+      if (!b || !b->isEnabled() || !b->isVisibleTo(b->window())) continue;
+      b->setFocus(Qt::TabFocusReason);
+      if (next.automatic) {
+        // A click on a checked radio button would clear it; it stays checked.
+        if (b->isChecked()) b->setChecked(false);
+        b->click();
+      }
+      return true;
+    }
+    return true;  // alone in its group: the key does nothing
+  }
+
+ private:
+  struct Entry {
+    QPointer<QAbstractButton> button;
+    bool automatic;
+  };
+  std::vector<Entry> buttons_;
+};
 
 // Splits a template line into words; "quoted text" is one word (with \" inside).
 QStringList tokenize(const QString& line) {
@@ -288,9 +344,17 @@ void CDialog::build(QWidget* host) {
   resize(pixelSize_);
   setWindowTitle(tmpl_.caption);
   QButtonGroup* radios = nullptr;  // the automatic radio buttons of the current group
+  RadioGroupKeys* keys = nullptr;  // the arrow keys of the current group's radio buttons
   for (const DialogControl& c : tmpl_.controls) {
-    if (c.has("group")) radios = nullptr;
+    if (c.has("group")) {
+      radios = nullptr;
+      keys = nullptr;
+    }
     QWidget* w = makeControl(c, host);
+    if (auto* r = qobject_cast<QRadioButton*>(w)) {
+      if (!keys) keys = new RadioGroupKeys(this);
+      keys->add(r, c.has("autoradiobutton"));
+    }
     if (auto* r = qobject_cast<QRadioButton*>(w); r && c.has("autoradiobutton")) {
       // Checking one unchecks the others of its group, as automatic radio
       // buttons do; the program may still uncheck all of them.

@@ -28,6 +28,14 @@ QByteArray mapOrThrow(const QByteArray& path) {
   return m.native;
 }
 
+// The file to create or change: in the work folder of a library that cannot
+// be written, else where MapPath finds it.
+QByteArray mapForWritingOrThrow(const QByteArray& path) {
+  MappedPath m = MapPathForWriting(path);
+  if (!m.ok()) throw FileError(FileCause::BadPath, path);
+  return m.native;
+}
+
 QByteArray parentOf(const QByteArray& native) {
   const qsizetype slash = native.lastIndexOf('/');
   return slash < 0 ? QByteArray(".") : native.left(slash);
@@ -36,6 +44,68 @@ QByteArray parentOf(const QByteArray& native) {
 bool isDir(const QByteArray& native) {
   struct stat st;
   return ::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool exists(const QByteArray& native) {
+  struct stat st;
+  return ::stat(native.constData(), &st) == 0;
+}
+
+// Copies the file from to the new file to (the work folder's copy of a file
+// that the library holds), through a temporary name.
+void copyInto(const QByteArray& from, const QByteArray& to, const QByteArray& path) {
+  const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throw FileErrorFromErrno(errno, path);
+  QByteArray tmp = to + ".XXXXXX";
+  const int out = ::mkstemp(tmp.data());
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    throw FileErrorFromErrno(err, path);
+  }
+  char buf[1 << 16];
+  int err = 0;
+  for (;;) {
+    const ssize_t r = ::read(in, buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) err = errno;
+    if (r <= 0) break;
+    for (ssize_t done = 0; done < r && !err;) {
+      const ssize_t w = ::write(out, buf + done, size_t(r - done));
+      if (w < 0 && errno != EINTR) err = errno;
+      if (w > 0) done += w;
+    }
+    if (err) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && !err) err = errno;
+  if (!err && ::rename(tmp.constData(), to.constData()) != 0) err = errno;
+  if (err) {
+    ::unlink(tmp.constData());
+    throw FileErrorFromErrno(err, path);
+  }
+}
+
+// The file that opening path with flags works on. A read opens the file
+// where MapPath finds it. A read that creates a missing file opens an
+// existing one in place and makes a missing one where writes go. An open for
+// writing works where writes go; when that keeps the content (no
+// truncation) and only the library holds the file, the library's file is
+// copied there first, so that nothing it held is lost.
+QByteArray mapForOpen(const QByteArray& path, unsigned flags) {
+  const unsigned access = flags & 0x3;
+  if (access == CFile::modeRead && !(flags & CFile::modeCreate)) return mapOrThrow(path);
+  if (access == CFile::modeRead) {
+    const QByteArray found = mapOrThrow(path);
+    return exists(found) ? found : mapForWritingOrThrow(path);
+  }
+  const QByteArray target = mapForWritingOrThrow(path);
+  const bool keepsContent = !(flags & CFile::modeCreate) || (flags & CFile::modeNoTruncate);
+  if (keepsContent && !exists(target)) {
+    const QByteArray found = mapOrThrow(path);
+    if (found != target && exists(found)) copyInto(found, target, path);
+  }
+  return target;
 }
 
 }  // namespace
@@ -88,7 +158,7 @@ void CFile::Open(const QByteArray& path, unsigned flags) {
   Close();
   ignoreFileSizeSignal();
   path_ = path;
-  const QByteArray native = mapOrThrow(path);
+  const QByteArray native = mapForOpen(path, flags);
   int oflags = O_CLOEXEC;
   switch (flags & 0x3) {
     case modeWrite: oflags |= O_WRONLY; break;
@@ -133,6 +203,14 @@ void CFile::SeekToBegin() {
 
 void CFile::SeekToEnd() {
   if (::lseek(fd_, 0, SEEK_END) < 0) throw FileErrorFromErrno(errno, path_);
+}
+
+void CFile::Seek(qint64 pos) {
+  if (::lseek(fd_, pos, SEEK_SET) < 0) throw FileErrorFromErrno(errno, path_);
+}
+
+void CFile::Flush() {
+  if (::fsync(fd_) != 0) throw FileErrorFromErrno(errno, path_);
 }
 
 qint64 CFile::Read(void* buf, qint64 n) {
@@ -183,7 +261,7 @@ void SetSaveObserver(SaveObserver observer) { saveObserver() = std::move(observe
 
 void SaveFileAtomic(const QByteArray& path, const QByteArray& data) {
   ignoreFileSizeSignal();
-  const QByteArray native = mapOrThrow(path);
+  const QByteArray native = mapForWritingOrThrow(path);
   const QByteArray dir = parentOf(native);
   if (!isDir(dir)) throw FileError(FileCause::BadPath, path);
   struct stat old;
@@ -240,7 +318,7 @@ void SaveFileAtomic(const QByteArray& path, const QByteArray& data) {
 }
 
 void MakeFolder(const QByteArray& path, bool existOk) {
-  const QByteArray native = mapOrThrow(path);
+  const QByteArray native = mapForWritingOrThrow(path);
   if (::mkdir(native.constData(), 0777) == 0) return;
   const int err = errno;
   if (err == EEXIST && existOk && isDir(native)) return;

@@ -78,6 +78,10 @@ class CFile {
   qint64 GetLength() const;
   void SeekToBegin();
   void SeekToEnd();
+  // Moves to byte offset pos from the start.
+  void Seek(qint64 pos);
+  // Flushes what was written to the disk (fsync).
+  void Flush();
   // Reads up to n bytes; returns the count read (0 at the end).
   qint64 Read(void* buf, qint64 n);
   // Reads the file from the current position to its end.

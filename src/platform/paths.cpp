@@ -50,6 +50,12 @@ std::optional<QByteArray> findEntry(const QByteArray& dir, const QString& wanted
   return caseMatch ? caseMatch : rawMatch;
 }
 
+// A path below base ("" is the working directory).
+QByteArray underBase(const QByteArray& base, const QByteArray& native) {
+  if (base.isEmpty()) return native;
+  return native.isEmpty() || native == "." ? base : base + '/' + native;
+}
+
 bool isDriveLetter(const QByteArray& first) {
   return first.size() >= 2 && first[1] == ':' &&
          ((first[0] >= 'A' && first[0] <= 'Z') || (first[0] >= 'a' && first[0] <= 'z'));
@@ -57,7 +63,7 @@ bool isDriveLetter(const QByteArray& first) {
 
 }  // namespace
 
-MappedPath MapPath(const QByteArray& programPath) {
+MappedPath MapPathUnder(const QByteArray& base, const QByteArray& programPath) {
   MappedPath out;
   const QList<QByteArray> parts = SplitProgramPath(programPath);
   if (parts.isEmpty()) {
@@ -89,8 +95,8 @@ MappedPath MapPath(const QByteArray& programPath) {
     QByteArray chosen = composed;
     if (!missing) {
       const QByteArray candidate = native.isEmpty() ? composed : native + '/' + composed;
-      if (!exists(candidate)) {
-        if (auto found = findEntry(native, text, part)) {
+      if (!exists(underBase(base, candidate))) {
+        if (auto found = findEntry(underBase(base, native), text, part)) {
           chosen = *found;
         } else {
           missing = true;
@@ -100,6 +106,6 @@ MappedPath MapPath(const QByteArray& programPath) {
     native = native.isEmpty() ? chosen : native + '/' + chosen;
   }
   if (native.isEmpty()) native = ".";
-  out.native = native;
+  out.native = underBase(base, native);
   return out;
 }

@@ -26,3 +26,11 @@ void AppSettings::AddRecentFile(const QString& path) {
     else s->remove(key);
   }
 }
+
+QString AppSettings::LastLibrary() { return Open()->value(QStringLiteral("Library/Last")).toString(); }
+
+void AppSettings::SetLastLibrary(const QString& folder) { Open()->setValue(QStringLiteral("Library/Last"), folder); }
+
+int AppSettings::PageZoomStep() { return Open()->value(QStringLiteral("View/PageZoomStep"), 0).toInt(); }
+
+void AppSettings::SetPageZoomStep(int step) { Open()->setValue(QStringLiteral("View/PageZoomStep"), step); }

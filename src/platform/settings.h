@@ -1,7 +1,8 @@
 #pragma once
 // The program's per-user settings: QSettings under the organisation
 // "Local AppWizard-Generated Applications" and the application "Dravik",
-// with a recent-file list of four entries. The program stores nothing else.
+// with a recent-file list of four entries, the library used last and the
+// page zoom.
 #include <QSettings>
 #include <QStringList>
 #include <memory>
@@ -16,4 +17,11 @@ class AppSettings {
   static QStringList RecentFiles();
   // Puts path first, drops duplicates and keeps at most four entries.
   static void AddRecentFile(const QString& path);
+
+  // The library folder opened last (absolute), or empty.
+  static QString LastLibrary();
+  static void SetLastLibrary(const QString& folder);
+  // The page zoom in steps from the fitted size (0: the page fits the view).
+  static int PageZoomStep();
+  static void SetPageZoomStep(int step);
 };

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
@@ -35,10 +36,25 @@ void appendHexByte(QByteArray& out, unsigned char b) {
 
 class Writer {
  public:
-  explicit Writer(const QTextDocument& doc) : doc_(doc) {}
+  explicit Writer(const QTextDocument& doc) : doc_(doc) {
+    // Text without a font or size of its own shows in the document's default
+    // font; the file names that font and size, so that the text looks the
+    // same wherever it is read again.
+    // A document whose default font was never set (not a box's) keeps the
+    // file's own default, 宋体 in the reader's size.
+    const QFont f = doc.defaultFont();
+    QString family;
+    if (f.resolveMask() & (QFont::FamilyResolved | QFont::FamiliesResolved))
+      family = f.families().isEmpty() ? f.family() : f.families().first();
+    if (family.isEmpty()) family = QString::fromUtf8(kDefaultFontUtf8);
+    fontIndex(family);
+    if (f.resolveMask() & QFont::SizeResolved) {
+      if (f.pointSizeF() > 0) defaultHalfPoints_ = int(std::lround(f.pointSizeF() * 2));
+      else if (f.pixelSize() > 0) defaultHalfPoints_ = halfPointsOfPixels(f.pixelSize());
+    }
+  }
 
   QByteArray run() {
-    fontIndex(QString::fromUtf8(kDefaultFontUtf8));
     QByteArray body;
     body.reserve(4096);
     writeFrame(body, doc_.rootFrame(), false);
@@ -62,7 +78,9 @@ class Writer {
     }
     // Word and the rich edit control name themselves here; LibreOffice reads
     // runs of spaces as written only when some program is named.
-    out += "{\\*\\generator Dravik;}\\viewkind4\\uc1\\pard\\plain\\f0 ";
+    out += "{\\*\\generator Dravik;}\\viewkind4\\uc1\\pard\\plain\\f0";
+    if (defaultHalfPoints_ > 0) out += "\\fs" + QByteArray::number(defaultHalfPoints_);
+    out += ' ';
     out += body;
     out += "}\r\n";
     return out;
@@ -77,6 +95,10 @@ class Writer {
   QList<QRgb> colors_;
   QHash<QRgb, int> colorIndex_;
   QStringEncoder gbk_{"GBK"};
+  int defaultHalfPoints_ = 0;  // size of the default font; 0: none given
+
+  // Pixels as the program lays out its windows: 96 to the inch.
+  static int halfPointsOfPixels(double px) { return int(std::lround(px * 72.0 / 96.0 * 2)); }
 
   int fontIndex(const QString& family) {
     auto it = fontIndex_.find(family);
@@ -224,8 +246,12 @@ class Writer {
     const int font = family.isEmpty() ? 0 : fontIndex(family);
     runCjk_ = fontCjk_[font];
     p += "\\f" + QByteArray::number(font);
+    int halfPoints = defaultHalfPoints_;
     if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
-      p += "\\fs" + QByteArray::number(int(std::lround(f.fontPointSize() * 2)));
+      halfPoints = int(std::lround(f.fontPointSize() * 2));
+    else if (f.hasProperty(QTextFormat::FontPixelSize) && f.intProperty(QTextFormat::FontPixelSize) > 0)
+      halfPoints = halfPointsOfPixels(f.intProperty(QTextFormat::FontPixelSize));
+    if (halfPoints > 0) p += "\\fs" + QByteArray::number(halfPoints);
     if (f.fontWeight() >= QFont::DemiBold) p += "\\b";
     if (f.fontItalic()) p += "\\i";
     if (f.fontUnderline()) p += "\\ul";

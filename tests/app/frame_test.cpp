@@ -4,7 +4,9 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QScreen>
 #include <QTreeWidgetItem>
+#include <QWindow>
 #include <QtTest/QTest>
 
 #include "app/DravikDoc.h"
@@ -172,7 +174,24 @@ TEST_F(Frame, NavigationPaneIsOneSeventhAfterEveryResize) {
   QCoreApplication::processEvents();
   const int W = frame->frameGeometry().width();
   EXPECT_EQ(frame->GetSplitter()->sizes().at(0), W / 7);
-  EXPECT_EQ(frame->minimumSize(), QSize(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)));
+}
+
+TEST_F(Frame, TheWholeWindowCannotBeMadeSmallerThanAFullScreenClientArea) {
+  // The smallest size counts the window manager's title bar and borders
+  // too, so that a maximised window fits the screen's free area.
+  QCoreApplication::processEvents();
+  const QMargins m = frame->windowHandle()->frameMargins();
+  ASSERT_GT(m.top() + m.bottom(), 0) << "the platform gives the window no frame";
+  const QSize outer(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN));
+  frame->resize(100, 100);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(frame->frameGeometry().size(), outer);
+  EXPECT_EQ(frame->minimumSize(), outer.shrunkBy(m));
+  frame->showMaximized();
+  QCoreApplication::processEvents();
+  const QRect free = frame->screen()->availableGeometry();
+  EXPECT_LE(frame->frameGeometry().height(), free.height());
+  EXPECT_LE(frame->frameGeometry().width(), free.width());
 }
 
 TEST_F(Frame, ClosingSavesTheWorkOnce) {
@@ -215,8 +234,8 @@ TEST(FrameStart, MissingIndexListFailsCreation) {
   MessageRecorder rec;
   CMainFrame frame(&doc);
   EXPECT_FALSE(frame.Create());
-  ASSERT_EQ(rec.messages().size(), 1u);
-  EXPECT_EQ(rec.messages()[0].text, QString::fromUtf8("没有找到 cloze\\test.tst。"));
+  // The frame shows nothing itself: the application reports the failed document.
+  EXPECT_TRUE(rec.messages().empty());
 }
 
 TEST(FrameStart, AThousandEntriesAllShown) {

@@ -56,9 +56,9 @@ TEST(Startup, MissingListFailsWithTheDocumentMessage) {
   }
   CDravikApp::SetLoginHook({});
   EXPECT_EQ(logins, 0);
-  ASSERT_EQ(rec.messages().size(), 2u);
-  EXPECT_EQ(rec.messages()[0].text, QString::fromUtf8("没有找到 listen\\listen.txt。"));
-  EXPECT_EQ(rec.messages()[1].text, QString::fromUtf8("建立空文档失败。"));
+  // Only the platform's message for the failed document, no file-error box before it.
+  ASSERT_EQ(rec.messages().size(), 1u);
+  EXPECT_EQ(rec.messages()[0].text, QString::fromUtf8("建立空文档失败。"));
 }
 
 TEST(Startup, NewSignInFromATreeKeepsOrReplacesTheUser) {

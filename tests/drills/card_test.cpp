@@ -95,6 +95,38 @@ TEST(CardLayout, LongTextsStayApartAndOnThePage) {
   EXPECT_TRUE(h.texts[0].text.endsWith(QChar(0x2026)));
 }
 
+TEST(CardLayout, UnitNameAndCounterInTheRoomAboveTheSecondRule) {
+  const CardCaption caption{QStringLiteral("Vexa_12"), 2, 48};
+  EXPECT_EQ(CardCounterText(2, 48), "3 / 48");
+  for (int width : {744, 600, 420}) {
+    const CardLayout card = LayoutCard(Word("apple", "5Apl", 3), width, caption);
+    const CardText* unit = TextAt(card, {100, kCaptionTop});
+    ASSERT_NE(unit, nullptr) << width;
+    EXPECT_EQ(unit->text, "Vexa_12");
+    const CardText* counter = nullptr;
+    for (const CardText& t : card.texts)
+      if (t.text == "3 / 48") counter = &t;
+    ASSERT_NE(counter, nullptr) << width;
+    // Right-aligned to the end of the rule, between the detail lines and the rule.
+    EXPECT_EQ(counter->bounds.right() + 1, card.rule2.x2()) << width;
+    for (const CardText* t : {unit, counter}) {
+      EXPECT_EQ(t->color, QColor(kCaptionColor));
+      EXPECT_LT(t->bounds.bottom(), card.rule2.y1() - CardLayout::kRuleWidth) << width;
+      EXPECT_GT(t->bounds.top(), 265 + 22) << width;
+      // Clear of the icon at (60, 325).
+      EXPECT_FALSE(t->bounds.intersects(QRect(card.iconAt, QSize(CardLayout::kIconSize, CardLayout::kIconSize))));
+    }
+    ExpectNoOverlap(card, width, "caption");
+  }
+  // No unit and no count: nothing more is drawn.
+  EXPECT_EQ(LayoutCard(Word("apple", "5Apl"), 744).texts.size(), LayoutCard(Word("apple", "5Apl"), 744, {}).texts.size());
+  const CardLayout plain = LayoutCard(Word("apple", "5Apl"), 744);
+  for (const CardText& t : plain.texts) EXPECT_NE(t.topLeft.y(), kCaptionTop);
+  // A word without a transcription draws no empty slashes.
+  const CardLayout bare = LayoutCard(Word("theatre", ""), 744);
+  EXPECT_EQ(TextAt(bare, {310, 113}), nullptr);
+}
+
 TEST(CardLayout, EveryWordOfTheDemoLibraryFits) {
   const QString src = qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_SOURCE_DIR_DEFAULT));
   QDir words(src + "/content/demo/words");
@@ -108,7 +140,7 @@ TEST(CardLayout, EveryWordOfTheDemoLibraryFits) {
     EXPECT_GT(list.count(), 0) << u.toStdString();
     for (const WordEntry& w : list.words) {
       // The page at its template's width, the narrowest it is shown at.
-      ExpectNoOverlap(LayoutCard(w, 744), 744, u.toUtf8() + " " + w.headword);
+      ExpectNoOverlap(LayoutCard(w, 744, {u.chopped(3), list.count() - 1, list.count()}), 744, u.toUtf8() + " " + w.headword);
       ++cards;
     }
   }

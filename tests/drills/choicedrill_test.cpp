@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -270,4 +272,160 @@ TEST_F(ChoiceDrillPageTest, LongOptionsWrapInsideTheirButtons) {
   int inkRows = 0;
   for (int y = 0; y < opt.height(); ++y) inkRows += rowHasInk(y);
   EXPECT_GT(inkRows, 20);
+}
+
+// The marks, the score and the summary on a drill whose key is known:
+// question q's answer is "ABCD"[(q-1) % 4].
+TEST_F(ChoiceDrillPageTest, PicksAreMarkedAndScored) {
+  using Mark = COptionButton::Mark;
+  QSignalSpy ended(page, &CChoiceDrillPage::drillEnded);
+  page->LoadLesson(gbk("时态"));
+  auto marks = [&] {
+    std::array<Mark, 4> m{};
+    for (int i = 0; i < 4; ++i) m[static_cast<size_t>(i)] = option(i)->mark();
+    return m;
+  };
+  auto label = [&](int id) { return page->item<QLabel>(id)->text(); };
+  EXPECT_EQ(page->questionsPresent(), 30);
+  EXPECT_EQ(label(CChoiceDrillPage::IDC_SCORE), QStringLiteral("答对 0 / 0"));
+  EXPECT_EQ(marks(), (std::array<Mark, 4>{Mark::None, Mark::None, Mark::None, Mark::None}));
+
+  // Question 1 (answer A): a wrong pick marks it and the right option too.
+  pick(2);
+  EXPECT_EQ(page->currentNumber(), 1);
+  EXPECT_EQ(marks(), (std::array<Mark, 4>{Mark::Answer, Mark::None, Mark::Wrong, Mark::None}));
+  EXPECT_EQ(label(CChoiceDrillPage::IDC_SCORE), QStringLiteral("答对 0 / 1"));
+  EXPECT_TRUE(label(CChoiceDrillPage::IDC_RESULT).contains(QStringLiteral("正确答案是 A")));
+  // The right pick after it moves on, but the question stays counted wrong.
+  pick(0);
+  EXPECT_EQ(page->currentNumber(), 2);
+  EXPECT_EQ(page->firstPick(1), 2);
+  EXPECT_EQ(marks(), (std::array<Mark, 4>{Mark::None, Mark::None, Mark::None, Mark::None}));
+  // Question 2 (B) right at once.
+  pick(1);
+  EXPECT_EQ(label(CChoiceDrillPage::IDC_SCORE), QStringLiteral("答对 1 / 2"));
+  EXPECT_EQ(label(CChoiceDrillPage::IDC_RESULT), QStringLiteral("第 2 题：答对了"));
+  // Back on question 1 its marks are there again, for its latest pick.
+  click(CChoiceDrillPage::IDC_PREVIOUS);
+  click(CChoiceDrillPage::IDC_PREVIOUS);
+  EXPECT_EQ(page->currentNumber(), 1);
+  EXPECT_EQ(marks(), (std::array<Mark, 4>{Mark::Right, Mark::None, Mark::None, Mark::None}));
+  EXPECT_FALSE(option(0)->isChecked());  // marked, not held down
+
+  // Skip to question 30 (B) and answer it wrongly: the drill is over.
+  type("30");
+  EXPECT_TRUE(ended.isEmpty());
+  pick(3);
+  EXPECT_TRUE(page->finished());
+  EXPECT_EQ(page->rightCount(), 1);
+  EXPECT_EQ(page->wrongCount(), 2);
+  EXPECT_EQ(page->notAnsweredCount(), 27);
+  EXPECT_TRUE(label(CChoiceDrillPage::IDC_RESULT).endsWith(CChoiceDrillPage::SummaryText(1, 2, 27)));
+  ASSERT_EQ(ended.size(), 1);
+  EXPECT_EQ(ended[0][0].toByteArray(), gbk("时态"));
+  EXPECT_EQ(ended[0][1].toInt(), 1);
+  EXPECT_EQ(ended[0][2].toInt(), 2);
+  EXPECT_EQ(ended[0][3].toInt(), 27);
+  EXPECT_TRUE(ended[0][4].toBool());
+  SaveGrab(page, "drill_page_marked");
+  // Answering a skipped question later updates the summary, but the drill
+  // ends only once.
+  type("3");
+  pick(2);
+  EXPECT_TRUE(label(CChoiceDrillPage::IDC_RESULT).endsWith(CChoiceDrillPage::SummaryText(2, 2, 26)));
+  EXPECT_EQ(ended.size(), 1);
+  // A new load starts a new score.
+  page->LoadLesson(gbk("时态"));
+  EXPECT_EQ(label(CChoiceDrillPage::IDC_SCORE), QStringLiteral("答对 0 / 0"));
+  EXPECT_FALSE(page->finished());
+  EXPECT_EQ(ended.size(), 1);
+}
+
+TEST_F(ChoiceDrillPageTest, KeysWithBlanksAndKeysThatNameNoOption) {
+  using Mark = COptionButton::Mark;
+  QByteArray d = Drill(2);
+  // Question 1's key " C " makes C right; question 2's "c" makes every pick wrong.
+  d.replace(" A \r\n", " C \r\n");
+  d.replace(" B \r\n", "c\r\n");
+  lib.write("grammar/keys.tst", d);
+  page->LoadLesson("keys");
+  pick(2);
+  EXPECT_EQ(page->currentNumber(), 2);
+  EXPECT_EQ(page->rightCount(), 1);
+  pick(1);
+  EXPECT_EQ(option(1)->mark(), Mark::Wrong);
+  for (int i : {0, 2, 3}) EXPECT_EQ(option(i)->mark(), Mark::None) << i;  // no right option to show
+  EXPECT_EQ(page->wrongCount(), 1);
+  EXPECT_TRUE(page->finished());
+}
+
+TEST_F(ChoiceDrillPageTest, QuestionsAFileDoesNotHoldAreNotCounted) {
+  QSignalSpy ended(page, &CChoiceDrillPage::drillEnded);
+  // 12 lines: two questions; a 13th line starts a third one, cut short.
+  for (const auto& [lines, present] : {std::pair{12, 2}, std::pair{13, 3}, std::pair{0, 0}}) {
+    const QList<QByteArray> all = Drill(30).split('\n');
+    QByteArray d;
+    for (int i = 0; i < lines; ++i) d += all[i] + "\n";
+    lib.write("grammar/short.tst", d);
+    page->LoadLesson("short");
+    EXPECT_EQ(page->questionsPresent(), present) << lines;
+  }
+  lib.write("grammar/short.tst", Drill(2));
+  page->LoadLesson("short");
+  pick(3);  // question 1 (A): wrong
+  pick(0);
+  EXPECT_FALSE(page->finished());
+  pick(1);  // question 2 (B), the last one the file holds: right
+  EXPECT_TRUE(page->finished());
+  EXPECT_EQ(page->notAnsweredCount(), 0);
+  ASSERT_EQ(ended.size(), 1);
+  EXPECT_EQ(ended[0][1].toInt(), 1);
+  EXPECT_EQ(ended[0][2].toInt(), 1);
+  EXPECT_EQ(ended[0][3].toInt(), 0);
+  // Question 3 is empty: a pick on it is no answer, neither right nor wrong.
+  EXPECT_EQ(page->currentNumber(), 3);
+  pick(2);
+  EXPECT_EQ(CurrentSound(), "error.wav");
+  EXPECT_EQ(page->rightCount(), 1);
+  EXPECT_EQ(page->wrongCount(), 1);
+  EXPECT_EQ(option(2)->mark(), COptionButton::Mark::None);
+  EXPECT_EQ(page->item<QLabel>(CChoiceDrillPage::IDC_SCORE)->text(), QStringLiteral("答对 1 / 2"));
+  EXPECT_TRUE(page->item<QLabel>(CChoiceDrillPage::IDC_RESULT)->text().contains(QStringLiteral("不在本练习中")));
+}
+
+TEST_F(ChoiceDrillPageTest, ADrillLeftWithAnswersEnds) {
+  QSignalSpy ended(page, &CChoiceDrillPage::drillEnded);
+  page->LoadLesson(gbk("时态"));
+  page->LoadLesson(gbk("时态"));
+  EXPECT_TRUE(ended.isEmpty());  // nothing answered: nothing to tell
+  pick(0);
+  pick(0);  // question 2: wrong
+  page->LoadLesson(gbk("时态"));
+  ASSERT_EQ(ended.size(), 1);
+  EXPECT_EQ(ended[0][1].toInt(), 1);
+  EXPECT_EQ(ended[0][2].toInt(), 1);
+  EXPECT_EQ(ended[0][3].toInt(), 28);
+  EXPECT_FALSE(ended[0][4].toBool());
+}
+
+TEST_F(ChoiceDrillPageTest, ArrowKeysPickTheNextOption) {
+  page->LoadLesson(gbk("时态"));
+  option(0)->setFocus();
+  // Question 1's answer is A: Down moves to B and picks it, a wrong pick.
+  QTest::keyClick(option(0), Qt::Key_Down);
+  EXPECT_TRUE(option(1)->hasFocus());
+  EXPECT_TRUE(option(1)->isChecked());
+  EXPECT_EQ(CurrentSound(), "error.wav");
+  EXPECT_EQ(option(1)->mark(), COptionButton::Mark::Wrong);
+  EXPECT_EQ(page->currentNumber(), 1);
+  // Up from A wraps to D; Up from B back to A picks the right answer.
+  QTest::keyClick(option(1), Qt::Key_Up);
+  EXPECT_EQ(page->currentNumber(), 2);
+  EXPECT_EQ(CurrentSound(), "excellnt.wav");
+  EXPECT_EQ(page->firstPick(1), 1);
+  option(0)->setFocus();
+  QTest::keyClick(option(0), Qt::Key_Up);
+  EXPECT_TRUE(option(3)->isChecked());
+  EXPECT_EQ(page->firstPick(2), 3);
+  EXPECT_EQ(page->wrongCount(), 2);
 }

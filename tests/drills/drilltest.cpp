@@ -56,4 +56,4 @@ void UseNullAudio() {
   if (qEnvironmentVariableIsEmpty("DRAVIK_AO")) qputenv("DRAVIK_AO", "null");
 }
 
-void SaveGrab(QWidget* w, const QString& name) { w->grab().toImage().save(QStringLiteral("/tmp/%1.png").arg(name)); }
+void SaveGrab(QWidget* w, const QString& name) { SaveShot(w->grab(), name); }

@@ -38,5 +38,5 @@ QByteArray SilentWav(int milliseconds = 1500);
 // Sounds play to mpv's null output, also when the test runs outside CTest.
 void UseNullAudio();
 
-// Saves a grab of w to /tmp/<name>.png for a look at it.
+// Keeps a grab of w as <name>.png in DRAVIK_SHOTS_DIR when it is set.
 void SaveGrab(QWidget* w, const QString& name);

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,6 +15,7 @@
 #include "drilltest.h"
 #include "pages/drills/DrillControls.h"
 #include "pages/drills/SpeedReadingPage.h"
+#include "pages/drills/WordCount.h"
 #include "pages/framework/PropertyViewPage.h"
 #include "widgets/RtfEdit.h"
 #include "platform/msgbox.h"
@@ -234,4 +238,55 @@ TEST_F(SpeedReadingPageTest, MissingPassageLeavesTheBoxAsItWas) {
   EXPECT_EQ(page->passage()->toPlainText(), before);
   EXPECT_TRUE(page->pacing());
   EXPECT_FALSE(lib.exists("reading/missing.rtf"));
+}
+
+TEST(ReachedRate, WordsOverTheTimeSpent) {
+  struct Case {
+    int words;
+    qint64 ms;
+    int rate;
+  };
+  for (const Case& c : {Case{150, 60000, 150}, Case{150, 150000, 60}, Case{5, 3000, 100}, Case{1, 7, 8571},
+                        Case{2, 3 * 60000, 1}, Case{0, 1000, 0}, Case{10, 0, 0}, Case{10, -5, 0}})
+    EXPECT_EQ(ReachedRate(c.words, c.ms), c.rate) << c.words << " words in " << c.ms << " ms";
+}
+
+TEST_F(SpeedReadingPageTest, TheRateReachedShowsWhenThePassageEnds) {
+  QSignalSpy finished(page, &CSpeedReadingPage::passageFinished);
+  page->LoadLesson("long");
+  auto* label = page->item<QLabel>(CSpeedReadingPage::IDC_REACHED);
+  ASSERT_NE(label, nullptr);
+  type("300");
+  QElapsedTimer clock;
+  clock.start();
+  click(CSpeedReadingPage::IDC_START);
+  QTest::qWait(250);
+  page->OnTimer(CSpeedReadingPage::kPageTurnTimer);
+  EXPECT_TRUE(label->text().isEmpty());  // not before the end
+  page->OnTimer(CSpeedReadingPage::kPageTurnTimer);
+  page->OnTimer(CSpeedReadingPage::kPageTurnTimer);
+  const qint64 spent = clock.elapsed();
+  ASSERT_FALSE(page->pacing());
+  // Six words on each line paged past since the start at line 0.
+  const int first = page->passage()->GetFirstVisibleLine();
+  EXPECT_EQ(page->wordsPaced(), 6 * first);
+  EXPECT_EQ(page->chosenRate(), 300);
+  // At least 250 ms passed, at most what this test measured around it.
+  EXPECT_GE(page->reachedRate(), ReachedRate(6 * first, spent));
+  EXPECT_LE(page->reachedRate(), ReachedRate(6 * first, 250));
+  EXPECT_EQ(label->text(), CSpeedReadingPage::ReachedText(page->reachedRate(), 300));
+  EXPECT_TRUE(label->text().startsWith(QStringLiteral("本篇实际速度：")));
+  ASSERT_EQ(finished.size(), 1);
+  EXPECT_EQ(finished[0][0].toByteArray(), "long");
+  EXPECT_EQ(finished[0][1].toInt(), 300);
+  EXPECT_EQ(finished[0][2].toInt(), page->reachedRate());
+  SaveGrab(page, "speed_page_reached");
+  // A new start clears it, and a passage stopped before its end shows none.
+  page->LoadLesson("long");
+  EXPECT_TRUE(label->text().isEmpty());
+  click(CSpeedReadingPage::IDC_START);
+  page->OnTimer(CSpeedReadingPage::kPageTurnTimer);
+  click(CSpeedReadingPage::IDC_STOP);
+  EXPECT_TRUE(label->text().isEmpty());
+  EXPECT_EQ(finished.size(), 1);
 }

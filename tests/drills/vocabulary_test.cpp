@@ -8,7 +8,13 @@
 #include <QStyleOptionSlider>
 #include <QtTest/QTest>
 
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
 #include "drilltest.h"
+#include "media/SoundPlayer.h"
+#include "platform/codepage.h"
+#include "users/BalloonWnd.h"
 #include "pages/drills/DrillControls.h"
 #include "pages/drills/VocabularyPage.h"
 #include "platform/msgbox.h"
@@ -313,10 +319,172 @@ TEST_F(VocabularyPageTest, SecondSignInReadsTheNewListAndAddsABranch) {
   EXPECT_EQ(lib.read(kUserFolder + "/renew.txt"), "4\n7\n");
 }
 
-TEST_F(VocabularyPageTest, PronounceDoesNothing) {
+// Waits until pred holds or seconds pass, handling events meanwhile.
+template <typename Pred>
+bool WaitUntil(Pred pred, int seconds = 10) {
+  for (int i = 0; i < seconds * 50 && !pred(); ++i) QTest::qWait(20);
+  return pred();
+}
+
+TEST_F(VocabularyPageTest, PronounceSpeaksTheHeadwordAndANewCardCutsItOff) {
+  UseNullAudio();
+  // A long headword, so that its sound still plays when the card changes.
+  QByteArray unit = Unit(3);
+  unit.replace("word1\r\n", "internationalization and globalization of vocabulary\r\n");
+  lib.write("words/Vexa_7.zk", unit);
   start();
   page->LoadLesson("Vexa_7");
+  click(CVocabularyPage::IDC_MANUAL);
+  const QByteArray first = shownHeadword();
   click(CVocabularyPage::IDC_PRONOUNCE);
-  EXPECT_EQ(page->position(), 0);
+  ASSERT_TRUE(WaitUntil([&] { return page->wordsSpoken() == 1; })) << page->speechProblem().toStdString();
+  EXPECT_EQ(CurrentSound(), first);
+  EXPECT_TRUE(page->speechProblem().isEmpty());
+
+  // The next card ends the word at once.
+  click(CVocabularyPage::IDC_NEXT);
+  EXPECT_FALSE(IsSoundPlaying());
+  EXPECT_EQ(page->position(), 1);
+
+  // Two presses in a row: the first word is cut off before it is heard,
+  // only the second one plays.
+  click(CVocabularyPage::IDC_PRONOUNCE);
+  click(CVocabularyPage::IDC_PRONOUNCE);
+  ASSERT_TRUE(WaitUntil([&] { return page->wordsSpoken() == 2; }));
+  QTest::qWait(200);
+  EXPECT_EQ(page->wordsSpoken(), 2);
+  EXPECT_EQ(CurrentSound(), "word2");
+  StopSound();
   EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(VocabularyPageTest, AutoModeSpeaksEachNewCardWhenAsked) {
+  UseNullAudio();
+  start();
+  page->LoadLesson("Vexa_7");
+  // Off by default: the timer's card is not spoken.
+  page->OnTimer(CVocabularyPage::kCardTimer);
+  QTest::qWait(200);
+  EXPECT_EQ(page->wordsSpoken(), 0);
+  click(CVocabularyPage::IDC_SPEAK_EACH);
+  EXPECT_TRUE(page->speakEachCard());
+  page->OnTimer(CVocabularyPage::kCardTimer);
+  ASSERT_TRUE(WaitUntil([&] { return page->wordsSpoken() == 1; }));
+  EXPECT_EQ(CurrentSound(), "word3");
+  // In manual mode the option does nothing.
+  click(CVocabularyPage::IDC_MANUAL);
+  click(CVocabularyPage::IDC_NEXT);
+  QTest::qWait(200);
+  EXPECT_EQ(page->wordsSpoken(), 1);
+  StopSound();
+}
+
+TEST_F(VocabularyPageTest, WithoutVoiceDataTheButtonSaysWhyInABalloon) {
+  UseNullAudio();
+  lib.write(kUserFolder + "/renew.txt", "3\n");
+  start(QByteArray(), false);
+  QTemporaryDir emptyData;
+  speech::SpeakerOptions options;
+  options.dataPath = emptyData.path();
+  page->SetSpeakerOptions(options);
+  page->LoadLesson("Vexa_7");
+  click(CVocabularyPage::IDC_PRONOUNCE);
+  ASSERT_TRUE(WaitUntil([&] { return !page->speechProblem().isEmpty(); }));
+  EXPECT_TRUE(page->speechProblem().startsWith(QStringLiteral("没有找到发音数据"))) << page->speechProblem().toStdString();
+  ASSERT_NE(CBalloonWnd::Current(), nullptr);
+  EXPECT_EQ(CBalloonWnd::Current()->text(), cp936::fromText(page->speechProblem()));
+  // Nothing else changes: the card, the unit and no message box.
+  EXPECT_EQ(page->position(), 0);
+  EXPECT_EQ(page->words().count(), 5);
+  EXPECT_EQ(page->wordsSpoken(), 0);
+  EXPECT_TRUE(messages.messages().empty());
+  CBalloonWnd::Current()->close();
+  QCoreApplication::processEvents();
+  host.reset();
+  EXPECT_EQ(lib.read(kUserFolder + "/renew.txt"), "3\n7\n");
+}
+
+TEST_F(VocabularyPageTest, MissingAndEmptyUnitsSayWhyAndLoseNothing) {
+  lib.write("words/Vexa_8.zk", "0\r\n");
+  lib.write("words/Vexa_9.zk", "");
+  start("12\n");
+  page->LoadLesson("Vexa_7");
+  page->LoadLesson("Vexa_40");  // no such file
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("Vexa_40.zk"))) << messages.messages()[0].text.toStdString();
+  EXPECT_EQ(page->CurrentWordIndex(), -1);
+  for (const char* empty : {"Vexa_8", "Vexa_9"}) {
+    page->LoadLesson(empty);
+    EXPECT_EQ(page->CurrentWordIndex(), -1) << empty;
+    QCoreApplication::processEvents();
+    // Said on the page where the card would be, without a box to close.
+    const QImage img = page->grab().toImage();
+    bool ink = false;
+    for (int x = 60; x < 300 && !ink; ++x)
+      for (int y = 105; y < 135 && !ink; ++y) ink = QColor(img.pixel(x, y)).blue() > 140 && QColor(img.pixel(x, y)).red() < 80;
+    EXPECT_TRUE(ink) << empty;
+  }
+  EXPECT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(CVocabularyPage::EmptyUnitText("Vexa_8"), QStringLiteral("单元 Vexa_8 中没有单词。"));
+  // "发音" on no card does nothing.
+  click(CVocabularyPage::IDC_PRONOUNCE);
+  EXPECT_EQ(page->speaker(), nullptr);
+  host.reset();
+  // The list keeps what it had and gains the units opened.
+  EXPECT_EQ(lib.read(kUserFolder + "/renew.txt"), "7\n8\n9\n12\n40\n");
+}
+
+TEST_F(VocabularyPageTest, StudyFiguresOfAUnit) {
+  start();
+  QSignalSpy studied(page, &CVocabularyPage::wordUnitStudied);
+  page->LoadLesson("Vexa_7");
+  QCoreApplication::processEvents();
+  page->repaint();
+  click(CVocabularyPage::IDC_MANUAL);
+  click(CVocabularyPage::IDC_NEXT);
+  page->repaint();
+  click(CVocabularyPage::IDC_PREVIOUS);
+  page->repaint();
+  EXPECT_EQ(page->cardsSeen(), 2);
+  EXPECT_EQ(page->unit(), "Vexa_7");
+  const CardCaption caption = page->Caption();
+  EXPECT_EQ(caption.unit, "Vexa_7");
+  EXPECT_EQ(CardCounterText(caption.position, caption.count), "1 / 5");
+  EXPECT_TRUE(studied.isEmpty());
+  page->LoadLesson("Vexa_7");
+  ASSERT_EQ(studied.size(), 1);
+  EXPECT_EQ(studied[0][0].toByteArray(), "Vexa_7");
+  EXPECT_EQ(studied[0][1].toInt(), 2);
+  EXPECT_EQ(studied[0][2].toInt(), 0);
+  EXPECT_EQ(page->cardsSeen(), 0);
+}
+
+TEST_F(VocabularyPageTest, ArrowKeysMoveThroughTheModeAndOrderGroups) {
+  start();
+  page->LoadLesson("Vexa_7");
+  QAbstractButton* autoMode = button(CVocabularyPage::IDC_AUTO);
+  autoMode->setFocus();
+  // Down checks "手动" as a click on it does: manual mode with its buttons.
+  QTest::keyClick(autoMode, Qt::Key_Down);
+  EXPECT_TRUE(button(CVocabularyPage::IDC_MANUAL)->hasFocus());
+  EXPECT_TRUE(button(CVocabularyPage::IDC_MANUAL)->isChecked());
+  EXPECT_FALSE(autoMode->isChecked());
+  EXPECT_EQ(page->mode(), 1);
+  EXPECT_TRUE(button(CVocabularyPage::IDC_NEXT)->isEnabled());
+  EXPECT_FALSE(page->timers()->IsRunning(CVocabularyPage::kCardTimer));
+  // Past the last button of the group it wraps to the first: auto again.
+  QTest::keyClick(button(CVocabularyPage::IDC_MANUAL), Qt::Key_Right);
+  EXPECT_TRUE(autoMode->isChecked());
+  EXPECT_EQ(page->mode(), 0);
+  EXPECT_TRUE(page->timers()->IsRunning(CVocabularyPage::kCardTimer));
+  // The order group is a group of its own.
+  QAbstractButton* inOrder = button(CVocabularyPage::IDC_SEQUENTIAL);
+  inOrder->setFocus();
+  QTest::keyClick(inOrder, Qt::Key_Up);
+  EXPECT_TRUE(button(CVocabularyPage::IDC_RANDOM)->isChecked());
+  EXPECT_EQ(page->order(), 1);
+  EXPECT_EQ(page->mode(), 0);
+  QTest::keyClick(button(CVocabularyPage::IDC_RANDOM), Qt::Key_Left);
+  EXPECT_EQ(page->order(), 0);
+  EXPECT_TRUE(inOrder->hasFocus());
 }

@@ -16,16 +16,6 @@ inline QByteArray Fixture(const char* name) {
   return f.readAll();
 }
 
-// Runs the event loop until cond holds or ms have passed; true when it held.
-inline bool WaitFor(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // mpv plays to its null output when the test runs outside CTest too.
 inline void UseNullAudio() {

@@ -219,7 +219,7 @@ TEST_F(PlayerTest, TransportButtonsAndSliderDrivePlayback) {
   QTest::mouseClick(player->stopButton(), Qt::LeftButton);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
   EXPECT_EQ(s->value(), 0);
-  player->grab().save(QStringLiteral("/tmp/media_player_stopped.png"));
+  SaveShot(player->grab(), QStringLiteral("media_player_stopped"));
 }
 
 // The sizes the page templates give the player: a box, a wide strip and a
@@ -241,7 +241,7 @@ TEST_F(PlayerTest, StatusStaysVisibleInEveryTemplateSize) {
     EXPECT_GT(status->width(), 30);
     EXPECT_EQ(player->positionSlider()->isVisible(), r.sliderShown);
     EXPECT_EQ(player->toolTip(), QStringLiteral("无法播放 text.mp3"));
-    player->grab().save(QStringLiteral("/tmp/media_player_%1x%2.png").arg(r.size.width()).arg(r.size.height()));
+    SaveShot(player->grab(), QStringLiteral("media_player_%1x%2").arg(r.size.width()).arg(r.size.height()));
     player->SetFileName(speech);
     QCoreApplication::processEvents();
     EXPECT_TRUE(player->positionSlider()->isVisible());

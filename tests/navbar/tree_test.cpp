@@ -124,3 +124,61 @@ TEST(FolderTree, HiddenWhileItsFolderIsNotCurrent) {
   EXPECT_FALSE(t.tree->isVisible());
   EXPECT_EQ(t.tree->GetDlgCtrlID(), 1010);
 }
+
+TEST(FolderTree, LeftOnALessonMovesToItsParent) {
+  TreeHost t;
+  struct Row {
+    QTreeWidgetItem* lesson;
+    QTreeWidgetItem* parent;
+    int code;
+    const char* text;
+  } rows[] = {
+      {t.dictation->child(1), t.dictation, 0, "听写"},
+      {t.extensive->child(2), t.extensive, 1, "泛听"},
+      {t.group->child(0), t.group, 2, "第一组"},  // a middle entry sends its top-level position
+  };
+  for (const Row& r : rows) {
+    t.Click(r.lesson);
+    t.host.selects.clear();
+    QTest::keyClick(t.tree, Qt::Key_Left);
+    EXPECT_EQ(t.tree->currentItem(), r.parent) << r.text;
+    ASSERT_EQ(t.host.selects.size(), 1u) << r.text;
+    EXPECT_EQ(t.host.selects[0], std::make_pair(r.code, gbk(r.text)));
+  }
+  // Left on an expanded entry collapses it and keeps it selected; once
+  // collapsed, Left moves on to its own parent.
+  t.host.selects.clear();
+  QTest::keyClick(t.tree, Qt::Key_Left);
+  EXPECT_FALSE(t.group->isExpanded());
+  EXPECT_EQ(t.tree->currentItem(), t.group);
+  EXPECT_TRUE(t.host.selects.empty());
+  QTest::keyClick(t.tree, Qt::Key_Left);
+  EXPECT_EQ(t.tree->currentItem(), t.speed);
+  ASSERT_EQ(t.host.selects.size(), 1u);
+  EXPECT_EQ(t.host.selects[0], std::make_pair(2, gbk("速度训练")));
+}
+
+TEST(FolderTree, CollapsingTheParentOfTheSelectedLessonSelectsTheParent) {
+  TreeHost t;
+  // By the expander, with the mouse.
+  t.Click(t.extensive->child(2));
+  t.host.selects.clear();
+  const QRect r = t.tree->visualItemRect(t.extensive);
+  QTest::mouseClick(t.tree->viewport(), Qt::LeftButton, {}, QPoint(r.left() - t.tree->indentation() / 2, r.center().y()));
+  ASSERT_FALSE(t.extensive->isExpanded());
+  EXPECT_EQ(t.tree->currentItem(), t.extensive);
+  ASSERT_EQ(t.host.selects.size(), 1u);
+  EXPECT_EQ(t.host.selects[0], std::make_pair(1, gbk("泛听")));
+  // A grandparent collapsed by the program selects itself too.
+  t.Click(t.group->child(0));
+  t.host.selects.clear();
+  t.tree->collapseItem(t.speed);
+  EXPECT_EQ(t.tree->currentItem(), t.speed);
+  ASSERT_EQ(t.host.selects.size(), 1u);
+  EXPECT_EQ(t.host.selects[0], std::make_pair(2, gbk("速度训练")));
+  // Collapsing an entry that holds no part of the selection changes nothing.
+  t.host.selects.clear();
+  t.tree->collapseItem(t.dictation);
+  EXPECT_EQ(t.tree->currentItem(), t.speed);
+  EXPECT_TRUE(t.host.selects.empty());
+}

@@ -345,7 +345,7 @@ TEST_F(DictationPageTest, ButtonsAndDoubleClickRunTheOperations) {
   QTest::mouseClick(page->m_buttons[3], Qt::LeftButton);  // 正常播放
   EXPECT_FALSE(page->looping());
   EXPECT_EQ(page->m_buttons[2]->text(), QStringLiteral("区域循环"));
-  host.view.grab().save(QStringLiteral("/tmp/dictation_page.png"));
+  SaveShot(host.view.grab(), QStringLiteral("dictation_page"));
 }
 
 TEST_F(DictationPageTest, AnswersShowTheTranscriptAndHideAgain) {

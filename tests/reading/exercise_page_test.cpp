@@ -352,11 +352,8 @@ void CopyDemoFolder(const TempLibrary& lib, const QString& folder) {
   }
 }
 
-// Saves a grab for a developer to look at when DRAVIK_GRAB_DIR names a folder.
-void SaveGrab(const QImage& img, const char* name) {
-  const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR");
-  if (!dir.isEmpty()) img.save(dir + "/" + name);
-}
+// Keeps a grab for a developer to look at (see SaveShot).
+void SaveGrab(const QImage& img, const char* name) { SaveShot(img, QString::fromLatin1(name).remove(QStringLiteral(".png"))); }
 
 TEST(ExercisePageLook, DemoLessonWithAnswersShown) {
   TempLibrary lib;

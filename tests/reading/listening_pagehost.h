@@ -26,16 +26,6 @@ inline QByteArray SpeechRecording() {
 }
 constexpr double kSpeechLength = 13.90;
 
-// Runs the event loop until cond holds or ms have passed.
-inline bool WaitFor(const std::function<bool()>& cond, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!cond()) {
-    if (t.elapsed() > ms) return false;
-    QTest::qWait(5);
-  }
-  return true;
-}
 
 // The view with a document whose signed-in user is user, in a fresh library
 // that has the user's folder. Pages added here are destroyed before the view.

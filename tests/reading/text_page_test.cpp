@@ -130,7 +130,7 @@ TEST(TextPageLook, DemoGuideLesson) {
   EXPECT_FALSE(page->textBox()->toPlainText().trimmed().isEmpty());
 
   const QImage img = page->grab().toImage();
-  if (const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR"); !dir.isEmpty()) img.save(dir + "/text_page.png");
+  SaveShot(img, QStringLiteral("text_page"));
   const QRect box = page->textBox()->geometry();
   EXPECT_EQ(QColor(img.pixel(box.left() + 4, box.bottom() - 6)), QColor(234, 234, 208));
 }

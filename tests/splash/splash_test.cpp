@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "testutil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,7 +11,6 @@
 
 namespace {
 
-#define EXPECT_EVENTUALLY(cond) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, 5000)) << #cond
 
 constexpr QRgb kKey = RGB(255, 0, 255);
 constexpr QRgb kInk = RGB(10, 20, 30);
@@ -137,7 +137,7 @@ TEST(SplashWidget, FadesInStaysFadesOutAndDeletesItself) {
   EXPECT_TRUE(s->windowFlags() & Qt::WindowDoesNotAcceptFocus);
   EXPECT_TRUE(s->timerRunning());
   const QImage shot = s->grab().toImage();
-  shot.save("/tmp/splash_shown.png");
+  SaveShot(shot, QStringLiteral("splash_shown"));
   EXPECT_EQ(shot.pixel(282, 200), splashPicture().pixel(282, 200));
   // The timer hides it with the short blend, then the object goes.
   EXPECT_EVENTUALLY(!guard);

@@ -11,8 +11,6 @@
 namespace {
 
 // Waits (processing events) until cond holds; fails the test when it never does.
-#define EXPECT_EVENTUALLY(cond) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, 5000)) << #cond
-#define EXPECT_EVENTUALLY_WITHIN(cond, ms) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, ms)) << #cond
 
 struct ExtentCase {
   const char* name;
@@ -123,7 +121,7 @@ TEST_F(BalloonWidget, PaintsTooltipBodyFrameIconAndCentredText) {
   QPointer<CBalloonWnd> b = show();
   ASSERT_TRUE(b);
   const QImage img = b->grab().toImage();
-  img.save("/tmp/users_balloon_above.png");
+  SaveShot(img, QStringLiteral("users_balloon_above"));
   const BalloonShape& s = b->shape();
   // Inside the body, away from text and icon: the tooltip colour.
   EXPECT_EQ(img.pixel(96, s.body.bottom() - 3), qRgb(255, 255, 225));
@@ -147,7 +145,7 @@ TEST_F(BalloonWidget, LongTextIsWrappedBelowTheIcon) {
   ASSERT_TRUE(b);
   EXPECT_EQ(b->width(), 280);
   EXPECT_EQ(b->height(), 7 * 16);
-  b->grab().toImage().save("/tmp/users_balloon_wrapped.png");
+  SaveShot(b->grab(), QStringLiteral("users_balloon_wrapped"));
   EXPECT_TRUE(b->textWrapped());
   EXPECT_EQ(b->textDrawRect().top(), b->shape().textArea.top() + 16);
   b->grab();  // a repaint draws in the same place

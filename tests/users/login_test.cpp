@@ -22,7 +22,6 @@
 
 namespace {
 
-#define EXPECT_EVENTUALLY(cond) EXPECT_TRUE(QTest::qWaitFor([&] { return bool(cond); }, 5000)) << #cond
 
 class Login : public ::testing::Test {
  protected:
@@ -324,7 +323,7 @@ TEST(LoginWait, TheWaitIsTheProgramsUnlessATestShortensIt) {
 TEST_F(Login, PaintsGradientLabelsAndTheCaptionBand) {
   run([&](CLoginDlg& d) {
     const QImage img = d.grab().toImage();
-    img.save("/tmp/users_login.png");
+    SaveShot(img, QStringLiteral("users_login"));
     const QRect c = d.clientRect();
     EXPECT_EQ(d.size(), QSize(c.width() + 2 * d.borderWidth(), c.height() + d.bandHeight() + d.borderWidth()));
     // Client: white at the top turning to button face at the bottom, ruled every 8 rows.

@@ -21,7 +21,10 @@ QStringList PhoneticFamilies() { return {QString::fromLatin1(kIpaFontFamily), QS
 constexpr int kGap = 12;
 constexpr double kMinShrink = 0.7;
 
-QString Slashed(const QByteArray& phonetic) { return QStringLiteral("/ ") + PhoneticToIpa(phonetic) + QStringLiteral(" /"); }
+QString Slashed(const QByteArray& phonetic) {
+  if (phonetic.isEmpty()) return {};
+  return QStringLiteral("/ ") + PhoneticToIpa(phonetic) + QStringLiteral(" /");
+}
 
 // Lays out text with its top-left corner at (x, y) within x .. right; an
 // empty text takes no place.
@@ -59,7 +62,11 @@ QFont CellFont(const QStringList& families, int cell) {
   return f;
 }
 
-CardLayout LayoutCard(const WordEntry& w, int clientWidth) {
+QString CardCounterText(int position, int count) {
+  return QStringLiteral("%1 / %2").arg(position + 1).arg(count);
+}
+
+CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& caption) {
   CardLayout card;
   const int textRight = clientWidth - kGap;
   const QColor blue(0, 100, 180);
@@ -88,6 +95,19 @@ CardLayout LayoutCard(const WordEntry& w, int clientWidth) {
   }
 
   const int ruleEnd = qMin(clientWidth, 600);
+  // Unit and counter in the room above the second rule, right of the icon.
+  const QFont captionFont = CellFont(TextFamilies(), kCaptionCell);
+  const QColor captionColor(kCaptionColor);
+  int unitRight = ruleEnd;
+  if (caption.count > 0 && caption.position >= 0) {
+    const QString counter = CardCounterText(caption.position, caption.count);
+    const int cw = QFontMetrics(captionFont).horizontalAdvance(counter);
+    const int x = qMax(100, ruleEnd - cw);
+    Place(card, captionFont, captionColor, x, kCaptionTop, counter, qMax(ruleEnd, x + cw));
+    unitRight = x - kGap;
+  }
+  Place(card, captionFont, captionColor, 100, kCaptionTop, caption.unit, unitRight);
+
   card.rule1 = QLine(50, 150, ruleEnd, 150);
   card.iconAt = QPoint(60, 325);
   card.rule2 = QLine(100, 345, ruleEnd, 345);

@@ -33,9 +33,26 @@ struct CardLayout {
 // font made with a positive height is; families in order of preference.
 QFont CellFont(const QStringList& families, int cell);
 
+// What the card says about where it is: the unit's name and the card's
+// place in the unit ("3 / 48" for position 2 of 48). Drawn in the free room
+// above the second rule, right of the icon: the name at the rule's start,
+// the counter ending at the rule's end. An empty name or a count of 0 draws
+// nothing.
+struct CardCaption {
+  QString unit;
+  int position = -1;  // 0-based
+  int count = 0;
+};
+inline constexpr int kCaptionTop = 320;
+inline constexpr int kCaptionCell = 18;
+inline constexpr QRgb kCaptionColor = 0xff787878;  // RGB(120,120,120)
+// The counter's text: position + 1, a blank, "/", a blank, the count.
+QString CardCounterText(int position, int count);
+
 // The card of word w on a page clientWidth pixels wide. Each text sits at its
 // place on the card; one that is too wide for the room up to the next column
 // (or the page's right edge) is drawn smaller, down to 70 % of its size, and
 // only then shortened with an ellipsis; a long headword pushes its
 // transcription to the right. So no text overlaps another or leaves the page.
-CardLayout LayoutCard(const WordEntry& w, int clientWidth);
+// An empty phonetic field draws no slashes.
+CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& caption = {});

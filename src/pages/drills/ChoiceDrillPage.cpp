@@ -1,6 +1,7 @@
 #include "pages/drills/ChoiceDrillPage.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -17,6 +18,8 @@ constexpr const char* kWrongSound = "error.wav";
 }  // namespace
 
 CChoiceDrillPage::CChoiceDrillPage(QWidget* parent) : CPropertyViewPage(IDD, parent) {
+  m_first.fill(-1);
+  m_last.fill(-1);
   BindControl(IDC_NEXT, m_btnNext);
   BindControl(IDC_PREVIOUS, m_btnPrevious);
   BindControl(IDC_OPTION_A, m_options[0]);
@@ -38,6 +41,13 @@ bool CChoiceDrillPage::OnInitDialog() {
     // Only the user's typing counts as a change; transfers from the page do not.
     connect(number, &QLineEdit::textEdited, this, [this] { OnNumberTyped(); });
   }
+  for (int id : {IDC_SCORE, IDC_RESULT})
+    if (auto* l = item<QLabel>(id)) {
+      l->setWordWrap(true);
+      QPalette pal = l->palette();
+      pal.setColor(QPalette::WindowText, QColor(kOptionTextColor));
+      l->setPalette(pal);
+    }
   ApplyColors();
   return CPropertyViewPage::OnInitDialog();
 }
@@ -88,7 +98,13 @@ void CChoiceDrillPage::EnableDrillButtons(bool enable) {
 void CChoiceDrillPage::LoadLesson(const QByteArray& name) {
   QByteArray data;
   if (!WithFileErrorsReported([&] { data = ReadWholeFile("grammar\\" + name + ".tst"); })) return;
+  // The drill left unfinished, with answers, ends here.
+  if (!m_lesson.isEmpty() && !m_finished && rightCount() + wrongCount() > 0)
+    emit drillEnded(m_lesson, rightCount(), wrongCount(), notAnsweredCount(), false);
   m_questions = ParseDrill(data);
+  m_lesson = name;
+  m_present = DrillQuestionsPresent(data);
+  ResetScore();
   EnableDrillButtons(true);
   m_nCurrent = 1;
   UpdateData(false);
@@ -104,6 +120,71 @@ void CChoiceDrillPage::ShowQuestion(int n) {
     if (!m_options[i]) continue;
     m_options[i]->setText(cp936::toText(q.options[i]));
     m_options[i]->setChecked(false);
+  }
+  ShowMarks(n);
+}
+
+void CChoiceDrillPage::ResetScore() {
+  m_first.fill(-1);
+  m_last.fill(-1);
+  m_finished = false;
+  m_outcome.clear();
+  ShowScore();
+}
+
+int CChoiceDrillPage::firstPick(int n) const {
+  return (n >= 1 && n <= kDrillQuestions) ? m_first[static_cast<size_t>(n - 1)] : -1;
+}
+
+int CChoiceDrillPage::rightCount() const {
+  int right = 0;
+  for (int n = 1; n <= m_present; ++n) {
+    const int first = m_first[static_cast<size_t>(n - 1)];
+    if (first >= 0 && IsRightOption(m_questions[static_cast<size_t>(n - 1)], first)) ++right;
+  }
+  return right;
+}
+
+int CChoiceDrillPage::wrongCount() const {
+  int wrong = 0;
+  for (int n = 1; n <= m_present; ++n) {
+    const int first = m_first[static_cast<size_t>(n - 1)];
+    if (first >= 0 && !IsRightOption(m_questions[static_cast<size_t>(n - 1)], first)) ++wrong;
+  }
+  return wrong;
+}
+
+QString CChoiceDrillPage::ScoreText(int right, int answered) {
+  return QStringLiteral("答对 %1 / %2").arg(right).arg(answered);
+}
+
+QString CChoiceDrillPage::SummaryText(int right, int wrong, int notAnswered) {
+  return QStringLiteral("练习结束\n答对 %1 题\n答错 %2 题\n未答 %3 题").arg(right).arg(wrong).arg(notAnswered);
+}
+
+void CChoiceDrillPage::ShowMarks(int n) {
+  using Mark = COptionButton::Mark;
+  const int last = (n >= 1 && n <= kDrillQuestions) ? m_last[static_cast<size_t>(n - 1)] : -1;
+  const int answer = (n >= 1 && n <= kDrillQuestions) ? RightOption(m_questions[static_cast<size_t>(n - 1)]) : -1;
+  for (int i = 0; i < 4; ++i) {
+    COptionButton* o = m_options[static_cast<size_t>(i)];
+    if (!o) continue;
+    Mark m = Mark::None;
+    if (last >= 0 && n <= m_present) {
+      if (i == last) m = (i == answer) ? Mark::Right : Mark::Wrong;
+      else if (i == answer && last != answer) m = Mark::Answer;
+    }
+    o->setMark(m);
+  }
+}
+
+void CChoiceDrillPage::ShowScore() {
+  const int right = rightCount(), wrong = wrongCount();
+  if (auto* l = item<QLabel>(IDC_SCORE)) l->setText(m_present > 0 ? ScoreText(right, right + wrong) : QString());
+  if (auto* l = item<QLabel>(IDC_RESULT)) {
+    QString text = m_outcome;
+    if (m_finished) text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + SummaryText(right, wrong, notAnsweredCount());
+    l->setText(text);
   }
 }
 
@@ -141,6 +222,26 @@ void CChoiceDrillPage::OnPrevious() {
 void CChoiceDrillPage::OnPick(int letter) {
   const int q = (m_nCurrent >= 1 && m_nCurrent <= kDrillQuestions) ? m_nCurrent : m_shown;
   const bool right = q >= 1 && IsRightOption(m_questions[static_cast<size_t>(q - 1)], letter);
+  if (q >= 1 && q <= m_present) {
+    // The first pick on a question is its answer; later ones only move the marks.
+    const size_t i = static_cast<size_t>(q - 1);
+    if (m_first[i] < 0) m_first[i] = letter;
+    m_last[i] = letter;
+    const int answer = RightOption(m_questions[i]);
+    if (right) m_outcome = QStringLiteral("第 %1 题：答对了").arg(q);
+    else if (answer >= 0) m_outcome = QStringLiteral("第 %1 题：答错了，正确答案是 %2").arg(q).arg(QChar('A' + answer));
+    else m_outcome = QStringLiteral("第 %1 题：答错了").arg(q);
+    ShowMarks(q);
+    bool allAnswered = true;
+    for (int n = 0; n < m_present; ++n) allAnswered = allAnswered && m_first[static_cast<size_t>(n)] >= 0;
+    const bool justFinished = !m_finished && (q == m_present || allAnswered);
+    if (justFinished) m_finished = true;
+    ShowScore();
+    if (justFinished) emit drillEnded(m_lesson, rightCount(), wrongCount(), notAnsweredCount(), true);
+  } else if (q >= 1) {
+    m_outcome = QStringLiteral("第 %1 题不在本练习中，不计分").arg(q);
+    ShowScore();
+  }
   // A new sound cuts off the one before it, so feedback never stacks.
   StopSound();
   PlaySoundAsync(right ? kRightSound : kWrongSound);

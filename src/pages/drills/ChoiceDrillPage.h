@@ -3,6 +3,7 @@
 // questions, one on show at a time with its four options; a right pick
 // cheers and moves on, a wrong one sounds an error and stays.
 #include <QByteArray>
+#include <QString>
 #include <array>
 
 #include "pages/drills/DrillFile.h"
@@ -26,6 +27,8 @@ class CChoiceDrillPage : public CPropertyViewPage {
     IDC_PREVIOUS = 1022,
     IDC_NEXT = 1021,
     IDC_NUMBER = 1055,
+    IDC_SCORE = 1061,
+    IDC_RESULT = 1062,
   };
   static constexpr QRgb kOptionColor = 0xfff4f4e8;    // RGB(244,244,232)
   static constexpr QRgb kQuestionColor = 0xffeaead0;  // RGB(234,234,208)
@@ -44,6 +47,26 @@ class CChoiceDrillPage : public CPropertyViewPage {
   int currentNumber() const { return m_nCurrent; }
   const DrillSet& questions() const { return m_questions; }
 
+  // The score of the drill on show. Each question counts by its first pick;
+  // questions the file does not hold are not counted at all.
+  const QByteArray& lesson() const { return m_lesson; }
+  int questionsPresent() const { return m_present; }
+  int rightCount() const;
+  int wrongCount() const;
+  int notAnsweredCount() const { return m_present - rightCount() - wrongCount(); }
+  // True once the last question of the drill had its pick (the summary is up).
+  bool finished() const { return m_finished; }
+  // The letter (0 to 3) first picked on question n (1 to 30), or -1.
+  int firstPick(int n) const;
+  // The texts of the score, of the last pick's outcome and of the summary.
+  static QString ScoreText(int right, int answered);
+  static QString SummaryText(int right, int wrong, int notAnswered);
+
+ signals:
+  // A drill ended: its last question was answered (finished), or another
+  // drill was loaded while this one had answers but was not finished.
+  void drillEnded(const QByteArray& lesson, int right, int wrong, int notAnswered, bool finished);
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
@@ -56,6 +79,10 @@ class CChoiceDrillPage : public CPropertyViewPage {
   void OnNumberTyped();
   void EnableDrillButtons(bool enable);
   void ApplyColors();
+  // Marks the options of question n by its picks, and shows the score.
+  void ShowMarks(int n);
+  void ShowScore();
+  void ResetScore();
 
   DrillSet m_questions;
   int m_nCurrent = 0;
@@ -66,4 +93,11 @@ class CChoiceDrillPage : public CPropertyViewPage {
   CEmbossButton* m_btnNext = nullptr;
   CEmbossButton* m_btnPrevious = nullptr;
   std::array<COptionButton*, 4> m_options{};
+  QByteArray m_lesson;
+  int m_present = 0;
+  // Per question: the letter of its first pick and of its latest one (-1: none).
+  std::array<int, kDrillQuestions> m_first{};
+  std::array<int, kDrillQuestions> m_last{};
+  bool m_finished = false;
+  QString m_outcome;
 };

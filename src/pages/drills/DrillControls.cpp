@@ -7,16 +7,46 @@
 
 COptionButton::COptionButton(QWidget* parent) : QRadioButton(parent) { setAutoExclusive(false); }
 
+void COptionButton::setMark(Mark mark) {
+  if (mark_ == mark) return;
+  mark_ = mark;
+  update();
+}
+
+QColor COptionButton::MarkColor(Mark mark) {
+  switch (mark) {
+    case Mark::Right: return QColor(214, 240, 214);   // the picked option was right
+    case Mark::Wrong: return QColor(248, 212, 208);   // the picked option was wrong
+    case Mark::Answer: return QColor(214, 240, 214);  // the right option beside a wrong pick
+    case Mark::None: break;
+  }
+  return QColor();
+}
+
 void COptionButton::paintEvent(QPaintEvent*) {
   QStylePainter p(this);
   QStyleOptionButton opt;
   initStyleOption(&opt);
+  int markWidth = 0;
+  if (mark_ != Mark::None) {
+    p.fillRect(rect(), MarkColor(mark_));
+    const bool cross = mark_ == Mark::Wrong;
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(qMax(12, qMin(height() - 4, 20)));
+    p.setFont(f);
+    p.setPen(cross ? QColor(200, 30, 30) : QColor(0, 130, 60));
+    markWidth = QFontMetrics(f).horizontalAdvance(QChar(0x2717)) + 8;
+    p.drawText(QRect(width() - markWidth, 0, markWidth - 4, height()), Qt::AlignRight | Qt::AlignVCenter,
+               QString(QChar(cross ? 0x2717 : 0x2713)));  // ✗ or ✓
+    p.setFont(font());
+  }
   const QRect ind = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &opt, this);
   QStyleOptionButton io = opt;
   io.rect = QRect(ind.left(), (height() - ind.height()) / 2, ind.width(), ind.height());
   p.drawPrimitive(QStyle::PE_IndicatorRadioButton, io);
   const int textLeft = ind.right() + 1 + style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &opt, this);
-  const QRect textRect(textLeft, 0, width() - textLeft - 2, height());
+  const QRect textRect(textLeft, 0, width() - textLeft - 2 - markWidth, height());
   p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
   if (hasFocus() && !text().isEmpty()) {

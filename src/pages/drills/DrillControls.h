@@ -10,11 +10,22 @@
 class COptionButton : public QRadioButton {
   Q_OBJECT
  public:
+  // How a drill marks the option after a pick: the picked option right or
+  // wrong, and beside a wrong pick the right one. A marked button is drawn
+  // on a green or red ground with a tick or a cross at its right end.
+  enum class Mark { None, Right, Wrong, Answer };
   explicit COptionButton(QWidget* parent = nullptr);
+
+  Mark mark() const { return mark_; }
+  void setMark(Mark mark);
+  static QColor MarkColor(Mark mark);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   bool hitButton(const QPoint& pos) const override;
+
+ private:
+  Mark mark_ = Mark::None;
 };
 
 // A trackbar that tells when the mouse lets it go (the capture is released),

@@ -20,6 +20,13 @@ using DrillSet = std::array<DrillQuestion, kDrillQuestions>;
 // and every space (code 32) is removed from the answer key.
 DrillSet ParseDrill(const QByteArray& data);
 
+// The number of questions the file holds: those whose first line is in it
+// (a question cut short counts), at most 30. Questions after them are not
+// present in the drill.
+int DrillQuestionsPresent(const QByteArray& data);
+
 // True when picking the option of letter (0 = A .. 3 = D) answers question q:
 // its answer key equals the letter byte for byte.
 bool IsRightOption(const DrillQuestion& q, int letter);
+// The letter of the right option, or -1 when the key names none.
+int RightOption(const DrillQuestion& q);

@@ -1,5 +1,6 @@
 #include "pages/drills/SpeedReadingPage.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpressionValidator>
@@ -63,6 +64,16 @@ void CSpeedReadingPage::LoadLesson(const QByteArray& name) {
   if (!WithFileErrorsReported([&] { LoadRtfFile(*m_passage, "reading\\" + name + ".rtf", RtfOpen::MustExist); })) return;
   ScrollToTop(*m_passage);
   StopPacing();
+  m_lesson = name;
+  ShowReached(QString());
+}
+
+void CSpeedReadingPage::ShowReached(const QString& text) {
+  if (auto* l = item<QLabel>(IDC_REACHED)) l->setText(text);
+}
+
+QString CSpeedReadingPage::ReachedText(int reached, int chosen) {
+  return QStringLiteral("本篇实际速度：%1 词/分钟（选定 %2 词/分钟）").arg(reached).arg(chosen);
 }
 
 void CSpeedReadingPage::StopPacing() {
@@ -90,6 +101,10 @@ void CSpeedReadingPage::OnStart() {
   // The period is worked out once, from the screenful on show now.
   const int period = PageTurnTimerMs(CountWords(screen), m_nRate);
   m_bPacing = true;
+  m_startLine = first;
+  m_startRate = m_nRate;
+  m_clock.start();
+  ShowReached(QString());
   m_timers->SetTimer(kPageTurnTimer, period);
   m_timers->SetTimer(kActivityTimer, kActivityPeriod);
 }
@@ -102,10 +117,19 @@ void CSpeedReadingPage::OnTimer(int id) {
 void CSpeedReadingPage::TurnPage() {
   if (!m_passage) return;
   m_passage->LineScroll(kScreenLines, 0);
-  if (m_passage->GetLineCount() - m_passage->GetFirstVisibleLine() <= kScreenLines) {
+  const int first = m_passage->GetFirstVisibleLine();
+  if (m_passage->GetLineCount() - first <= kScreenLines) {
     m_bPacing = false;
     m_timers->KillTimer(kPageTurnTimer);
     m_timers->KillTimer(kActivityTimer);
+    // The passage is at its end: the words paged past since the start, in
+    // the time they took.
+    QList<QByteArray> read;
+    for (int line = m_startLine; line < first; ++line) read.append(m_passage->GetLine(line));
+    m_wordsPaced = CountWords(read);
+    m_reachedRate = ReachedRate(m_wordsPaced, m_clock.elapsed());
+    ShowReached(ReachedText(m_reachedRate, m_startRate));
+    emit passageFinished(m_lesson, m_startRate, m_reachedRate);
   }
 }
 

@@ -3,6 +3,8 @@
 // rich-text box whose page turns (25 screen lines at a time) at the pace of
 // a chosen rate in words per minute, with an activity bar while it runs.
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
 
 #include "pages/framework/PropertyViewPage.h"
 
@@ -23,6 +25,7 @@ class CSpeedReadingPage : public CPropertyViewPage {
     IDC_STOP = 1034,
     IDC_ACTIVITY = 1033,
     IDC_PASSAGE = 1031,
+    IDC_REACHED = 1035,
   };
   enum { kPageTurnTimer = 81, kActivityTimer = 82 };
   static constexpr int kMinRate = 60;
@@ -46,6 +49,19 @@ class CSpeedReadingPage : public CPropertyViewPage {
   WindowTimers* timers() const { return m_timers; }
   CRtfEdit* passage() const { return m_passage; }
 
+  // The last passage paced to its end: the rate chosen at its start and the
+  // rate reached, from the words on the lines paged past and the time from
+  // the start to the last page turn (0 until a passage ends).
+  const QByteArray& lesson() const { return m_lesson; }
+  int chosenRate() const { return m_startRate; }
+  int reachedRate() const { return m_reachedRate; }
+  int wordsPaced() const { return m_wordsPaced; }
+  static QString ReachedText(int reached, int chosen);
+
+ signals:
+  // A passage was paced to its end.
+  void passageFinished(const QByteArray& lesson, int chosenRate, int reachedRate);
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
@@ -58,11 +74,18 @@ class CSpeedReadingPage : public CPropertyViewPage {
   void CommitTypedRate();
   void OnSliderReleased();
   void TurnPage();
+  void ShowReached(const QString& text);
   void StepActivity();
 
   int m_nRate = 0;
   bool m_bPacing = false;
   bool m_bRatePending = false;  // the box holds typing not yet validated
+  QByteArray m_lesson;
+  int m_startLine = 0;
+  int m_startRate = 0;
+  int m_reachedRate = 0;
+  int m_wordsPaced = 0;
+  QElapsedTimer m_clock;
   WindowTimers* m_timers = nullptr;
   CSliderCtrl* m_slider = nullptr;
   CRtfEdit* m_passage = nullptr;

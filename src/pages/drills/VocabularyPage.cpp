@@ -11,6 +11,9 @@
 #include "pages/drills/ReviewBranchHost.h"
 #include "widgets/EmbossButton.h"
 #include "pages/framework/PropertyView.h"
+#include "media/SoundBuffer.h"
+#include "media/SoundPlayer.h"
+#include "users/BalloonWnd.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/strings.h"
@@ -46,6 +49,7 @@ void CVocabularyPage::DoDataExchange(CDataExchange* dx) {
   DDX_Radio(dx, IDC_AUTO, m_nMode);
   DDX_Radio(dx, IDC_SEQUENTIAL, m_nOrder);
   DDX_Check(dx, IDC_LOOP, m_nLoop);
+  DDX_Check(dx, IDC_SPEAK_EACH, m_nSpeakEach);
 }
 
 QByteArray CVocabularyPage::ReviewListPath(const QByteArray& userName) {
@@ -103,16 +107,81 @@ void CVocabularyPage::WriteReviewList() {
 }
 
 void CVocabularyPage::LoadLesson(const QByteArray& entryText) {
+  if (!m_unit.isEmpty() && m_cardsSeen > 0) emit wordUnitStudied(m_unit, m_cardsSeen, m_wordsSpoken);
+  CutOffSpeech();
   const int u = UnitNumber(entryText);
   if (u >= 1 && u <= kReviewUnits) m_flags.set(static_cast<size_t>(u - 1));
   m_words = WordList();
   m_shuffle.clear();
+  m_unit = entryText;
   QByteArray data;
-  if (WithFileErrorsReported([&] { data = ReadWholeFile("words\\" + entryText + ".zk"); })) m_words = ParseWordList(data);
+  m_unitRead = WithFileErrorsReported([&] { data = ReadWholeFile("words\\" + entryText + ".zk"); });
+  if (m_unitRead) m_words = ParseWordList(data);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   m_shuffle = ShuffleOrder(m_words.count(), [] { return std::rand(); });
   m_pos = 0;
+  m_seen.assign(static_cast<size_t>(m_words.count()), false);
+  m_cardsSeen = 0;
+  m_wordsSpoken = 0;
   RepaintIfShown();
+  OnCardChanged(-1, true);
+}
+
+CardCaption CVocabularyPage::Caption() const {
+  CardCaption c;
+  c.unit = cp936::toText(m_unit);
+  if (!m_words.empty()) {
+    c.position = m_pos;
+    c.count = m_words.count();
+  }
+  return c;
+}
+
+void CVocabularyPage::Pronounce() {
+  const int index = CurrentWordIndex();
+  if (index < 0) return;
+  CutOffSpeech();
+  if (!m_speaker) {
+    m_speaker = new speech::CSpeaker(m_speakerOptions, this);
+    connect(m_speaker, &speech::CSpeaker::spoken, this, &CVocabularyPage::OnSpoken);
+    connect(m_speaker, &speech::CSpeaker::failed, this, &CVocabularyPage::OnSpeechFailed);
+  }
+  m_speakingWord = m_words.words[static_cast<size_t>(index)].headword;
+  m_speaker->Speak(cp936::toText(m_speakingWord));
+}
+
+void CVocabularyPage::CutOffSpeech() {
+  if (m_speaker) m_speaker->Cancel();
+  if (!m_speakingWord.isEmpty() && CurrentSound() == m_speakingWord) StopSound();
+  m_speakingWord.clear();
+}
+
+void CVocabularyPage::OnSpoken(int request, const speech::Audio& audio) {
+  if (!m_speaker || request != m_speaker->lastRequest() || m_speakingWord.isEmpty()) return;
+  m_speechProblem.clear();
+  PlaySoundBufferAsync(speech::WavFile(audio), m_speakingWord);
+  ++m_wordsSpoken;
+  emit wordSpoken(m_speakingWord);
+}
+
+void CVocabularyPage::OnSpeechFailed(int request, const QString& why) {
+  if (!m_speaker || request != m_speaker->lastRequest()) return;
+  m_speechProblem = why;
+  m_speakingWord.clear();
+  QWidget* b = GetDlgItem(IDC_PRONOUNCE);
+  if (!b || !isVisible()) return;
+  // Below the button, as wide as a third of the page.
+  const QPoint at = b->mapToGlobal(QPoint(b->width() / 2, b->height()));
+  const QSize base = baseUnits();
+  ShowBalloon(at.x(), at.y(), QRect(0, 0, qMax(240, width() / 3), height()), base.width() + 5, base.height(),
+              cp936::fromText(why), font(), 5, false);
+}
+
+void CVocabularyPage::OnCardChanged(int previousIndex, bool byTimerOrLoad) {
+  const int index = CurrentWordIndex();
+  if (index == previousIndex && !(byTimerOrLoad && previousIndex < 0)) return;
+  CutOffSpeech();
+  if (byTimerOrLoad && m_nMode == 0 && m_nSpeakEach != 0 && index >= 0 && IsShown()) Pronounce();
 }
 
 int CVocabularyPage::CurrentWordIndex() const {
@@ -140,16 +209,20 @@ void CVocabularyPage::OnCommand(int id) {
       else OnManual();
       break;
     case IDC_SEQUENTIAL:
-    case IDC_RANDOM:
+    case IDC_RANDOM: {
+      const int before = CurrentWordIndex();
       CheckRadioInGroup(item<QAbstractButton>(id), {item<QAbstractButton>(IDC_SEQUENTIAL), item<QAbstractButton>(IDC_RANDOM)});
       UpdateData(true);
       // The position stays; the card on show becomes the other order's word there.
       RepaintIfShown();
+      OnCardChanged(before, false);
       break;
-    case IDC_LOOP: UpdateData(true); break;
+    }
+    case IDC_LOOP:
+    case IDC_SPEAK_EACH: UpdateData(true); break;
     case IDC_NEXT: OnNext(); break;
     case IDC_PREVIOUS: OnPrevious(); break;
-    case IDC_PRONOUNCE: break;  // no sound source for words
+    case IDC_PRONOUNCE: Pronounce(); break;
     default: break;
   }
 }
@@ -172,19 +245,26 @@ void CVocabularyPage::OnManual() {
 
 void CVocabularyPage::OnNext() {
   if (m_words.empty()) return;
+  const int before = CurrentWordIndex();
   m_pos = NextPosition(m_pos, m_words.count(), m_nLoop != 0);
   RepaintIfShown();
+  OnCardChanged(before, false);
 }
 
 void CVocabularyPage::OnPrevious() {
   if (m_words.empty()) return;
+  const int before = CurrentWordIndex();
   m_pos = PrevPosition(m_pos, m_words.count(), m_nLoop != 0);
   RepaintIfShown();
+  OnCardChanged(before, false);
 }
 
 void CVocabularyPage::OnTimer(int id) {
-  if (id != kCardTimer) return;
-  OnNext();
+  if (id != kCardTimer || m_words.empty()) return;
+  const int before = CurrentWordIndex();
+  m_pos = NextPosition(m_pos, m_words.count(), m_nLoop != 0);
+  RepaintIfShown();
+  OnCardChanged(before, true);
 }
 
 void CVocabularyPage::OnSliderReleased() {
@@ -195,14 +275,31 @@ void CVocabularyPage::OnSliderReleased() {
 void CVocabularyPage::paintEvent(QPaintEvent* e) {
   CPropertyViewPage::paintEvent(e);
   const int index = CurrentWordIndex();
-  if (index < 0) return;
+  if (index < 0) {
+    // A unit that was read but holds no word says so where its card would be.
+    if (m_unitRead && m_words.empty() && !m_unit.isEmpty()) {
+      QPainter p(this);
+      p.setFont(CellFont({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")}, 22));
+      p.setPen(QColor(0, 100, 180));
+      p.drawText(QPoint(60, 105 + 22), EmptyUnitText(m_unit));
+    }
+    return;
+  }
+  if (!m_seen[static_cast<size_t>(index)]) {
+    m_seen[static_cast<size_t>(index)] = true;
+    ++m_cardsSeen;
+  }
   QPainter p(this);
   p.setRenderHint(QPainter::TextAntialiasing);
   DrawCard(p, m_words.words[static_cast<size_t>(index)]);
 }
 
+QString CVocabularyPage::EmptyUnitText(const QByteArray& unit) {
+  return QStringLiteral("单元 %1 中没有单词。").arg(cp936::toText(unit));
+}
+
 void CVocabularyPage::DrawCard(QPainter& p, const WordEntry& w) {
-  const CardLayout card = LayoutCard(w, width());
+  const CardLayout card = LayoutCard(w, width(), Caption());
   p.setBackgroundMode(Qt::TransparentMode);
   for (const CardText& t : card.texts) {
     p.setFont(t.font);

@@ -6,8 +6,10 @@
 #include <QByteArray>
 #include <vector>
 
+#include "pages/drills/CardLayout.h"
 #include "pages/drills/WordList.h"
 #include "pages/framework/PropertyViewPage.h"
+#include "speech/Speaker.h"
 
 class CEmbossButton;
 class CSliderCtrl;
@@ -28,6 +30,7 @@ class CVocabularyPage : public CPropertyViewPage {
     IDC_SEQUENTIAL = 1017,
     IDC_RANDOM = 1018,
     IDC_PRONOUNCE = 1023,
+    IDC_SPEAK_EACH = 1024,
   };
   enum { kCardTimer = 1 };
   static constexpr int kMinInterval = 5000;
@@ -58,6 +61,35 @@ class CVocabularyPage : public CPropertyViewPage {
   // The review list path of the user: name + "_Folder\" + "renew.txt".
   static QByteArray ReviewListPath(const QByteArray& userName);
 
+  // "发音": speaks the headword of the card on show. A word still being
+  // spoken (or made) is cut off first; with no card nothing happens. When
+  // the word cannot be spoken a balloon at the button says why.
+  void Pronounce();
+  // The speech the page uses; options apply to the speaker made next.
+  void SetSpeakerOptions(const speech::SpeakerOptions& options) { m_speakerOptions = options; }
+  speech::CSpeaker* speaker() const { return m_speaker; }
+  // Why the last word could not be spoken; empty when it was.
+  const QString& speechProblem() const { return m_speechProblem; }
+  // The check box "自动发音": in auto mode each new card is spoken.
+  bool speakEachCard() const { return m_nSpeakEach != 0; }
+
+  // What the study of the unit on show comes to: its entry text, the
+  // different cards that were on screen and the words spoken since it was
+  // loaded.
+  const QByteArray& unit() const { return m_unit; }
+  int cardsSeen() const { return m_cardsSeen; }
+  int wordsSpoken() const { return m_wordsSpoken; }
+  // The unit's name and the card's place in it as the card shows them.
+  CardCaption Caption() const;
+  // What the page shows for a unit whose file holds no word.
+  static QString EmptyUnitText(const QByteArray& unit);
+
+ signals:
+  // A unit that was studied (a card of it on screen) is replaced by another.
+  void wordUnitStudied(const QByteArray& unit, int cardsSeen, int wordsSpoken);
+  // A word's sound has started.
+  void wordSpoken(const QByteArray& headword);
+
  protected:
   bool OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
@@ -75,6 +107,12 @@ class CVocabularyPage : public CPropertyViewPage {
   void RepaintIfShown();
   IReviewBranchHost* FindReviewHost() const;
   void DrawCard(QPainter& p, const WordEntry& w);
+  // The card on show changed (or may have): the word being spoken ends,
+  // and in auto mode with "自动发音" the new card is spoken.
+  void OnCardChanged(int previousIndex, bool byTimerOrLoad);
+  void CutOffSpeech();
+  void OnSpoken(int request, const speech::Audio& audio);
+  void OnSpeechFailed(int request, const QString& why);
 
   WordList m_words;
   int m_pos = 0;
@@ -90,4 +128,14 @@ class CVocabularyPage : public CPropertyViewPage {
   CEmbossButton* m_btnNext = nullptr;
   CEmbossButton* m_btnPrevious = nullptr;
   CEmbossButton* m_btnPronounce = nullptr;
+  int m_nSpeakEach = 0;
+  QByteArray m_unit;
+  bool m_unitRead = false;  // the unit's file was read (it may hold no word)
+  std::vector<bool> m_seen;
+  int m_cardsSeen = 0;
+  int m_wordsSpoken = 0;
+  speech::SpeakerOptions m_speakerOptions;
+  speech::CSpeaker* m_speaker = nullptr;
+  QByteArray m_speakingWord;  // the headword asked for last
+  QString m_speechProblem;
 };

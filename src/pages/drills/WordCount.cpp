@@ -38,3 +38,8 @@ int PageTurnTimerMs(int words, int rate) {
   const int ms = ReadingPeriodMs(words, rate);
   return ms < kMinTimerPeriodMs ? kMinTimerPeriodMs : ms;
 }
+
+int ReachedRate(int words, qint64 milliseconds) {
+  if (milliseconds <= 0 || words <= 0) return 0;
+  return static_cast<int>(double(words) * 60000.0 / double(milliseconds) + 0.5);
+}

@@ -23,3 +23,8 @@ int ReadingPeriodMs(int words, int rate);
 // shortest timer period, and bounded for rates of 0 or less (no rate at which
 // any text is read: the page waits for as long as a timer can).
 int PageTurnTimerMs(int words, int rate);
+
+// The rate reached: words read in milliseconds, in words per minute
+// (words * 60000 / milliseconds, rounded to the nearest whole number); 0
+// when no time has passed.
+int ReachedRate(int words, qint64 milliseconds);

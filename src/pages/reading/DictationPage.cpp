@@ -1,6 +1,13 @@
 #include "pages/reading/DictationPage.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
+#include <QShortcut>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
 
 #include "library/LessonPaths.h"
 #include "media/MediaPlayer2.h"
@@ -22,6 +29,15 @@ constexpr int kButtonIds[10] = {
     CDictationPage::IDC_PREV,  CDictationPage::IDC_NEXT,
 };
 
+// The check's colours: missed words, misspelled words and their typed forms,
+// and the backgrounds of the marks in the dictation box.
+const QColor kMissed(200, 0, 0);
+const QColor kMisspelled(214, 106, 0);
+const QColor kExtraBack(255, 218, 218);
+const QColor kMisspelledBack(255, 234, 204);
+
+QString KeyName(int key) { return QKeySequence(key).toString(QKeySequence::NativeText); }
+
 }  // namespace
 
 CDictationPage::CDictationPage(QWidget* parent)
@@ -38,6 +54,18 @@ CDictationPage::CDictationPage(QWidget* parent)
   BindControl(IDC_LIST, m_list);
   BindControl(IDC_PLAYER, m_player);
   for (int i = 0; i < 10; ++i) BindControl(kButtonIds[i], m_buttons[i]);
+  BindControl(IDC_CHECK, m_check);
+}
+
+const std::vector<CDictationPage::TransportKey>& CDictationPage::TransportKeys() {
+  // Function keys that neither the frame's accelerators (F6, Shift+F6), the
+  // page shortcuts (Ctrl with Tab, Page Up, Page Down, F4, F6) nor the text
+  // boxes use, so that they work while typing in the dictation box.
+  static const std::vector<TransportKey> keys{
+      {Qt::Key_F2, IDC_LOOP}, {Qt::Key_F3, IDC_PLAY},   {Qt::Key_F4, 0},          {Qt::Key_F5, IDC_PREV},
+      {Qt::Key_F7, IDC_NEXT}, {Qt::Key_F8, IDC_INSERT}, {Qt::Key_F12, IDC_CHECK},
+  };
+  return keys;
 }
 
 CDictationPage::~CDictationPage() { OnDestroy(); }
@@ -49,6 +77,26 @@ bool CDictationPage::OnInitDialog() {
     m_list->setSortingEnabled(false);
     // A double-click on a breakpoint loops its segment.
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { RegionLoop(); });
+  }
+  m_summary = item<QLabel>(IDC_SUMMARY);
+  if (m_summary) {
+    m_summary->setWordWrap(true);
+    m_summary->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  }
+  m_oneSegment = item<QCheckBox>(IDC_ONE_SEGMENT);
+  // Typing again takes the check's marks away. The box gets a new document
+  // on every load, so the box's own signal is the one to follow.
+  if (m_dictation) connect(m_dictation, &QTextEdit::textChanged, this, [this] { clearCheck(); });
+  for (const TransportKey& k : TransportKeys()) {
+    auto* shortcut = new QShortcut(QKeySequence(k.key), this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, command = k.command] { runKey(command); });
+    QWidget* shows = k.command ? GetDlgItem(k.command) : nullptr;
+    if (!k.command && m_player) shows = m_player->pauseButton();
+    if (shows) {
+      const QString what = k.command ? static_cast<QAbstractButton*>(shows)->text() : QStringLiteral("暂停/继续");
+      shows->setToolTip(QStringLiteral("%1（%2）").arg(what, KeyName(k.key)));
+    }
   }
   return CPropertyViewPage::OnInitDialog();
 }
@@ -74,8 +122,10 @@ void CDictationPage::OnInitialUpdate() {
     m_loadedBreakpoints.clear();
     m_dictation->SetRtf(QByteArray());
     m_textWatch.Reset(*m_dictation);
+    clearCheck();
     m_answer->SetRtf(QByteArray());
   });
+  stopSegmentWatch();
   ApplyReadingStyle(*m_answer);
   ApplyReadingStyle(*m_dictation);
   enableControls(false);
@@ -84,6 +134,8 @@ void CDictationPage::OnInitialUpdate() {
 void CDictationPage::enableControls(bool on) {
   for (CEmbossButton* b : m_buttons)
     if (b) b->setEnabled(on);
+  if (m_check) m_check->setEnabled(on);
+  if (m_oneSegment) m_oneSegment->setEnabled(on);
   if (m_list) m_list->setEnabled(on);
 }
 
@@ -133,6 +185,8 @@ void CDictationPage::showLesson(const QByteArray& name, const SheetSession::Save
   if (name.isEmpty()) {
     m_list->clear();
     m_loadedBreakpoints.clear();
+    clearCheck();
+    stopSegmentWatch();
     return;
   }
   // A name whose files would lie outside the library (the index list is
@@ -161,20 +215,24 @@ void CDictationPage::showLesson(const QByteArray& name, const SheetSession::Save
   }
   enableControls(true);
   m_list->setFocus();  // a list still disabled at the first load took no focus
+  clearCheck();
   m_answer->SetRtf(QByteArray());
   ScrollToTop(*m_dictation);
   endLoop();
+  stopSegmentWatch();
 }
 
 void CDictationPage::OnDestroy() {
   if (m_destroyed) return;
   m_destroyed = true;
   endLoop();
+  stopSegmentWatch();
   m_session.Close();
 }
 
 bool CDictationPage::OnKillActive() {
   endLoop();
+  stopSegmentWatch();
   IMediaPlayer* p = player();
   if (p && p->GetPlayState() == IMediaPlayer::mpPlaying) p->Stop();
   return CPropertyViewPage::OnKillActive();
@@ -194,25 +252,38 @@ void CDictationPage::OnCommand(int id) {
     case IDC_RIGHT: NudgeRight(); break;
     case IDC_PREV: SelectPreviousSegment(); break;
     case IDC_NEXT: SelectNextSegment(); break;
+    case IDC_CHECK: CheckDictation(); break;
+    case IDC_ONE_SEGMENT: SetOneSegmentMode(m_oneSegment && m_oneSegment->isChecked()); break;
     default: break;
   }
 }
 
 void CDictationPage::ShowAnswers() {
+  clearCheck();
   WithFileErrorsReported(
       [&] { LoadRtfFile(*m_answer, lesson::DictationTranscript(lesson()), RtfOpen::CreateIfMissing); });
 }
 
-void CDictationPage::HideAnswers() { m_answer->SetRtf(QByteArray()); }
+void CDictationPage::HideAnswers() {
+  clearCheck();
+  m_answer->SetRtf(QByteArray());
+}
 
 void CDictationPage::endLoop() {
   if (!m_looping) return;
   m_looping = false;
+  m_loopSuspended = false;
+  m_loopResumed = false;
   m_timers.KillTimer(kLoopTimer);
+}
+
+double CDictationPage::segmentEnd(int index) const {
+  return index < m_list->count() - 1 ? itemTime(index + 1) : m_duration;
 }
 
 void CDictationPage::RegionLoop() {
   endLoop();
+  stopSegmentWatch();
   const int n = m_list->count();
   if (n == 0) return;
   const int i = SelectedIndex();
@@ -222,13 +293,35 @@ void CDictationPage::RegionLoop() {
     p->Play();
     p->SetCurrentPosition(m_loopStart);
   }
-  const double end = i < n - 1 ? itemTime(i + 1) : m_duration;
-  m_timers.SetTimer(kLoopTimer, breakpoints::LoopPeriodMs(m_loopStart, end));
+  m_loopEnd = segmentEnd(i);
+  m_loopPeriod = breakpoints::LoopPeriodMs(m_loopStart, m_loopEnd);
+  m_timers.SetTimer(kLoopTimer, m_loopPeriod);
+  m_loopClock.start();
+  m_loopDueMs = m_loopPeriod;
   m_looping = true;
 }
 
 void CDictationPage::OnTimer(int id) {
+  if (id == kSegmentEndTimer) {
+    // One segment plays: pause it once it reaches its end.
+    IMediaPlayer* p = player();
+    const long state = p ? p->GetPlayState() : IMediaPlayer::mpStopped;
+    if (!m_segmentEnd || state == IMediaPlayer::mpStopped) {
+      stopSegmentWatch();
+    } else if (state == IMediaPlayer::mpPlaying && p->GetCurrentPosition() >= *m_segmentEnd) {
+      p->Pause();
+      stopSegmentWatch();
+    }
+    return;
+  }
   if (id != kLoopTimer) return;
+  if (m_loopResumed) {
+    // A resumed loop ran the rest of its period; whole periods follow.
+    m_loopResumed = false;
+    m_timers.SetTimer(kLoopTimer, m_loopPeriod);
+  }
+  m_loopClock.start();
+  m_loopDueMs = m_loopPeriod;
   // Start the segment again; the period and the start are those the loop
   // began with.
   if (IMediaPlayer* p = player()) {
@@ -240,6 +333,11 @@ void CDictationPage::OnTimer(int id) {
 
 void CDictationPage::NormalPlay() {
   endLoop();
+  if (oneSegmentMode()) {
+    if (m_list->count() > 0) playSegmentOnce(SelectedIndex());
+    return;
+  }
+  stopSegmentWatch();
   IMediaPlayer* p = player();
   if (!p || p->GetPlayState() == IMediaPlayer::mpPlaying) return;
   if (m_list->count() == 0) return;
@@ -298,6 +396,7 @@ void CDictationPage::SelectNextSegment() {
   select(i + 1);
   IMediaPlayer* p = player();
   if (p && p->GetPlayState() == IMediaPlayer::mpPlaying && m_looping) RegionLoop();
+  else if (oneSegmentMode()) playSegmentOnce(i + 1);
 }
 
 void CDictationPage::SelectPreviousSegment() {
@@ -307,4 +406,167 @@ void CDictationPage::SelectPreviousSegment() {
   select(i - 1);
   IMediaPlayer* p = player();
   if (p && p->GetPlayState() == IMediaPlayer::mpPlaying && m_looping) RegionLoop();
+  else if (oneSegmentMode()) playSegmentOnce(i - 1);
+}
+
+// --- keys, pause, one segment at a time ---------------------------------------
+
+void CDictationPage::runKey(int command) {
+  // The keys do what their buttons do, and nothing before the first lesson.
+  if (!m_list->isEnabled()) return;
+  // The commands give the list the focus; a key pressed while typing leaves
+  // the caret in the dictation box.
+  const bool typing = m_dictation && m_dictation->hasFocus();
+  if (command == 0) TogglePause();
+  else OnCommand(command);
+  if (typing) m_dictation->setFocus();
+}
+
+void CDictationPage::TogglePause() {
+  IMediaPlayer* p = player();
+  if (!p || lesson().isEmpty()) return;
+  switch (p->GetPlayState()) {
+    case IMediaPlayer::mpPlaying:
+      p->Pause();
+      if (m_looping && !m_loopSuspended) {
+        // The loop waits with the playback instead of starting it again,
+        // keeping what was left of its period.
+        m_loopDueMs = std::max<qint64>(1, m_loopDueMs - m_loopClock.elapsed());
+        m_timers.KillTimer(kLoopTimer);
+        m_loopSuspended = true;
+      }
+      break;
+    case IMediaPlayer::mpPaused:
+      p->Play();
+      if (m_looping && m_loopSuspended) {
+        // The segment plays on to its end, then restarts as before.
+        m_loopSuspended = false;
+        m_timers.SetTimer(kLoopTimer, int(std::min<qint64>(m_loopDueMs, INT_MAX)));
+        m_loopClock.start();
+        m_loopResumed = true;
+      }
+      break;
+    default:
+      if (m_looping) RegionLoop();
+      else NormalPlay();
+      break;
+  }
+}
+
+bool CDictationPage::oneSegmentMode() const { return m_oneSegment && m_oneSegment->isChecked(); }
+
+void CDictationPage::SetOneSegmentMode(bool on) {
+  if (m_oneSegment) m_oneSegment->setChecked(on);
+  if (!on) stopSegmentWatch();
+}
+
+void CDictationPage::playSegmentOnce(int index) {
+  endLoop();
+  IMediaPlayer* p = player();
+  if (!p) return;
+  p->SetFileName(recording());
+  p->Play();
+  p->SetCurrentPosition(itemTime(index));
+  m_segmentEnd = segmentEnd(index);
+  m_timers.SetTimer(kSegmentEndTimer, kSegmentWatchMs);
+}
+
+void CDictationPage::stopSegmentWatch() {
+  m_segmentEnd.reset();
+  m_timers.KillTimer(kSegmentEndTimer);
+}
+
+// --- the check ---------------------------------------------------------------
+
+QString CDictationPage::summaryText() const { return m_summary ? m_summary->text() : QString(); }
+
+void CDictationPage::showSummary(const QString& text) {
+  if (!m_summary) return;
+  m_summary->setText(text);
+  m_summary->setToolTip(text);
+}
+
+void CDictationPage::clearCheck() {
+  if (!m_checkShown && summaryText().isEmpty()) return;
+  showSummary(QString());
+  if (m_checkShown) {
+    m_checkShown = false;
+    m_dictation->setExtraSelections({});
+    m_answer->SetRtf(m_checkedTranscript);  // the transcript without the marks
+    m_checkedTranscript.clear();
+  }
+}
+
+void CDictationPage::CheckDictation() {
+  if (lesson().isEmpty()) return;
+  clearCheck();
+  // The transcript is read, never created: a missing one is said so.
+  const QByteArray path = lesson::DictationTranscript(lesson());
+  QByteArray transcriptRtf;
+  try {
+    transcriptRtf = ReadWholeFile(path);
+  } catch (const FileError& e) {
+    m_answer->SetRtf(QByteArray());
+    showSummary(e.cause() == FileCause::FileNotFound
+                    ? QStringLiteral("没有找到原文 %1，无法检查。").arg(PathForDisplay(path))
+                    : e.message());
+    return;
+  }
+  m_answer->SetRtf(transcriptRtf);
+  // Raw text: its offsets are the documents' own positions.
+  const QString transcript = m_answer->document()->toRawText();
+  const QString typed = m_dictation->document()->toRawText();
+  const dictation::Result r = dictation::Compare(transcript, typed);
+
+  // The transcript is marked from its end, so that a typed form written in
+  // leaves the positions before it as they were.
+  QTextCursor c(m_answer->document());
+  c.beginEditBlock();
+  for (int t = int(r.transcript.size()) - 1; t >= 0; --t) {
+    const dictation::Mark mark = r.transcriptMarks[t];
+    if (mark == dictation::Mark::Correct) continue;
+    const dictation::Word& w = r.transcript[t];
+    c.setPosition(w.start);
+    c.setPosition(w.start + w.length, QTextCursor::KeepAnchor);
+    QTextCharFormat f;
+    f.setForeground(mark == dictation::Mark::Missing ? kMissed : kMisspelled);
+    f.setFontWeight(QFont::Bold);
+    c.mergeCharFormat(f);
+    if (mark == dictation::Mark::Misspelled) {
+      const dictation::Word& y = r.typed[r.transcriptPartner[t]];
+      c.setPosition(w.start + w.length);
+      QTextCharFormat g = c.charFormat();
+      g.setForeground(kMisspelled);
+      g.setFontWeight(QFont::Normal);
+      g.setFontItalic(true);
+      c.insertText(QStringLiteral("(%1)").arg(typed.mid(y.start, y.length)), g);
+    }
+  }
+  c.endEditBlock();
+
+  // The dictation box keeps its text and its formatting: its marks are extra
+  // selections, which the box draws but does not hold.
+  QList<QTextEdit::ExtraSelection> marks;
+  for (size_t k = 0; k < r.typed.size(); ++k) {
+    const dictation::Mark mark = r.typedMarks[k];
+    if (mark == dictation::Mark::Correct) continue;
+    QTextEdit::ExtraSelection m;
+    m.cursor = QTextCursor(m_dictation->document());
+    m.cursor.setPosition(r.typed[k].start);
+    m.cursor.setPosition(r.typed[k].start + r.typed[k].length, QTextCursor::KeepAnchor);
+    const bool extra = mark == dictation::Mark::Extra;
+    m.format.setForeground(extra ? kMissed : kMisspelled);
+    m.format.setBackground(extra ? kExtraBack : kMisspelledBack);
+    m.format.setFontStrikeOut(extra);
+    marks << m;
+  }
+  m_dictation->setExtraSelections(marks);
+
+  m_checkedTranscript = transcriptRtf;
+  m_checkShown = true;
+  showSummary(dictation::Summary(r));
+  if (r.figures.words > 0) {
+    m_lastCheck = CheckRecord{lesson(), r.figures};
+    emit dictationChecked(lesson(), r.figures.accuracy, r.figures.words);
+  }
 }

@@ -4,10 +4,13 @@
 // time, types what is heard and compares it with the transcript. The text
 // and the breakpoints are kept per user and lesson in the user folder.
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <climits>
 #include <cmath>
+#include <optional>
 
+#include "library/DictationCheck.h"
 #include "pages/framework/PropertyViewPage.h"
 #include "pages/reading/SheetSession.h"
 #include "platform/file.h"
@@ -18,6 +21,8 @@ class CEmbossButton;
 class CMediaPlayer2;
 class CRtfEdit;
 class IMediaPlayer;
+class QCheckBox;
+class QLabel;
 class QListWidget;
 
 // The breakpoint list as plain data: each breakpoint is the text of one list
@@ -92,8 +97,14 @@ class CDictationPage : public CPropertyViewPage {
     IDC_NEXT = 1021,
     IDC_PLAYER = 1078,
     IDC_LIST = 1080,
+    IDC_CHECK = 1081,
+    IDC_SUMMARY = 1082,
+    IDC_ONE_SEGMENT = 1083,
   };
   static constexpr int kLoopTimer = 11;
+  // While one segment plays on its own: watches for the segment's end.
+  static constexpr int kSegmentEndTimer = 12;
+  static constexpr int kSegmentWatchMs = 10;
   static constexpr double kNudge = 0.5;
 
   explicit CDictationPage(QWidget* parent = nullptr);
@@ -120,6 +131,39 @@ class CDictationPage : public CPropertyViewPage {
   void SelectNextSegment();
   void OnTimer(int id);
 
+  // Compares the typed text with the transcript: the transcript shows in the
+  // answer box with the missed words red and the misspelled ones orange (the
+  // typed form beside them), the extra typed words are marked in the
+  // dictation box, and the summary line gives the figures. Nothing of the
+  // typed text changes; the marks go when the text is typed on or another
+  // lesson opens.
+  void CheckDictation();
+  // Pauses playback, or resumes it where it paused; a paused loop goes on
+  // from there. When stopped it plays as the play command does.
+  void TogglePause();
+  // One segment at a time: playing, and selecting the next or previous
+  // segment, plays the selected segment once and pauses at its end.
+  void SetOneSegmentMode(bool on);
+  bool oneSegmentMode() const;
+  bool playingOneSegment() const { return m_segmentEnd.has_value(); }
+
+  // The figures of the last check that had words to check, with its lesson.
+  struct CheckRecord {
+    QByteArray lesson;
+    dictation::Figures figures;
+  };
+  const std::optional<CheckRecord>& lastCheck() const { return m_lastCheck; }
+  bool checkShown() const { return m_checkShown; }
+  QString summaryText() const;
+
+  // The keys of the page's commands, which work wherever the focus is on
+  // the page (the dictation box too).
+  struct TransportKey {
+    int key;
+    int command;  // a control id, or 0 for pause and resume
+  };
+  static const std::vector<TransportKey>& TransportKeys();
+
   // State, for the program's own checks and for tests.
   const QByteArray& lesson() const { return m_session.lesson(); }
   double duration() const { return m_duration; }
@@ -137,6 +181,13 @@ class CDictationPage : public CPropertyViewPage {
   QListWidget* m_list = nullptr;
   CMediaPlayer2* m_player = nullptr;
   CEmbossButton* m_buttons[10] = {};
+  CEmbossButton* m_check = nullptr;
+  QLabel* m_summary = nullptr;
+  QCheckBox* m_oneSegment = nullptr;
+
+ signals:
+  // A check compared the typed text with a transcript that had words.
+  void dictationChecked(const QByteArray& lesson, double accuracy, int words);
 
  protected:
   bool OnInitDialog() override;
@@ -152,6 +203,12 @@ class CDictationPage : public CPropertyViewPage {
   QByteArray itemText(int index) const;
   double itemTime(int index) const { return breakpoints::Time(itemText(index)); }
   QByteArray recording() const;
+  double segmentEnd(int index) const;
+  void playSegmentOnce(int index);
+  void stopSegmentWatch();
+  void runKey(int command);
+  void clearCheck();
+  void showSummary(const QString& text);
 
   // The lesson open (its text and breakpoints), and the user it was opened
   // for; what the text box and the list showed at the load.
@@ -161,6 +218,16 @@ class CDictationPage : public CPropertyViewPage {
   double m_duration = 0;
   double m_loopStart = 0;
   bool m_looping = false;
+  double m_loopEnd = 0;
+  int m_loopPeriod = 0;
+  bool m_loopSuspended = false;    // looping, paused by the pause key
+  bool m_loopResumed = false;      // the timer runs the rest of a period
+  QElapsedTimer m_loopClock;       // since the loop timer was last set or ticked
+  qint64 m_loopDueMs = 0;          // when, on that clock, the next tick comes
+  std::optional<double> m_segmentEnd;  // one segment plays and pauses here
+  bool m_checkShown = false;
+  QByteArray m_checkedTranscript;  // the transcript's RTF the marks are on
+  std::optional<CheckRecord> m_lastCheck;
   bool m_destroyed = false;
   WindowTimers m_timers;
   IMediaPlayer* standIn_ = nullptr;

@@ -1,11 +1,11 @@
-// Draws the splash picture, bitmap 157: 565 x 403 pixels, everything outside
-// the outline in the key colour magenta RGB(255,0,255) so that the splash
-// window is cut to the picture's shape. Build and run by hand when the
-// picture should change:
-//   g++ -std=c++20 -fPIC make_splash_157.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/mksplash
-//   QT_QPA_PLATFORM=offscreen /tmp/mksplash ../../../res/images/splash_157.png
+// The splash picture, bitmap 157: 565 x 403 pixels, everything outside the
+// outline in the key colour magenta RGB(255,0,255) so that the splash window
+// is cut to the picture's shape. The picture is drawn on its own, without
+// the key, and then cut along the outline pixel by pixel: no pixel of the
+// picture is ever blended with the key, so its edge has no magenta specks.
+#include "splash_art.h"
+
 #include <QFont>
-#include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,15 +13,13 @@
 #include <QRadialGradient>
 #include <cmath>
 
-int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
-  const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("splash_157.png");
-  const int W = 565, H = 403;
-  QImage img(W, H, QImage::Format_RGB32);
-  img.fill(QColor(255, 0, 255));
+namespace {
 
-  // The outline: a card with rounded corners and a wavy lower edge, a round
-  // badge standing out above its left part and a tab on the right.
+constexpr int W = 565, H = 403;
+
+// The outline: a card with rounded corners and a wavy lower edge, a round
+// badge standing out above its left part and a tab on the right.
+QPainterPath Outline() {
   QPainterPath card;
   card.moveTo(40, 70);
   card.lineTo(W - 60, 70);
@@ -38,17 +36,16 @@ int main(int argc, char** argv) {
   badge.addEllipse(QPointF(118, 78), 74, 74);
   QPainterPath tab;
   tab.addRoundedRect(QRectF(W - 190, 30, 150, 60), 18, 18);
-  const QPainterPath shape = card.united(badge).united(tab);
+  return card.united(badge).united(tab);
+}
 
+// Everything inside the outline, drawn over the whole image.
+void PaintPicture(QImage& img) {
   QPainter p(&img);
-  // Outline pixels are either key or picture: no blending at the edge.
-  p.setRenderHint(QPainter::Antialiasing, false);
   QLinearGradient bg(0, 30, 0, H);
   bg.setColorAt(0, QColor(24, 74, 150));
   bg.setColorAt(1, QColor(8, 30, 72));
-  p.fillPath(shape, bg);
-
-  p.setClipPath(shape);
+  p.fillRect(img.rect(), bg);
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   // Ruled lines like an exercise book.
@@ -116,7 +113,29 @@ int main(int argc, char** argv) {
              QString::fromUtf8("听力 · 词汇 · 语法 · 阅读 · 完形 · 作文 · 真题"));
   p.setPen(QPen(QColor(255, 214, 110), 2));
   p.drawLine(160, 240, 440, 240);
-  p.end();
+}
 
-  return img.save(out) ? 0 : 1;
+}  // namespace
+
+QImage SplashPicture() {
+  QImage picture(W, H, QImage::Format_RGB32);
+  PaintPicture(picture);
+  // The outline as whole pixels: a pixel is the picture's when its centre
+  // lies in the outline, else the key's.
+  QImage inside(W, H, QImage::Format_Grayscale8);
+  inside.fill(0);
+  {
+    QPainter p(&inside);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillPath(Outline(), Qt::white);
+  }
+  QImage img(W, H, QImage::Format_RGB32);
+  const QRgb key = qRgb(255, 0, 255);
+  for (int y = 0; y < H; ++y) {
+    const uchar* in = inside.constScanLine(y);
+    const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    QRgb* to = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < W; ++x) to[x] = in[x] ? from[x] : key;
+  }
+  return img;
 }

@@ -1,0 +1,295 @@
+#include "app/StudyRecordWnd.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScatterSeries>
+#include <QTabWidget>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "platform/codepage.h"
+#include "platform/msgbox.h"
+
+namespace {
+
+constexpr int kCell = 14;
+constexpr int kGap = 3;
+constexpr int kLeft = 22;  // room for the weekday labels
+constexpr int kTop = 16;   // room for the month labels
+
+const QColor kShades[5] = {QColor(222, 225, 230), QColor(198, 228, 139), QColor(123, 201, 111),
+                           QColor(35, 154, 59), QColor(25, 97, 39)};
+
+}  // namespace
+
+CStudyCalendar::CStudyCalendar(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }
+
+void CStudyCalendar::SetDays(const QMap<QDate, DayActivity>& days, QDate today) {
+  m_days = days;
+  m_today = today;
+  // The last column holds this week; the grid starts on the Monday 11 weeks before.
+  m_firstMonday = today.addDays(-(today.dayOfWeek() - 1)).addDays(-7 * (kWeeks - 1));
+  m_maxEvents = 0;
+  for (auto it = days.begin(); it != days.end(); ++it)
+    if (it.key() >= m_firstMonday && it.key() <= today) m_maxEvents = std::max(m_maxEvents, it->events);
+  update();
+}
+
+QDate CStudyCalendar::CellDate(int column, int row) const { return m_firstMonday.addDays(7 * column + row); }
+
+int CStudyCalendar::Level(QDate d) const {
+  const int n = m_days.value(d).events;
+  if (n <= 0 || m_maxEvents <= 0) return 0;
+  // Quarters of the busiest day: every day with study is at least level 1.
+  return std::clamp((n * 4 + m_maxEvents - 1) / m_maxEvents, 1, 4);
+}
+
+QSize CStudyCalendar::sizeHint() const {
+  return {kLeft + kWeeks * (kCell + kGap), kTop + 7 * (kCell + kGap) + 18};
+}
+
+QRect CStudyCalendar::cellRect(int column, int row) const {
+  return {kLeft + column * (kCell + kGap), kTop + row * (kCell + kGap), kCell, kCell};
+}
+
+void CStudyCalendar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  QFont small = font();
+  small.setPixelSize(10);
+  p.setFont(small);
+  p.setPen(QColor(100, 100, 100));
+  const QString weekdays[7] = {QStringLiteral("一"), {}, QStringLiteral("三"), {}, QStringLiteral("五"), {}, {}};
+  for (int r = 0; r < 7; ++r)
+    if (!weekdays[r].isEmpty()) p.drawText(QRect(0, cellRect(0, r).top(), kLeft - 4, kCell), Qt::AlignRight | Qt::AlignVCenter, weekdays[r]);
+  int lastMonth = -1;
+  int lastLabel = -3;
+  for (int c = 0; c < kWeeks; ++c) {
+    const QDate monday = CellDate(c, 0);
+    // A month is named above its first week, unless that is too close to the last name.
+    if (monday.month() != lastMonth && c - lastLabel >= 3) {
+      lastLabel = c;
+      p.setPen(QColor(100, 100, 100));
+      p.drawText(QRect(cellRect(c, 0).left(), 0, 40, kTop - 2), Qt::AlignLeft | Qt::AlignBottom,
+                 QStringLiteral("%1月").arg(monday.month()));
+      lastMonth = monday.month();
+    }
+    for (int r = 0; r < 7; ++r) {
+      const QDate d = CellDate(c, r);
+      if (d > m_today) continue;
+      p.setPen(d == m_today ? QPen(QColor(60, 60, 60), 1) : Qt::NoPen);
+      p.setBrush(kShades[Level(d)]);
+      p.drawRoundedRect(QRectF(cellRect(c, r)).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    }
+  }
+  // The legend: "少" five shades "多".
+  const int y = kTop + 7 * (kCell + kGap) + 4;
+  int x = width() - 5 * (10 + 2) - 20;
+  p.setPen(QColor(100, 100, 100));
+  p.drawText(QRect(x - 18, y, 16, 10), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("少"));
+  for (int i = 0; i < 5; ++i) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(kShades[i]);
+    p.drawRoundedRect(QRectF(x + i * 12, y, 10, 10), 2, 2);
+  }
+  p.setPen(QColor(100, 100, 100));
+  p.drawText(QRect(x + 5 * 12 + 2, y, 16, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("多"));
+}
+
+bool CStudyCalendar::event(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    for (int c = 0; c < kWeeks; ++c)
+      for (int r = 0; r < 7; ++r)
+        if (cellRect(c, r).contains(help->pos()) && CellDate(c, r) <= m_today) {
+          const QDate d = CellDate(c, r);
+          const DayActivity a = m_days.value(d);
+          QString text = d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("：");
+          text += a.events ? QStringLiteral("%1 次学习").arg(a.events) : QStringLiteral("没有学习");
+          if (a.minutes >= 1) text += QStringLiteral("，听力 %1 分钟").arg(qRound(a.minutes));
+          QToolTip::showText(help->globalPos(), text, this);
+          return true;
+        }
+    QToolTip::hideText();
+    e->ignore();
+    return true;
+  }
+  return QWidget::event(e);
+}
+
+CStudyRecordWnd::CStudyRecordWnd(const QByteArray& user, const history::ReadResult& history,
+                                 const QList<StudyModule>& modules, Opener open, QWidget* parent)
+    : QDialog(parent), m_user(user), m_events(history.events), m_open(std::move(open)) {
+  setWindowTitle(QStringLiteral("学习记录 - %1").arg(cp936::toText(user)));
+  m_record = ComputeStudyRecord(history, modules);
+
+  auto* layout = new QVBoxLayout(this);
+  m_summary = new QLabel(this);
+  m_summary->setWordWrap(true);
+  if (m_record.eventCount == 0) {
+    m_summary->setText(QStringLiteral("还没有学习记录。做完一次语法练习、听写检查或速读之后，这里会显示你每天学了什么、"
+                                      "成绩怎样变化、哪些课还需要复习。"));
+  } else {
+    int daysInWindow = 0;
+    const QDate today = QDate::currentDate();
+    for (auto it = m_record.days.begin(); it != m_record.days.end(); ++it)
+      if (it.key().daysTo(today) < 7 * CStudyCalendar::kWeeks) ++daysInWindow;
+    m_summary->setText(QStringLiteral("最近 12 周学习了 %1 天，共 %2 条记录。").arg(daysInWindow).arg(m_record.eventCount));
+  }
+  if (m_record.skipped > 0)
+    m_summary->setText(m_summary->text() + QStringLiteral("（有 %1 行记录无法读取，已跳过。）").arg(m_record.skipped));
+  layout->addWidget(m_summary);
+
+  auto* top = new QHBoxLayout;
+  auto* calBox = new QGroupBox(QStringLiteral("学习日历（最近 12 周）"), this);
+  auto* calLayout = new QVBoxLayout(calBox);
+  m_calendar = new CStudyCalendar(calBox);
+  m_calendar->SetDays(m_record.days, QDate::currentDate());
+  calLayout->addWidget(m_calendar);
+  top->addWidget(calBox);
+  top->addWidget(makeWeakList(), 1);
+  layout->addLayout(top);
+
+  m_tabs = new QTabWidget(this);
+  m_drill = new QLineSeries(this);
+  m_drill->setName(QStringLiteral("答对比例"));
+  m_drill->append(m_record.drillScores);
+  m_dictation = new QLineSeries(this);
+  m_dictation->setName(QStringLiteral("正确率"));
+  m_dictation->append(m_record.dictationAccuracy);
+  m_chosen = new QLineSeries(this);
+  m_chosen->setName(QStringLiteral("选定速度"));
+  m_chosen->append(m_record.chosenRates);
+  m_reached = new QLineSeries(this);
+  m_reached->setName(QStringLiteral("实际速度"));
+  m_reached->append(m_record.reachedRates);
+  double maxRate = 100;
+  for (const QPointF& pt : m_record.chosenRates + m_record.reachedRates) maxRate = std::max(maxRate, pt.y());
+  m_tabs->addTab(makeChart(QStringLiteral("语法练习得分"), QStringLiteral("%"), {m_drill}, 100),
+                 QStringLiteral("语法练习"));
+  m_tabs->addTab(makeChart(QStringLiteral("听写正确率"), QStringLiteral("%"), {m_dictation}, 100),
+                 QStringLiteral("听写"));
+  m_tabs->addTab(makeChart(QStringLiteral("阅读速度"), QStringLiteral("词/分钟"), {m_chosen, m_reached},
+                           std::ceil(maxRate / 50) * 50),
+                 QStringLiteral("速读"));
+
+  m_untouched = new QTreeWidget(this);
+  m_untouched->setHeaderHidden(true);
+  int untouchedTotal = 0;
+  for (const StudyModule& m : m_record.untouched) {
+    if (m.lessons.isEmpty()) continue;
+    auto* item = new QTreeWidgetItem(m_untouched, {QStringLiteral("%1（%2 课未学）").arg(m.name).arg(m.lessons.size())});
+    for (const StudyLesson& l : m.lessons) new QTreeWidgetItem(item, {cp936::toText(l.lesson)});
+    untouchedTotal += m.lessons.size();
+  }
+  if (untouchedTotal == 0) new QTreeWidgetItem(m_untouched, {QStringLiteral("每个模块的课都学过了。")});
+  m_tabs->addTab(m_untouched, QStringLiteral("未学内容（%1）").arg(untouchedTotal));
+  layout->addWidget(m_tabs, 1);
+
+  auto* buttons = new QHBoxLayout;
+  auto* exportButton = new QPushButton(QStringLiteral("导出 CSV…"), this);
+  exportButton->setEnabled(!m_events.isEmpty());
+  connect(exportButton, &QPushButton::clicked, this, [this] {
+    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("导出学习记录"),
+                                                      cp936::toText(m_user) + QStringLiteral("-学习记录.csv"),
+                                                      QStringLiteral("CSV 文件 (*.csv)"));
+    if (!name.isEmpty()) ExportCsv(name);
+  });
+  auto* close = new QPushButton(QStringLiteral("关闭"), this);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  buttons->addWidget(exportButton);
+  buttons->addStretch(1);
+  buttons->addWidget(close);
+  layout->addLayout(buttons);
+  resize(820, 640);
+}
+
+QWidget* CStudyRecordWnd::makeWeakList() {
+  auto* box = new QGroupBox(QStringLiteral("最需要复习的课"), this);
+  auto* grid = new QGridLayout(box);
+  if (m_record.weakest.isEmpty()) {
+    auto* none = new QLabel(QStringLiteral("做过练习、听写检查或速读之后，成绩最弱的五课会列在这里。"), box);
+    none->setWordWrap(true);
+    grid->addWidget(none, 0, 0);
+    return box;
+  }
+  int row = 0;
+  for (const WeakLesson& w : m_record.weakest) {
+    grid->addWidget(new QLabel(StudyPageName(w.lesson.page), box), row, 0);
+    auto* name = new QLabel(cp936::toText(w.lesson.lesson), box);
+    name->setToolTip(name->text());
+    grid->addWidget(name, row, 1);
+    grid->addWidget(new QLabel(QStringLiteral("%1%").arg(qRound(w.score * 100)), box), row, 2);
+    grid->addWidget(new QLabel(QDateTime::fromSecsSinceEpoch(w.time).toString(QStringLiteral("MM-dd")), box), row, 3);
+    auto* open = new QPushButton(QStringLiteral("打开"), box);
+    const StudyLesson lesson = w.lesson;
+    connect(open, &QPushButton::clicked, this, [this, lesson] {
+      if (m_open) m_open(lesson.page, lesson.lesson);
+      accept();
+    });
+    grid->addWidget(open, row, 4);
+    m_openButtons.append(open);
+    ++row;
+  }
+  grid->setColumnStretch(1, 1);
+  return box;
+}
+
+QWidget* CStudyRecordWnd::makeChart(const QString& title, const QString& unit, std::initializer_list<QLineSeries*> series,
+                                    double maxY) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  chart->legend()->setVisible(series.size() > 1);
+  auto* x = new QDateTimeAxis;
+  x->setFormat(QStringLiteral("MM-dd"));
+  x->setTitleText(QStringLiteral("日期"));
+  auto* y = new QValueAxis;
+  y->setRange(0, maxY);
+  y->setLabelFormat(QStringLiteral("%d"));
+  y->setTitleText(unit);
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  qint64 first = 0, last = 0;
+  for (QLineSeries* s : series) {
+    s->setPointsVisible(true);
+    chart->addSeries(s);
+    s->attachAxis(x);
+    s->attachAxis(y);
+    for (const QPointF& pt : s->points()) {
+      const auto t = qint64(pt.x());
+      if (!first || t < first) first = t;
+      last = std::max(last, t);
+    }
+  }
+  if (!first) {
+    const QDateTime now = QDateTime::currentDateTime();
+    x->setRange(now.addDays(-7 * CStudyCalendar::kWeeks), now);
+  } else {
+    // A day on either side, so that a single point is not on the frame.
+    x->setRange(QDateTime::fromMSecsSinceEpoch(first).addDays(-1), QDateTime::fromMSecsSinceEpoch(last).addDays(1));
+  }
+  auto* view = new QChartView(chart, this);
+  view->setRenderHint(QPainter::Antialiasing);
+  return view;
+}
+
+bool CStudyRecordWnd::ExportCsv(const QString& fileName) {
+  QSaveFile f(fileName);
+  if (f.open(QIODevice::WriteOnly) && f.write(HistoryCsv(m_events)) >= 0 && f.commit()) return true;
+  AfxMessageBox(QStringLiteral("无法写入 %1：%2").arg(fileName, f.errorString()), MsgIcon::Stop);
+  return false;
+}

@@ -1,0 +1,135 @@
+// The bar's context menu (the two views and, where the flags allow it,
+// deleting and renaming) and its rename editors.
+#include <QString>
+
+#include "navbar/LabelEdit.h"
+#include "navbar/NavBarCtrl.h"
+#include "navbar/OwnerDrawMenu.h"
+#include "platform/codepage.h"
+
+using navbar::Rc;
+
+
+std::vector<int> CNavBarCtrl::ContextMenuCommands() const {
+  std::vector<int> cmds{ID_NAVBAR_SMALLICONS, ID_NAVBAR_LARGEICONS};
+  bool del = false, ren = false;
+  if (contextHit_.kind == NBHT_ITEM) {
+    del = flags_ & NBS_DELETEITEMS;
+    ren = flags_ & NBS_RENAMEITEMS;
+  } else if (contextHit_.kind == NBHT_FOLDER) {
+    del = flags_ & NBS_DELETEFOLDERS;
+    ren = flags_ & NBS_RENAMEFOLDERS;
+  }
+  if (del || ren) cmds.push_back(0);
+  if (del) cmds.push_back(ID_NAVBAR_DELETE);
+  if (ren) cmds.push_back(ID_NAVBAR_RENAME);
+  return cmds;
+}
+
+bool CNavBarCtrl::IsCommandEnabled(int id) const {
+  switch (id) {
+    case ID_NAVBAR_SMALLICONS: return !HasSmallIcons();
+    case ID_NAVBAR_LARGEICONS: return HasSmallIcons();
+    case ID_NAVBAR_DELETE:
+    case ID_NAVBAR_RENAME: return true;
+    default: return false;
+  }
+}
+
+void CNavBarCtrl::ShowContextMenu(QPoint p) {
+  contextHit_ = HitTest(p);
+  COwnerDrawMenu menu;
+  for (int id : ContextMenuCommands()) {
+    if (id == 0) {
+      menu.AppendSeparator();
+      continue;
+    }
+    const char* text = id == ID_NAVBAR_SMALLICONS   ? "小图标"
+                       : id == ID_NAVBAR_LARGEICONS ? "大图标"
+                       : id == ID_NAVBAR_DELETE     ? "删除"
+                                                    : "重命名";
+    menu.AppendItem(id, QString::fromUtf8(text), IsCommandEnabled(id));
+  }
+  const int cmd = menu.TrackPopupMenu(mapToGlobal(p), this);
+  if (cmd != 0) OnCommand(cmd);
+}
+
+void CNavBarCtrl::OnCommand(int id) {
+  switch (id) {
+    case ID_NAVBAR_SMALLICONS:
+      SetSmallIcons(true);
+      InvalidateAll();
+      break;
+    case ID_NAVBAR_LARGEICONS:
+      SetSmallIcons(false);
+      InvalidateAll();
+      break;
+    case ID_NAVBAR_DELETE:
+      if (contextHit_.kind == NBHT_FOLDER) DeleteFolder(contextHit_.index);
+      else if (contextHit_.kind == NBHT_ITEM) DeleteItem(contextHit_.index);
+      break;
+    case ID_NAVBAR_RENAME:
+      if (contextHit_.kind == NBHT_FOLDER) StartFolderRename(contextHit_.index);
+      else if (contextHit_.kind == NBHT_ITEM) StartItemRename(contextHit_.index);
+      break;
+    default:
+      break;
+  }
+}
+
+void CNavBarCtrl::StartFolderRename(int folder) {
+  if (!model_.FolderValid(folder)) return;
+  auto* e = new CLabelEdit(this);
+  e->SetIndex(folder);
+  e->SetKind(NBN_FOLDERRENAMED);
+  e->SetFrame(CLabelEdit::ClientEdge);
+  e->SetCentered(true);
+  e->setGeometry(GetFolderRect(folder).inflated(-2, -2).q());
+  e->setPlainText(model_.FolderAt(folder).shown);
+  e->selectAll();
+  e->show();
+  e->setFocus(Qt::OtherFocusReason);
+}
+
+void CNavBarCtrl::StartItemRename(int item) {
+  if (!model_.ItemValid(item)) return;
+  Rc r = GetLabelRect(item);
+  const Rc c = GetContentRect();
+  auto* e = new CLabelEdit(this);
+  e->SetIndex(item);
+  e->SetKind(NBN_ITEMRENAMED);
+  e->SetFrame(CLabelEdit::Border);
+  if (HasSmallIcons()) {
+    r = r.offset(GetIconRect(item).width() + 1, -6);
+    e->SetSingleLine(true);
+  } else {
+    r.left = c.left + 5;
+    r.right = c.right - 5;
+    r.bottom += 5;
+    e->SetCentered(true);
+  }
+  e->setGeometry(r.q());
+  e->setPlainText(model_.ItemAt(item).shown);
+  e->selectAll();
+  e->show();
+  e->setFocus(Qt::OtherFocusReason);
+}
+
+long CNavBarCtrl::OnLabelEditNotify(int kind, CLabelEdit* editor) {
+  const QByteArray text = cp936::fromText(editor->Text());
+  NavBarNotifyInfo info;
+  info.index = editor->Index();
+  info.text = text;
+  if (kind == NBN_FOLDERRENAMED) {
+    if (Notify(NBN_FOLDERRENAMED, &info) != 0 && model_.FolderValid(info.index)) {
+      SetFolderName(info.index, text);
+      Invalidate(GetFolderRect(info.index));
+    }
+  } else if (kind == NBN_ITEMRENAMED) {
+    if (Notify(NBN_ITEMRENAMED, &info) != 0 && model_.ItemValid(info.index)) {
+      SetItemText(info.index, text);
+      Invalidate(GetContentRect());
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Code pages of RTF text: the code page of a font character set, and the
+// decoding of text bytes in a code page (including the symbol fonts, whose
+// bytes stand for the signs they draw).
+#include <QString>
+#include <QStringDecoder>
+#include <memory>
+#include <unordered_map>
+
+namespace rtf::detail {
+
+// Symbol fonts have no code page; their bullets are mapped to the signs they draw.
+constexpr int kSymbolCodepage = 42;
+constexpr int kWingdingsCodepage = 43;
+
+// Code page of a font character set (\fcharset); 0 for the document's own.
+int CodepageOfCharset(int charset);
+
+// The sign a symbol font draws for byte b (cp: kSymbolCodepage or kWingdingsCodepage).
+char16_t SymbolChar(int cp, unsigned char b);
+
+// Decoders of the code pages met in one document, made once each.
+class Decoders {
+ public:
+  void append(QString& out, int cp, const char* p, qsizetype n);
+
+ private:
+  static void appendCp1252(QString& out, const char* p, qsizetype n);
+  QStringDecoder* decoder(int cp);
+
+  std::unordered_map<int, std::unique_ptr<QStringDecoder>> cache_;
+};
+
+}  // namespace rtf::detail

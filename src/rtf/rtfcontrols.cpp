@@ -1,0 +1,410 @@
+// The handlers of control words: one for each destination with words of its
+// own (font table, colour table, picture, list table, bullet properties), and
+// one for each group of words in document text (code pages, characters,
+// character format, paragraphs, tables, lists).
+#include <algorithm>
+
+#include "rtf/rtfparser.h"
+
+namespace rtf::detail {
+
+namespace {
+
+int clampTwips(int v) { return std::clamp(v, -31680, 31680); }
+
+}  // namespace
+
+// Words that start a destination, or that decide how the group is read.
+void Parser::openDestination(const Keyword& kw) {
+  State& st = top();
+  switch (kw.group) {
+    case Group::Font:  // \fonttbl
+      flushPending();
+      st.dest = Dest::FontTable;
+      return;
+    case Group::Color:  // \colortbl
+      flushPending();
+      st.dest = Dest::ColorTable;
+      colors_.clear();
+      red_ = green_ = blue_ = 0;
+      colorGiven_ = false;
+      return;
+    case Group::List: openListDestination(kw.kw); return;
+    case Group::Bullet: openBulletDestination(kw.kw); return;
+    case Group::Picture:  // \pict
+      flushPending();
+      if (pictDepth_ >= 0 || extraDepth_ > 0) {
+        skipThisGroup();
+        return;
+      }
+      st.dest = Dest::Pict;
+      pict_ = Picture{};
+      pictNibble_ = -1;
+      pictDepth_ = static_cast<int>(stack_.size());
+      return;
+    case Group::Field:
+      // The field's result is read as text; its instruction is not text.
+      if (kw.kw == Kw::FldInst && stack_.size() >= 2) skipThisGroup();
+      return;
+    default: break;
+  }
+  switch (kw.kw) {
+    case Kw::SkipDest:
+      // The document's own group is never skipped whole.
+      if (stack_.size() >= 2) skipThisGroup();
+      return;
+    case Kw::Upr: st.upr = true; return;
+    default: return;  // \rtf, \shppict, \ud: the content is read as it stands
+  }
+}
+
+void Parser::openListDestination(Kw k) {
+  State& st = top();
+  switch (k) {
+    case Kw::ListTableKw:
+      flushPending();
+      st.dest = Dest::ListTable;
+      return;
+    case Kw::ListOverrideTableKw:
+      flushPending();
+      st.dest = Dest::ListOverrideTable;
+      return;
+    case Kw::ListKw:
+      if (st.dest == Dest::ListTable && lists_.size() < 4096) {
+        st.dest = Dest::List;
+        lists_.emplace_back();
+      }
+      return;
+    case Kw::ListLevelKw:
+      if (st.dest == Dest::List && !lists_.empty() && lists_.back().levels.size() < 9) {
+        st.dest = Dest::ListLevel;
+        lists_.back().levels.emplace_back();
+      }
+      return;
+    case Kw::LevelTextKw:
+      if (st.dest == Dest::ListLevel) st.dest = Dest::LevelText;
+      return;
+    case Kw::ListOverrideKw:
+      if (st.dest == Dest::ListOverrideTable) {
+        st.dest = Dest::ListOverride;
+        overrideListId_ = 0;
+      }
+      return;
+    default: return;
+  }
+}
+
+void Parser::openBulletDestination(Kw k) {
+  State& st = top();
+  switch (k) {
+    case Kw::Pn:
+      if (st.dest != Dest::Text) return;
+      flushPending();
+      st.dest = Dest::Pn;
+      st.pp.pn = BulletKind::Bullet;
+      st.pp.pnBefore.clear();
+      st.pp.pnAfter.clear();
+      st.pp.pnStart = 1;
+      return;
+    case Kw::PnTxtA:
+    case Kw::PnTxtB:
+      if (st.dest != Dest::Pn) return;
+      st.dest = k == Kw::PnTxtA ? Dest::PnTextAfter : Dest::PnTextBefore;
+      (k == Kw::PnTxtA ? st.pp.pnAfter : st.pp.pnBefore).clear();
+      return;
+    case Kw::PnText:
+    case Kw::ListText:
+      // The label as the writer showed it.
+      if (st.dest != Dest::Text) return;
+      flushPending();
+      st.dest = Dest::Label;
+      para_.hasListText = true;
+      para_.label.clear();
+      return;
+    default: return;
+  }
+}
+
+void Parser::fontTableWord(const Control& c) {
+  State& st = top();
+  switch (c.k) {
+    case Kw::F:
+      if (st.dest == Dest::FontTable) endFontEntry();
+      startFontEntry(c.param);
+      return;
+    case Kw::FCharset:
+      if (curFont_ != INT_MIN) fonts_[curFont_].charset = c.param;
+      return;
+    case Kw::Cpg:
+      if (curFont_ != INT_MIN) fonts_[curFont_].codepage = c.param > 0 && c.param < 100000 ? c.param : 0;
+      return;
+    case Kw::U: appendUnicodeParam(c.param); return;
+    case Kw::Uc: st.uc = std::clamp(c.param, 0, 16); return;
+    default: return;
+  }
+}
+
+void Parser::colorTableWord(const Control& c) {
+  const int v = std::clamp(c.param, 0, 255);
+  switch (c.k) {
+    case Kw::Red: red_ = v; break;
+    case Kw::Green: green_ = v; break;
+    case Kw::Blue: blue_ = v; break;
+    default: return;
+  }
+  colorGiven_ = true;
+}
+
+void Parser::pictureWord(const Control& c) {
+  const int param = c.param;
+  auto numbered = [&](const char* tag) { return QByteArray(tag) + QByteArray::number(std::clamp(param, 0, 99)); };
+  switch (c.k) {
+    case Kw::PngBlip: pict_.kind = Picture::Png, pict_.tag = "pngblip"; break;
+    case Kw::JpegBlip: pict_.kind = Picture::Jpeg, pict_.tag = "jpegblip"; break;
+    case Kw::WMetafile:
+      pict_.kind = Picture::Other;
+      pict_.tag = c.hasParam ? numbered("wmetafile") : QByteArray("wmetafile8");
+      break;
+    case Kw::EmfBlip: pict_.kind = Picture::Other, pict_.tag = "emfblip"; break;
+    case Kw::MacPict: pict_.kind = Picture::Other, pict_.tag = "macpict"; break;
+    case Kw::PmmetaFile: pict_.kind = Picture::Other, pict_.tag = numbered("pmmetafile"); break;
+    case Kw::DiBitmap: pict_.kind = Picture::Other, pict_.tag = numbered("dibitmap"); break;
+    case Kw::WBitmap: pict_.kind = Picture::Other, pict_.tag = numbered("wbitmap"); break;
+    case Kw::PicW: pict_.picw = std::clamp(param, 0, 1000000); break;
+    case Kw::PicH: pict_.pich = std::clamp(param, 0, 1000000); break;
+    case Kw::PicWGoal: pict_.goalw = std::clamp(param, 0, 1000000); break;
+    case Kw::PicHGoal: pict_.goalh = std::clamp(param, 0, 1000000); break;
+    case Kw::PicScaleX: pict_.scalex = std::clamp(param, 1, 1000); break;
+    case Kw::PicScaleY: pict_.scaley = std::clamp(param, 1, 1000); break;
+    case Kw::Bin: {
+      const qsizetype n = std::clamp<qsizetype>(param, 0, end_ - p_);
+      pict_.data.append(reinterpret_cast<const char*>(p_), n);
+      p_ += n;
+      break;
+    }
+    default: break;
+  }
+}
+
+void Parser::listTableWord(const Control& c) {
+  State& st = top();
+  switch (c.k) {
+    case Kw::LevelNfc:
+      if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->nfc = c.param;
+      break;
+    case Kw::LevelStartAt:
+      if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->start = std::clamp(c.param, 0, 100000);
+      break;
+    case Kw::ListId:
+      if (st.dest == Dest::List && !lists_.empty()) lists_.back().id = c.param;
+      if (st.dest == Dest::ListOverride) overrideListId_ = c.param;
+      break;
+    case Kw::Ls:
+      if (st.dest == Dest::ListOverride && lsToList_.size() < 4096) lsToList_[c.param] = overrideListId_;
+      break;
+    case Kw::U:
+      if (st.dest == Dest::LevelText) appendUnicodeParam(c.param);
+      break;
+    case Kw::Uc: st.uc = std::clamp(c.param, 0, 16); break;
+    default: break;
+  }
+}
+
+// Words of a {\*\pn} group: the kind of bullet or number.
+void Parser::bulletWord(const Control& c) {
+  ParaProps& pp = top().pp;
+  switch (c.k) {
+    case Kw::PnLvlBlt: pp.pn = BulletKind::Bullet; break;
+    case Kw::PnLvlBody:
+      if (pp.pn == BulletKind::Bullet) pp.pn = BulletKind::Decimal;
+      break;
+    case Kw::PnDec: pp.pn = BulletKind::Decimal; break;
+    case Kw::PnUcLtr: pp.pn = BulletKind::UpperLetter; break;
+    case Kw::PnLcLtr: pp.pn = BulletKind::LowerLetter; break;
+    case Kw::PnUcRm: pp.pn = BulletKind::UpperRoman; break;
+    case Kw::PnLcRm: pp.pn = BulletKind::LowerRoman; break;
+    case Kw::PnStart: pp.pnStart = std::clamp(c.param, 0, 100000); break;
+    case Kw::F: top().cp.font = c.param; break;
+    default: break;
+  }
+}
+
+// The document's code page and default font.
+bool Parser::codepageWord(const Control& c) {
+  switch (c.k) {
+    case Kw::Ansi: docCodepage_ = 1252; return true;
+    case Kw::Mac: docCodepage_ = 10000; return true;
+    case Kw::Pc: docCodepage_ = 437; return true;
+    case Kw::Pca: docCodepage_ = 850; return true;
+    case Kw::AnsiCpg:
+      if (c.param > 0 && c.param < 100000) docCodepage_ = c.param;
+      return true;
+    case Kw::Deff: deff_ = c.param; return true;
+    default: return false;
+  }
+}
+
+// Words that stand for characters, and the Unicode words.
+bool Parser::characterWord(const Control& c) {
+  switch (c.k) {
+    case Kw::Uc: top().uc = std::clamp(c.param, 0, 16); return true;
+    case Kw::U: appendUnicodeParam(c.param); return true;
+    case Kw::Bin:
+      // Binary data outside a picture has no text.
+      p_ += std::clamp<qsizetype>(c.param, 0, end_ - p_);
+      return true;
+    case Kw::Chpgn: return top().dest == Dest::Text;
+    case Kw::Tab: appendUnicode(u"\t"); return true;
+    case Kw::Line: appendUnicode(u"\u2028"); return true;
+    case Kw::Lquote: appendUnicode(u"\u2018"); return true;
+    case Kw::Rquote: appendUnicode(u"\u2019"); return true;
+    case Kw::Ldblquote: appendUnicode(u"\u201C"); return true;
+    case Kw::Rdblquote: appendUnicode(u"\u201D"); return true;
+    case Kw::Bullet: appendUnicode(u"\u2022"); return true;
+    case Kw::Emdash: appendUnicode(u"\u2014"); return true;
+    case Kw::Endash: appendUnicode(u"\u2013"); return true;
+    case Kw::Emspace: appendUnicode(u"\u2003"); return true;
+    case Kw::Enspace: appendUnicode(u"\u2002"); return true;
+    case Kw::Qmspace: appendUnicode(u"\u2005"); return true;
+    case Kw::Zwj: appendUnicode(u"\u200D"); return true;
+    case Kw::Zwnj: appendUnicode(u"\u200C"); return true;
+    case Kw::Ltrmark: appendUnicode(u"\u200E"); return true;
+    case Kw::Rtlmark: appendUnicode(u"\u200F"); return true;
+    default: return false;
+  }
+}
+
+// In a \pntext or \listtext group only the label's font, size, weight,
+// slant and colour count.
+void Parser::labelFormatWord(const Control& c) {
+  switch (c.k) {
+    case Kw::F:
+    case Kw::Fs:
+    case Kw::Plain:
+    case Kw::B:
+    case Kw::I:
+    case Kw::Cf:
+      flushPending();
+      charFormatWord(c);
+      return;
+    default: return;
+  }
+}
+
+void Parser::charFormatWord(const Control& c) {
+  CharProps& cp = top().cp;
+  const int param = c.param;
+  const bool on = c.on();
+  switch (c.k) {
+    case Kw::Plain: cp = CharProps{}; break;
+    case Kw::F: cp.font = param; break;
+    case Kw::Fs: cp.sizeHalf = c.hasParam ? std::clamp(param, 2, 3276) : 24; break;
+    case Kw::B: cp.bold = on; break;
+    case Kw::I: cp.italic = on; break;
+    case Kw::Ul: cp.underline = on; break;
+    case Kw::UlNone: cp.underline = false; break;
+    case Kw::Strike:
+    case Kw::Striked: cp.strike = on; break;
+    case Kw::Cf: cp.fg = std::max(param, 0); break;
+    case Kw::Highlight:
+    case Kw::Cb: cp.bg = std::max(param, 0); break;
+    case Kw::Super: cp.vert = 1; break;
+    case Kw::Sub: cp.vert = -1; break;
+    case Kw::NoSuperSub: cp.vert = 0; break;
+    case Kw::Up: cp.vert = (c.hasParam && param == 0) ? 0 : 1; break;
+    case Kw::Dn: cp.vert = (c.hasParam && param == 0) ? 0 : -1; break;
+    case Kw::V: cp.hidden = on; break;
+    default: break;
+  }
+}
+
+void Parser::paragraphWord(const Control& c) {
+  ParaProps& pp = top().pp;
+  const int param = c.param;
+  switch (c.k) {
+    case Kw::Par:
+    case Kw::Page:
+    case Kw::Sect: endParagraph(); break;
+    case Kw::Pard: pp = ParaProps{}; break;
+    case Kw::Ql: pp.align = Align::Left; break;
+    case Kw::Qc: pp.align = Align::Center; break;
+    case Kw::Qr: pp.align = Align::Right; break;
+    case Kw::Qj:
+    case Kw::Qd: pp.align = Align::Justify; break;
+    case Kw::Li:
+    case Kw::Lin: pp.li = clampTwips(param); break;
+    case Kw::Ri:
+    case Kw::Rin: pp.ri = clampTwips(param); break;
+    case Kw::Fi: pp.fi = clampTwips(param); break;
+    case Kw::Sb: pp.sb = std::clamp(param, 0, 31680); break;
+    case Kw::Sa: pp.sa = std::clamp(param, 0, 31680); break;
+    case Kw::Sl: pp.sl = clampTwips(param); break;
+    case Kw::SlMult: pp.slmult = c.on(); break;
+    default: break;
+  }
+}
+
+void Parser::tableWord(const Control& c) {
+  switch (c.k) {
+    case Kw::Cell: endCell(); break;
+    case Kw::Row: endRow(); break;
+    case Kw::NestCell:
+    case Kw::NestRow:
+      // Nested tables are shown flat: each nested cell is a paragraph of its cell.
+      endParagraph();
+      break;
+    case Kw::InTbl: top().pp.inTable = c.on(); break;
+    case Kw::Trowd:
+      cellEdges_.clear();
+      trleft_ = 0;
+      break;
+    case Kw::Cellx:
+      if (cellEdges_.size() < 4096) cellEdges_.push_back(std::clamp(c.param, 0, 31680 * 4));
+      break;
+    case Kw::Trleft: trleft_ = clampTwips(c.param); break;
+    default: break;
+  }
+}
+
+// The list and level of a paragraph.
+void Parser::listWord(const Control& c) {
+  ParaProps& pp = top().pp;
+  switch (c.k) {
+    case Kw::Ilvl:
+    case Kw::PnLvl: pp.level = std::clamp(c.param, 0, 8); break;
+    case Kw::Ls: pp.ls = c.param; break;
+    default: break;
+  }
+}
+
+void Parser::startFontEntry(int n) {
+  curFont_ = n;
+  fonts_[n];  // the entry exists from its number on
+}
+
+void Parser::endFontEntry() {
+  if (curFont_ == INT_MIN || curFont_ == -1) {
+    curFont_ = INT_MIN;
+    return;
+  }
+  flushPending();
+  FontInfo& f = fonts_[curFont_];
+  QString name = f.name.trimmed();
+  if (name.endsWith(u';')) name.chop(1);
+  f.name = name.trimmed();
+  // An entry given again replaces the first one of its number.
+  auto [slot, fresh] = fontSlot_.try_emplace(curFont_, fontOrder_.size());
+  if (!fresh) fontOrder_[slot->second].second = f;
+  else if (fontOrder_.size() < 65536) fontOrder_.emplace_back(curFont_, f);
+  else fontSlot_.erase(slot);
+  curFont_ = INT_MIN;
+}
+
+void Parser::endColor() {
+  colors_.push_back(colorGiven_ ? (0xFF000000u | (uint32_t(red_) << 16) | (uint32_t(green_) << 8) | uint32_t(blue_))
+                                : 0u);
+  red_ = green_ = blue_ = 0;
+  colorGiven_ = false;
+}
+
+}  // namespace rtf::detail

@@ -1,0 +1,260 @@
+#pragma once
+// The RTF parser behind Parse(): internal to the reader.
+//
+// The main loop (rtfparser.cpp) reads groups, control words, control symbols
+// and text. A control word is looked up in the keyword table
+// (rtfkeywords.cpp), which names its group; Parser::controlWord hands it to
+// the handler of the destination being read (font table, colour table,
+// picture, list table, bullet properties) or, in document text, to the
+// handler of its group (rtfcontrols.cpp). Finished paragraphs, cells and rows
+// go to the sink from rtfblocks.cpp.
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "rtf/rtfcodepages.h"
+#include "rtf/rtfreader.h"
+
+namespace rtf::detail {
+
+// Groups nested deeper than this share the state of the deepest one; the
+// braces are still counted, so that the file's structure stays right.
+constexpr int kMaxDepth = 1024;
+// A control word's letters beyond this are not part of any known word.
+constexpr int kMaxWordLength = 32;
+// Columns of one table; cells beyond it join the last column.
+constexpr int kMaxColumns = 64;
+// Characters of a list label.
+constexpr int kMaxLabel = 256;
+
+enum class Dest : uint8_t {
+  Text,       // document text
+  Skip,       // ignored group
+  FontTable,
+  FontEntry,
+  ColorTable,
+  Pict,
+  Pn,         // {\*\pn ...}: bullet properties
+  PnTextBefore,
+  PnTextAfter,
+  Label,      // \pntext, \listtext: the label of the paragraph
+  ListTable,
+  List,
+  ListLevel,
+  LevelText,
+  ListOverrideTable,
+  ListOverride,
+};
+
+struct State {
+  CharProps cp;
+  ParaProps pp;
+  Dest dest = Dest::Text;
+  int uc = 1;
+  bool upr = false;  // in a \upr group: only its {\*\ud} part is read
+};
+
+// The control words the reader knows, by group.
+enum class Kw : uint8_t {
+  // groups read as they stand, skipped groups
+  Rtf, SkipDest, ShpPict, Upr,
+  // fields
+  Field, FldRslt, FldInst,
+  // fonts and code pages
+  FontTable, FCharset, Cpg, Ansi, Mac, Pc, Pca, AnsiCpg, Deff,
+  // colour table
+  ColorTable, Red, Green, Blue,
+  // pictures
+  Pict, PngBlip, JpegBlip, WMetafile, EmfBlip, MacPict, DiBitmap, WBitmap, PmmetaFile, PicW, PicH, PicWGoal,
+  PicHGoal, PicScaleX, PicScaleY,
+  // list table and list paragraphs
+  ListTableKw, ListKw, ListLevelKw, LevelTextKw, LevelNfc, LevelStartAt, ListId, ListOverrideTableKw,
+  ListOverrideKw, Ls, Ilvl,
+  // bullets and labels
+  Pn, PnTxtA, PnTxtB, PnText, ListText, PnLvlBlt, PnLvlBody, PnLvlCont, PnDec, PnUcLtr, PnLcLtr, PnUcRm,
+  PnLcRm, PnStart, PnLvl,
+  // characters
+  Line, Tab, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emdash, Endash, Emspace, Enspace, Qmspace, Zwj,
+  Zwnj, Ltrmark, Rtlmark, U, Uc, Bin, Chpgn,
+  // tables
+  Cell, Row, NestCell, NestRow, Trowd, Cellx, Trleft, InTbl,
+  // character formatting
+  Plain, F, Fs, B, I, Ul, UlNone, Strike, Striked, Cf, Highlight, Cb, Super, Sub, NoSuperSub, Up, Dn, V,
+  // paragraphs
+  Par, Page, Sect, Pard, Ql, Qc, Qr, Qj, Qd, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Lin, Rin,
+};
+
+// The handler a control word of document text goes to.
+enum class Group : uint8_t {
+  Destination, Field, Font, Color, Picture, List, Bullet, Character, Table, CharFormat, Paragraph,
+};
+
+constexpr bool kOpens = true;
+
+struct Keyword {
+  std::string_view name;
+  Kw kw;
+  Group group;
+  bool opens = false;  // starts a destination (or decides how its group is read)
+};
+
+// The entry of a control word, or nullptr for a word the reader ignores.
+const Keyword* FindKeyword(std::string_view word);
+
+// A control word as read: the keyword and its parameter.
+struct Control {
+  Kw k;
+  bool hasParam;
+  int param;
+  bool on() const { return !hasParam || param != 0; }  // for toggles: \b, \b1 on; \b0 off
+};
+
+int HexValue(unsigned char c);
+bool IsLetter(unsigned char c);
+// Characters that are no text of a paragraph: C0 controls other than the
+// tab, and the marks QTextDocument keeps for its own structure.
+bool IsStrayChar(char16_t c);
+
+class Parser {
+ public:
+  Parser(const QByteArray& data, Sink& sink)
+      : p_(reinterpret_cast<const unsigned char*>(data.constData())), end_(p_ + data.size()), sink_(sink) {}
+
+  void run();
+
+ private:
+  // input
+  const unsigned char* p_;
+  const unsigned char* end_;
+  Sink& sink_;
+
+  // groups
+  std::vector<State> stack_;
+  int extraDepth_ = 0;  // groups beyond kMaxDepth
+  bool started_ = false;
+  bool done_ = false;
+  bool starPending_ = false;
+  bool groupStart_ = false;  // no content yet in the group just opened
+  int skipChars_ = 0;        // \uc fallback characters still to skip
+
+  // document header
+  int docCodepage_ = 1252;
+  int deff_ = 0;
+  std::unordered_map<int, FontInfo> fonts_;
+  std::vector<std::pair<int, FontInfo>> fontOrder_;  // in the table's order
+  std::unordered_map<int, size_t> fontSlot_;         // font number -> index in fontOrder_
+  int curFont_ = INT_MIN;  // font table entry being read; INT_MIN: none
+  std::vector<uint32_t> colors_;
+  int red_ = 0, green_ = 0, blue_ = 0;
+  bool colorGiven_ = false;
+
+  // text collected but not yet decoded
+  QByteArray pending_;
+  int pendingCp_ = 0;
+  Decoders decoders_;
+
+  // paragraph being built
+  Paragraph para_;
+  // bullet numbering across paragraphs
+  int pnCounter_ = 0;
+  ParaProps lastPnProps_;
+
+  // list table: numbering of \ls paragraphs
+  struct LevelDef {
+    int nfc = 0;
+    int start = 1;
+    QString text;
+  };
+  struct ListDef {
+    int id = 0;
+    std::vector<LevelDef> levels;
+  };
+  std::vector<ListDef> lists_;
+  // The level being read; none when groups nest out of the usual order.
+  LevelDef* currentLevel() {
+    if (lists_.empty() || lists_.back().levels.empty()) return nullptr;
+    return &lists_.back().levels.back();
+  }
+  std::unordered_map<int, int> lsToList_;
+  std::unordered_map<int, std::array<int, 9>> listCounters_;
+  int overrideListId_ = 0;
+  std::optional<QString> listLabel(int ls, int level);
+
+  // table being built
+  TableRow row_;
+  bool rowOpen_ = false;
+  std::vector<int> cellEdges_;
+  int trleft_ = 0;
+
+  // picture being read
+  Picture pict_;
+  int pictNibble_ = -1;
+  int pictDepth_ = -1;
+
+  State& top() { return stack_.back(); }
+  // Paragraph properties in force: those of the innermost group, or, once
+  // the document's group has closed, those it had at its end.
+  ParaProps finalPp_;
+  const ParaProps& currentPp() const { return stack_.empty() ? finalPp_ : stack_.back().pp; }
+
+  int codepageFor(const CharProps& cp) const;
+  int fontCodepage(const FontInfo& f) const;
+
+  // main loop (rtfparser.cpp)
+  bool runPlainText();
+  void readControl();
+  void readControlWord();
+  void readHexByte();
+  void readText();
+  void finishInput();
+  void pushGroup();
+  void popGroup();
+  void controlWord(std::string_view word, bool hasParam, int param);
+  void controlSymbol(unsigned char c);
+  void skipGroup();
+  void skipThisGroup();
+  void text(const unsigned char* s, qsizetype n);
+  void appendBytes(const char* s, qsizetype n);
+  void appendUnicode(QStringView s);
+  void appendUnicodeParam(int param);
+  void flushPending();
+  void destinationText(QStringView s);
+  void addToParagraph(QStringView s);
+
+  // handlers of control words (rtfcontrols.cpp)
+  void openDestination(const Keyword& kw);
+  void openListDestination(Kw k);
+  void openBulletDestination(Kw k);
+  void fontTableWord(const Control& c);
+  void colorTableWord(const Control& c);
+  void pictureWord(const Control& c);
+  void listTableWord(const Control& c);
+  void bulletWord(const Control& c);
+  bool codepageWord(const Control& c);
+  bool characterWord(const Control& c);
+  void labelFormatWord(const Control& c);
+  void charFormatWord(const Control& c);
+  void paragraphWord(const Control& c);
+  void tableWord(const Control& c);
+  void listWord(const Control& c);
+  void startFontEntry(int n);
+  void endFontEntry();
+  void endColor();
+
+  // paragraphs, cells, rows and pictures (rtfblocks.cpp)
+  void endParagraph();
+  void endCell();
+  void endRow();
+  void flushRowIfOpen();
+  void finishPicture();
+  void bulletPrefix();
+  void finishLabel();
+};
+
+}  // namespace rtf::detail

@@ -1,0 +1,145 @@
+// The command line and the choice of the library the program opens.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "app/CommandLine.h"
+#include "app/DravikApp.h"
+#include "library/LibraryFolder.h"
+#include "platform/paths.h"
+#include "platform/settings.h"
+#include "testutil.h"
+
+TEST(CommandLine, ArgumentsGiveTheActionAndTheLibrary) {
+  using A = CommandLine::Action;
+  struct Case {
+    QStringList args;
+    A action;
+    QString library;
+  } cases[] = {
+      {{}, A::Run, ""},
+      {{"/srv/cet4"}, A::Run, "/srv/cet4"},
+      {{"--help"}, A::Help, ""},
+      {{"-h"}, A::Help, ""},
+      {{"lib", "--version"}, A::Version, ""},
+      {{"-v"}, A::Version, ""},
+      {{"--library"}, A::Wrong, ""},
+      {{"a", "b"}, A::Wrong, ""},
+      {{"--", "-odd name"}, A::Run, "-odd name"},
+  };
+  for (const Case& c : cases) {
+    const CommandLine cl = ParseCommandLine(c.args);
+    EXPECT_EQ(cl.action, c.action) << c.args.join(' ').toStdString();
+    if (c.action == A::Run) EXPECT_EQ(cl.library, c.library);
+    if (c.action == A::Wrong) EXPECT_FALSE(cl.wrong.isEmpty());
+  }
+  EXPECT_TRUE(ProgramNameAndVersion().startsWith("Dravik "));
+  EXPECT_GT(ProgramNameAndVersion().size(), 7);
+}
+
+namespace {
+
+// Settings, XDG data folders and the working directory of a test of its own.
+class LibraryChoice : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldCwd_ = QDir::currentPath();
+    oldDataDirs_ = qgetenv("XDG_DATA_DIRS");
+    oldDataHome_ = qgetenv("XDG_DATA_HOME");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, top_.path() + "/config");
+    qputenv("XDG_DATA_DIRS", (top_.path() + "/share").toUtf8());
+    qputenv("XDG_DATA_HOME", (top_.path() + "/home-data").toUtf8());
+    AppSettings::SetLastLibrary(QString());
+    QDir().mkpath(empty());
+    QDir::setCurrent(empty());
+  }
+  void TearDown() override {
+    QDir::setCurrent(oldCwd_);
+    qputenv("XDG_DATA_DIRS", oldDataDirs_);
+    qputenv("XDG_DATA_HOME", oldDataHome_);
+    SetWorkFolder(QByteArray(), nullptr);
+  }
+  QString empty() const { return top_.path() + "/empty"; }
+  QString library(const QString& name) const {
+    const QString p = top_.path() + "/" + name;
+    if (!QFileInfo::exists(p)) CopyDemoLibrary(p);
+    return QFileInfo(p).canonicalFilePath();
+  }
+  // A folder dialog that answers in turn and records what it was told.
+  FolderAsker asker(QStringList answers) {
+    return [this, answers](const QString& explanation) mutable {
+      told_.append(explanation);
+      return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+  }
+
+  QTemporaryDir top_;
+  QStringList told_;
+  QString oldCwd_;
+  QByteArray oldDataDirs_, oldDataHome_;
+};
+
+}  // namespace
+
+TEST_F(LibraryChoice, AGivenFolderIsOpenedWithoutAsking) {
+  const QString lib = library("given");
+  EXPECT_EQ(ChooseLibrary(lib, asker({})), lib);
+  EXPECT_TRUE(told_.isEmpty());
+}
+
+TEST_F(LibraryChoice, TheWorkingFolderThenTheLastLibraryThenTheInstalledDemo) {
+  const QString last = library("last");
+  const QString demo = library("share/dravik/demo");
+  AppSettings::SetLastLibrary(last);
+  // The working folder holds a library: it wins.
+  const QString here = library("here");
+  QDir::setCurrent(here);
+  EXPECT_EQ(ChooseLibrary(QString(), asker({})), here);
+  // From an empty folder: the library used last.
+  QDir::setCurrent(empty());
+  EXPECT_EQ(ChooseLibrary(QString(), asker({})), last);
+  // The last library has gone: the installed demo under the XDG data folders.
+  QDir(last).removeRecursively();
+  EXPECT_EQ(ChooseLibrary(QString(), asker({})), demo);
+  EXPECT_TRUE(told_.isEmpty());
+}
+
+TEST_F(LibraryChoice, WithNoneTheFolderDialogIsAskedAndToldWhatALibraryHolds) {
+  const QString lib = library("picked");
+  EXPECT_EQ(ChooseLibrary(QString(), asker({empty(), lib})), lib);
+  ASSERT_EQ(told_.size(), 2);
+  EXPECT_TRUE(told_[0].isEmpty());
+  EXPECT_TRUE(told_[1].contains(QDir::toNativeSeparators(empty())));
+  EXPECT_TRUE(told_[1].contains("listen\\listen.txt"));
+  EXPECT_TRUE(told_[1].contains("test\\test.txt"));
+  // Cancel: nothing to open.
+  told_.clear();
+  EXPECT_EQ(ChooseLibrary(QString(), asker({})), QString());
+  EXPECT_EQ(told_.size(), 1);
+}
+
+TEST_F(LibraryChoice, OpeningALibraryMakesItTheWorkingFolderAndTheLastOne) {
+  const QString lib = library("opened");
+  CDravikApp app;
+  ASSERT_TRUE(app.OpenStartLibrary(lib));
+  EXPECT_EQ(QDir::currentPath(), lib);
+  EXPECT_EQ(AppSettings::LastLibrary(), lib);
+  // A writable library keeps every file in itself.
+  EXPECT_TRUE(app.openedLibrary().workFolder.isEmpty());
+  EXPECT_TRUE(WorkFolder().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(top_.path() + "/home-data/dravik"));
+}
+
+TEST(LibraryFolder, DataFoldersOfTwoLibrariesNeverMeet) {
+  QTemporaryDir top;
+  QDir().mkpath(top.path() + "/a/demo");
+  QDir().mkpath(top.path() + "/b/demo");
+  const QString a = library::DataFolderFor(top.path() + "/a/demo");
+  const QString b = library::DataFolderFor(top.path() + "/b/demo");
+  EXPECT_NE(a, b);
+  EXPECT_TRUE(QFileInfo(a).fileName().startsWith("demo-"));
+  // The same library by another path names the same folder.
+  EXPECT_EQ(library::DataFolderFor(top.path() + "/a/../a/demo"), a);
+}
