@@ -1,8 +1,13 @@
-// Benchmarks of the drill pages: the readers, the card layout, and the time
-// from a pick on the drill page until its sound has started.
+// Benchmarks of the drill pages: the readers, the card layout, the time
+// from a pick on the drill page until its sound has started, and the time
+// from "发音" until the word's sound has started (the first word of a process
+// includes loading the speech library).
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QtTest/QTest>
 
 #include "media/SoundPlayer.h"
@@ -10,11 +15,47 @@
 #include "pages/drills/ChoiceDrillPage.h"
 #include "pages/drills/DrillControls.h"
 #include "pages/drills/DrillFile.h"
+#include "pages/drills/VocabularyPage.h"
 #include "pages/drills/WordList.h"
+#include "speech/Speaker.h"
 #include "pages/framework/PropertyView.h"
 #include "testutil.h"
 
 namespace {
+
+// The first word a process speaks: loading libespeak-ng, reading its data
+// and voice, and making the word. Only meaningful as the first benchmark of
+// a process (run it alone with --benchmark_filter=BM_FirstWord); the counter
+// library_was_loaded says whether the library was already in the process.
+void BM_FirstWord(benchmark::State& state) {
+  const bool loaded = dlopen("libespeak-ng.so.1", RTLD_NOW | RTLD_NOLOAD) != nullptr;
+  for (auto _ : state) {
+    speech::CSpeaker speaker;
+    bool done = false;
+    QObject::connect(&speaker, &speech::CSpeaker::spoken, [&] { done = true; });
+    QObject::connect(&speaker, &speech::CSpeaker::failed, [&] { done = true; });
+    speaker.Speak(QStringLiteral("abandon"));
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  state.counters["library_was_loaded"] = loaded ? 1 : 0;
+}
+BENCHMARK(BM_FirstWord)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A word once the library is loaded: from the request until its audio is back
+// on the interface thread.
+void BM_SpeakWord(benchmark::State& state) {
+  speech::CSpeaker speaker;
+  int done = 0;
+  QObject::connect(&speaker, &speech::CSpeaker::spoken, [&] { ++done; });
+  speaker.Speak(QStringLiteral("warm"));
+  while (done < 1) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  for (auto _ : state) {
+    const int before = done;
+    speaker.Speak(QStringLiteral("international"));
+    while (done == before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+}
+BENCHMARK(BM_SpeakWord)->Unit(benchmark::kMillisecond);
 
 QByteArray DrillText() {
   QByteArray out;
@@ -93,6 +134,32 @@ void BM_PickToSound(benchmark::State& state) {
   StopSound();
 }
 BENCHMARK(BM_PickToSound)->Unit(benchmark::kMillisecond);
+
+// From a click on "发音" until the word's sound plays.
+void BM_PronounceToSound(benchmark::State& state) {
+  TempLibrary lib;
+  lib.write("words/Vexa_1.zk", UnitText(5));
+  // No one is signed in: the review list is the one of the empty user name.
+  lib.mkdir("_Folder");
+  QWidget frame;
+  frame.resize(900, 760);
+  auto* view = new CPropertyView(&frame);
+  view->setGeometry(0, 0, 900, 760);
+  auto* page = new CVocabularyPage;
+  view->AddPage(page);
+  frame.show();
+  view->OnInitialUpdate();
+  page->LoadLesson("Vexa_1");
+  auto* button = page->GetDlgItem(CVocabularyPage::IDC_PRONOUNCE);
+  for (auto _ : state) {
+    const int before = page->wordsSpoken();
+    QTest::mouseClick(button, Qt::LeftButton);
+    while (page->wordsSpoken() == before || !IsSoundPlaying())
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  }
+  StopSound();
+}
+BENCHMARK(BM_PronounceToSound)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

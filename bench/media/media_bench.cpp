@@ -12,7 +12,7 @@
 #include <QThread>
 #include <algorithm>
 
-#include "media/MediaPlayer2.h"
+#include "media/AudioPlayer.h"
 #include "platform/timers.h"
 
 namespace {
@@ -36,7 +36,7 @@ const QByteArray kRecording = "listen\\lesson.mp3";
 
 void BM_OpenAndMeasure(benchmark::State& state) {
   Library lib;
-  CMediaPlayer2 player;
+  CAudioPlayer player;
   for (auto _ : state) {
     player.SetFileName(kRecording);
     benchmark::DoNotOptimize(player.GetDuration());
@@ -49,7 +49,7 @@ BENCHMARK(BM_OpenAndMeasure)->Unit(benchmark::kMillisecond);
 // moment the period ended to playback running from the loop start again.
 void BM_LoopRestartLag(benchmark::State& state) {
   Library lib;
-  CMediaPlayer2 player;
+  CAudioPlayer player;
   const int period = static_cast<int>(state.range(0));
   const double loopStart = 2.0;
   QElapsedTimer clock;

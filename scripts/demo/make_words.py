@@ -7,9 +7,9 @@ The words keep the list's frequency order and are cut into 93 units of about
 equal size. For each word the unit holds:
   headword
   phonetic     the IPA in the codes of the Chinese phonetic font (PHONETIC_CODES)
-  detail 1     the Chinese meaning
+  detail 1     the Chinese meaning, as many whole senses as fit on the card
   detail 2     the English definition
-  detail 3     the word forms, with Chinese labels
+  detail 3     the word forms, with Chinese labels, as many as fit
   related      at most three entries: the forms that do not follow the
                regular rules (laid) and the word an inflected headword comes
                from (found: find), each with its phonetic where the list has
@@ -222,13 +222,84 @@ def related_entries(w, ipa_of, words=()):
     return entries[:MAX_RELATED]
 
 
-def forms_line(w):
+# The card draws each detail line on one line of about 670 pixels and shrinks
+# a longer one at most to 70 %; beyond that it cuts the line with an ellipsis.
+# The lines are made to fit whole senses instead: in width units of a Chinese
+# character (a Latin letter, digit or blank is about half of one).
+MEANING_WIDTH = 36  # detail line 1, the larger face
+FORMS_WIDTH = 40    # detail line 3
+
+
+def text_width(text):
+    return sum(1.0 if ord(ch) >= 0x2E80 else 0.55 for ch in text)
+
+
+def split_group(group):
+    pos, _, senses = group.partition(" ")
+    if not senses:
+        return "", group.split(", ")
+    return pos, senses.split(", ")
+
+
+def join_group(pos, senses):
+    return (pos + " " if pos else "") + ", ".join(senses)
+
+
+def fit_meaning(zh, limit=MEANING_WIDTH):
+    """The Chinese meaning cut to whole senses that fit in limit: every
+    part-of-speech group (separated by "；") with its first senses, as many
+    senses a group as lets all groups fit (at least two), and groups dropped
+    from the end when even that is too wide."""
+    if text_width(zh) <= limit:
+        return zh
+    groups = [split_group(g) for g in zh.split("；")]
+    best = None
+    for cap in (6, 5, 4, 3, 2):
+        out = []
+        for pos, senses in groups:
+            candidate = out + [join_group(pos, senses[:cap])]
+            if text_width("；".join(candidate)) > limit:
+                break
+            out = candidate
+        if out and (best is None or len(out) > len(best)):
+            best = out
+        if len(out) == len(groups):
+            break
+    if best:
+        return "；".join(best)
+    # A first group too long on its own: as many of its senses as fit.
+    pos, senses = groups[0]
+    out = senses[:1]
+    for sense in senses[1:]:
+        if text_width(join_group(pos, out + [sense])) > limit:
+            break
+        out.append(sense)
+    return join_group(pos, out)
+
+
+def forms_line(w, limit=FORMS_WIDTH):
     forms, base = parse_forms(w["forms"])
-    parts = ["%s %s" % (FORM_LABELS[k], v) for k, v in forms]
+    # One entry per spelling: past and past participle alike are one.
+    merged = []
+    for kind, value in forms:
+        for e in merged:
+            if e[1] == value and {e[0][-1], kind} <= {"past", "pp"}:
+                e[0].append(kind)
+                break
+        else:
+            merged.append(([kind], value))
+    parts = ["%s %s" % ("、".join(FORM_LABELS[k] for k in kinds), v) for kinds, v in merged]
     if base:
         lemma, kinds = base
         parts.append("原形 %s（%s）" % (lemma, "、".join(FORM_LABELS.get(k, k) for k in kinds)))
-    return "；".join(parts)
+    # The base word always, the forms in the order given while they fit.
+    base_part = [parts.pop()] if base else []
+    out = []
+    for part in parts:
+        if text_width("；".join(out + [part] + base_part)) > limit:
+            break
+        out.append(part)
+    return "；".join(out + base_part)
 
 
 def split_units(words, units=UNITS):
@@ -246,7 +317,7 @@ def unit_lines(unit, ipa_of, words):
     lines = [str(len(unit))]
     for w in unit:
         related = related_entries(w, ipa_of, words)
-        lines += [w["word"], ipa_to_codes(w["ipa"]), w["zh"], w["en"], forms_line(w), str(len(related))]
+        lines += [w["word"], ipa_to_codes(w["ipa"]), fit_meaning(w["zh"]), w["en"], forms_line(w), str(len(related))]
         for text1, ipa, text2 in related:
             lines += [text1, ipa_to_codes(ipa), text2]
     return lines

@@ -1,115 +1,84 @@
 #pragma once
-// The player of the recordings: a widget with its own transport (play,
-// pause, stop, a position slider and the time) on a libmpv core of its own.
+// The player control of the pages: a widget with its own transport (play,
+// pause, stop, a position slider, the time and the playback speed) that shows
+// a player and lets the user drive it. By default it shows a CAudioPlayer of
+// its own; a test may show a scripted player instead. The widget follows the
+// player through its signals.
 //
-// SetFileName opens the file at once (waiting up to about two seconds for it
-// to load, so that GetDuration right after it is the recording's length) and
-// starts it; playback itself begins when the caller's operation is over. Positions are exact: seeks land on the sample, and the position
-// asked for is reported until playback runs from it. mpv's events are handled
-// on the user-interface thread: the core's wake-up posts a queued call.
-#include <QByteArray>
-#include <QElapsedTimer>
+// The playback speed is one setting of the program: every player widget
+// starts at the speed last chosen and follows a change made on any of them.
+#include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <atomic>
-#include <optional>
 
 #include "media/MediaPlayerInterface.h"
 
-struct mpv_handle;
-struct mpv_event;
+class CAudioPlayer;
 class QHBoxLayout;
 class QLabel;
-class QVBoxLayout;
 class QSlider;
-class QTimer;
 class QToolButton;
+class QVBoxLayout;
 
-class CMediaPlayer2 : public QWidget, public IMediaPlayer {
+class CMediaPlayer2 : public QWidget {
   Q_OBJECT
  public:
   explicit CMediaPlayer2(QWidget* parent = nullptr);
   ~CMediaPlayer2() override;
 
-  void SetFileName(const QByteArray& programPath) override;
-  double GetDuration() override;
-  double GetCurrentPosition() override;
-  void SetCurrentPosition(double seconds) override;
-  long GetPlayState() override;
-  void SetEnabled(bool on) override;
-  void Play() override;
-  void Pause() override;
-  void Stop() override;
+  // The player shown and driven: the widget's own, or the one given to
+  // UsePlayer.
+  IMediaPlayer* player() const;
+  // Shows another player (not owned) in place of the widget's own; null
+  // returns to the own one.
+  void UsePlayer(IMediaPlayer* other);
+  CAudioPlayer* audioPlayer() const { return m_own; }
 
-  // The path last given to SetFileName.
-  QByteArray GetFileName() const { return programPath_; }
-  // True while a file is open and playable.
-  bool HasFile() const { return loaded_; }
-  // True from a seek until playback runs from its target (the position
-  // reported meanwhile is the target).
-  bool IsSeeking() const { return seekTarget_.has_value(); }
   // What the widget says under the transport: the time, or why nothing plays.
   QString StatusText() const;
+  // The speed as shown, "1.0×".
+  QString SpeedText() const;
 
-  QToolButton* playButton() const { return play_; }
-  QToolButton* pauseButton() const { return pause_; }
-  QToolButton* stopButton() const { return stop_; }
-  QSlider* positionSlider() const { return slider_; }
+  QToolButton* playButton() const { return m_play; }
+  QToolButton* pauseButton() const { return m_pause; }
+  QToolButton* stopButton() const { return m_stop; }
+  QToolButton* speedButton() const { return m_speedButton; }
+  QSlider* positionSlider() const { return m_slider; }
+  QLabel* timeLabel() const { return m_status; }
+
+  // The program's playback speed (settings), and changing it for every
+  // player widget.
+  static double SavedSpeed();
+  static void ChangeSpeed(double factor);
+
+ public slots:
+  // One step slower or faster (0.1), within 0.5 to 1.5.
+  void Slower();
+  void Faster();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
 
- signals:
-  void playStateChanged(long state);
-  // The file given to SetFileName cannot be played; message says why.
-  void openFailed(const QString& message);
-
  private:
-  static void OnWakeup(void* ctx);
-  void processEvents();
-  void handleEvent(const mpv_event* e);
-  bool ensureCore();
-  void stopAndRewind();
-  void setState(long state);
-  void startSoon();
-  void closeFile();
-  void fail(const QString& message);
-  void atEnd();
+  void connectPlayer();
   void refreshTransport();
+  void refreshPosition(double seconds);
+  void refreshSpeed();
   void arrange();
   void sliderReleased();
-  double mpvPosition() const;
-  bool positionFollowsSeek(double t) const;
 
-  mpv_handle* mpv_ = nullptr;
-  bool coreFailed_ = false;
-  std::atomic<bool> wakeupPosted_{false};
+  CAudioPlayer* m_own;
+  QPointer<IMediaPlayer> m_other;
+  QList<QMetaObject::Connection> m_connections;
 
-  QByteArray programPath_;
-  QString displayName_;
-  QString message_;             // why the file does not play; empty otherwise
-  long long entryId_ = -1;      // mpv's playlist entry of the open file
-  bool started_ = false;        // mpv has begun opening that entry
-  bool loading_ = false;        // opened, not yet loaded (the wait timed out)
-  bool loaded_ = false;
-  double duration_ = 0;
-  long state_ = mpStopped;
-  bool startPending_ = false;  // playing, mpv still paused until startSoon's call runs
-  bool startPosted_ = false;
-
-  // The position asked for by the last seek, reported until playback runs
-  // from it (mpv reads 0 until the seek is done, and low while paused).
-  std::optional<double> seekTarget_;
-  bool seekDone_ = false;
-  QElapsedTimer seekClock_;
-
-  QToolButton* play_;
-  QToolButton* pause_;
-  QToolButton* stop_;
-  QSlider* slider_;
-  QLabel* status_;
-  QHBoxLayout* row_;
-  QVBoxLayout* column_;
-  bool compact_ = false;
-  QTimer* refresh_;
+  QToolButton* m_play;
+  QToolButton* m_pause;
+  QToolButton* m_stop;
+  QToolButton* m_speedButton;
+  QSlider* m_slider;
+  QLabel* m_status;
+  QHBoxLayout* m_row;
+  QHBoxLayout* m_statusRow;
+  QVBoxLayout* m_column;
+  int m_layout = 0;  // 0 two lines, 1 one line, 2 two lines with the speed on the first
 };

@@ -1,16 +1,9 @@
 #pragma once
 // A feedback sound made in memory (a WAV file's bytes), played like the
 // sound files of SoundPlayer.h: asynchronously, cutting off any sound still
-// playing, on the same player.
+// playing, on the program's sounds (IFeedbackSounds::PlayBufferAsync).
 #include <QByteArray>
-#include <QString>
 
 // Starts the WAV in wav and returns at once. While it plays, CurrentSound()
 // is label. An empty wav only stops the sound.
 void PlaySoundBufferAsync(const QByteArray& wav, const QByteArray& label);
-
-namespace media {
-// Plays the file at an absolute native path as the feedback sound named
-// label (SoundPlayer.cpp).
-void PlayNativeSoundAsync(const QString& absolutePath, const QByteArray& label);
-}  // namespace media

@@ -1,116 +1,102 @@
 #include "media/SoundPlayer.h"
 
-#include <mpv/client.h>
-
 #include <QCoreApplication>
-#include <QObject>
+#include <QDir>
 #include <QPointer>
-#include <atomic>
+#include <QTemporaryFile>
 
-#include "media/MpvCore.h"
-#include "media/SoundBuffer.h"
+#include "media/AudioBackend.h"
 
-namespace {
+CFeedbackSounds::CFeedbackSounds(QObject* parent) : QObject(parent) {}
 
-class SoundCore : public QObject {
- public:
-  explicit SoundCore(QObject* parent) : QObject(parent) {
-    mpv_ = media::CreateAudioCore(/*keepOpen=*/false);
-    if (mpv_) mpv_set_wakeup_callback(mpv_, &SoundCore::OnWakeup, this);
-  }
-  ~SoundCore() override {
-    if (mpv_) {
-      mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-      mpv_terminate_destroy(mpv_);
-    }
-  }
-
-  void play(const QByteArray& programPath) {
-    stop();
-    if (!mpv_ || programPath.isEmpty()) return;
-    const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
-    if (!file.exists) return;
-    media::SetFlag(mpv_, "pause", false);
-    entryId_ = media::LoadFile(mpv_, file.absolutePath);
-    if (entryId_ < 0) return;
-    // Counts as playing from now on, until mpv says the file has ended.
-    current_ = programPath;
-  }
-
-  void playNative(const QString& absolutePath, const QByteArray& label) {
-    stop();
-    if (!mpv_ || absolutePath.isEmpty()) return;
-    media::SetFlag(mpv_, "pause", false);
-    entryId_ = media::LoadFile(mpv_, absolutePath);
-    if (entryId_ >= 0) current_ = label;
-  }
-
-  void stop() {
-    processEvents();
-    if (!mpv_ || current_.isEmpty()) return;
-    media::Command(mpv_, {"stop"});
-    current_.clear();
-    entryId_ = -1;
-  }
-
-  QByteArray current() {
-    processEvents();
-    return current_;
-  }
-
- private:
-  static void OnWakeup(void* ctx) {
-    auto* self = static_cast<SoundCore*>(ctx);
-    if (!self->wakeupPosted_.exchange(true))
-      QMetaObject::invokeMethod(self, [self] { self->processEvents(); }, Qt::QueuedConnection);
-  }
-
-  void processEvents() {
-    wakeupPosted_ = false;
-    if (!mpv_) return;
-    for (;;) {
-      mpv_event* e = mpv_wait_event(mpv_, 0);
-      if (e->event_id == MPV_EVENT_NONE) break;
-      if (e->event_id == MPV_EVENT_END_FILE) {
-        const auto* ef = static_cast<const mpv_event_end_file*>(e->data);
-        if (entryId_ > 0 && ef->playlist_entry_id == entryId_) {
-          current_.clear();
-          entryId_ = -1;
-        }
-      }
-    }
-  }
-
-  mpv_handle* mpv_ = nullptr;
-  std::atomic<bool> wakeupPosted_{false};
-  long long entryId_ = -1;
-  QByteArray current_;
-};
-
-SoundCore* Core() {
-  // Owned by the application object, so that it ends before Qt does.
-  static QPointer<SoundCore> core;
-  if (!core && QCoreApplication::instance()) core = new SoundCore(QCoreApplication::instance());
-  return core;
+CFeedbackSounds::~CFeedbackSounds() {
+  if (m_core) m_core->SetWakeup(nullptr, nullptr);
 }
 
-}  // namespace
+bool CFeedbackSounds::ensureCore() {
+  // Made with the first sound: most runs never play one.
+  if (m_core || m_coreFailed) return m_core != nullptr;
+  m_core.reset(media::CreateCore(/*keepOpen=*/false));
+  if (m_core) m_core->SetWakeup(&CFeedbackSounds::onWakeup, this);
+  else m_coreFailed = true;
+  return m_core != nullptr;
+}
+
+void CFeedbackSounds::PlaySoundAsync(const QByteArray& programPath) {
+  StopSound();
+  if (programPath.isEmpty()) return;
+  const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
+  if (file.exists) playFile(file.absolutePath, programPath);
+}
+
+void CFeedbackSounds::PlayBufferAsync(const QByteArray& wav, const QByteArray& label) {
+  // The core reads files: the sound goes into a temporary file of its own.
+  // The one before it is removed at once; on Linux a file the core still
+  // holds open stays readable until it lets it go.
+  StopSound();
+  m_buffer.reset();
+  if (wav.isEmpty()) return;
+  auto f = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("dravik-sound-XXXXXX.wav")));
+  if (!f->open() || f->write(wav) != wav.size() || !f->flush()) return;
+  f->close();
+  const QString path = f->fileName();
+  m_buffer = std::move(f);
+  playFile(path, label);
+}
+
+void CFeedbackSounds::playFile(const QString& absolutePath, const QByteArray& label) {
+  if (!ensureCore()) return;
+  m_core->SetPause(false);
+  m_entryId = m_core->LoadFile(absolutePath.toUtf8().constData());
+  if (m_entryId < 0) return;
+  // Counts as playing from now on, until the core says the file has ended.
+  m_current = label;
+}
+
+void CFeedbackSounds::StopSound() {
+  drainEvents();
+  if (!m_core || m_current.isEmpty()) return;
+  m_core->StopFile();
+  m_current.clear();
+  m_entryId = -1;
+}
+
+void CFeedbackSounds::onWakeup(void* ctx) {
+  auto* self = static_cast<CFeedbackSounds*>(ctx);
+  if (!self->m_wakeupPosted.exchange(true))
+    QMetaObject::invokeMethod(self, [self] { self->drainEvents(); }, Qt::QueuedConnection);
+}
+
+void CFeedbackSounds::drainEvents() {
+  m_wakeupPosted = false;
+  if (!m_core) return;
+  for (;;) {
+    const media::CoreEvent e = m_core->WaitEvent(0);
+    if (e.kind == media::CoreEventKind::None) break;
+    if (e.kind == media::CoreEventKind::EndFile && m_entryId > 0 && e.entry == m_entryId) {
+      m_current.clear();
+      m_entryId = -1;
+    }
+  }
+}
+
+IFeedbackSounds* ProgramSounds() {
+  static QPointer<CFeedbackSounds> sounds;
+  if (!sounds && QCoreApplication::instance()) sounds = new CFeedbackSounds(QCoreApplication::instance());
+  return sounds.data();
+}
 
 void PlaySoundAsync(const QByteArray& programPath) {
-  if (SoundCore* c = Core()) c->play(programPath);
-}
-
-void media::PlayNativeSoundAsync(const QString& absolutePath, const QByteArray& label) {
-  if (SoundCore* c = Core()) c->playNative(absolutePath, label);
+  if (IFeedbackSounds* s = ProgramSounds()) s->PlaySoundAsync(programPath);
 }
 
 void StopSound() {
-  if (SoundCore* c = Core()) c->stop();
+  if (IFeedbackSounds* s = ProgramSounds()) s->StopSound();
 }
 
 bool IsSoundPlaying() { return !CurrentSound().isEmpty(); }
 
 QByteArray CurrentSound() {
-  SoundCore* c = Core();
-  return c ? c->current() : QByteArray();
+  const IFeedbackSounds* s = ProgramSounds();
+  return s ? s->CurrentSound() : QByteArray();
 }

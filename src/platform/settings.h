@@ -1,8 +1,8 @@
 #pragma once
 // The program's per-user settings: QSettings under the organisation
 // "Local AppWizard-Generated Applications" and the application "Dravik",
-// with a recent-file list of four entries, the library used last and the
-// page zoom.
+// with a recent-file list of four entries, the library used last, the
+// page zoom and the playback speed of the players (CMediaPlayer2).
 #include <QSettings>
 #include <QStringList>
 #include <memory>

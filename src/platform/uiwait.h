@@ -9,6 +9,18 @@
 //   change returns only when the slide is over, and its notification and the
 //   final repaint follow it; the steps are painted at once, so a queued event
 //   could only see a half-slid bar.
+// - the player's open (media/AudioPlayer.cpp): setting a file returns only
+//   once the file is loaded or has failed (at most two seconds; an MP3 loads
+//   in a few tens of milliseconds, the first one also loads the audio plugin),
+//   because the dictation page reads the recording's length right after it
+//   and the pages' next calls (play, seek) need the file open.
+
+#include <functional>
 
 // Pauses the calling (interface) thread for ms milliseconds; nothing for ms <= 0.
 void BlockUiThread(int ms);
+
+// Runs step(msLeft) until it returns true (done) or ms milliseconds have
+// passed; each step waits by itself (for an event of a library, say) for at
+// most msLeft. True when step said it was done.
+bool BlockUiThreadUntil(int ms, const std::function<bool(int msLeft)>& step);

@@ -40,6 +40,11 @@ QString letterNumber(int n) {
 // text of its own.
 void Parser::bulletPrefix() {
   const ParaProps& pp = para_.pp;
+  if (pp.pnCont && pp.pn == BulletKind::None) {
+    // A continuation keeps the numbering of its list going and has no label.
+    finishLabel();
+    return;
+  }
   if (pp.pn == BulletKind::None) {
     pnCounter_ = 0;
     lastPnProps_ = ParaProps{};
@@ -80,27 +85,40 @@ void Parser::bulletPrefix() {
 }
 
 // The label of a paragraph of list ls at level, from the list table's level
-// text: characters below 9 stand for the numbers of the levels they name.
+// text (or the override's): characters below 9 stand for the numbers of the
+// levels they name. Numbering runs on through every \ls of one list; an
+// override's new start restarts its level at its first paragraph.
 std::optional<QString> Parser::listLabel(int ls, int level) {
-  auto o = lsToList_.find(ls);
-  if (o == lsToList_.end()) return std::nullopt;
+  auto o = lsToOverride_.find(ls);
+  if (o == lsToOverride_.end()) return std::nullopt;
+  OverrideDef& ov = overrides_[o->second];
   const ListDef* list = nullptr;
   for (const ListDef& l : lists_) {
-    if (l.id == o->second) list = &l;
+    if (l.id == ov.listId) list = &l;
   }
   if (!list || list->levels.empty()) return std::nullopt;
-  level = std::clamp(level, 0, int(list->levels.size()) - 1);
-  auto [it, fresh] = listCounters_.try_emplace(o->second);
+  const int nLevels = int(list->levels.size());
+  level = std::clamp(level, 0, nLevels - 1);
+  auto def = [&](int l) -> const LevelDef& {
+    if (l < int(ov.levels.size()) && ov.levels[l].format) return ov.levels[l].def;
+    return list->levels[l];
+  };
+  auto [it, fresh] = listCounters_.try_emplace(ov.listId);
   std::array<int, 9>& counters = it->second;
   if (fresh) counters.fill(-1);
-  for (int l = 0; l < 9; ++l) {
-    if (l < level && counters[l] < 0 && l < int(list->levels.size())) counters[l] = list->levels[l].start;
+  for (int l = 0; l < level; ++l) {
+    if (counters[l] < 0) counters[l] = def(l).start;
   }
-  counters[level] = counters[level] < 0 ? list->levels[level].start : counters[level] + 1;
+  if (level < int(ov.levels.size()) && ov.levels[level].startAt && !ov.restarted[level]) {
+    ov.restarted[level] = true;
+    counters[level] = ov.levels[level].def.start;
+  } else {
+    counters[level] = counters[level] < 0 ? def(level).start : counters[level] + 1;
+  }
   for (int l = level + 1; l < 9; ++l) counters[l] = -1;
   auto number = [&](int l) -> QString {
     const int n = std::max(counters[l], 0);
-    switch (list->levels[l].nfc) {
+    switch (def(l).nfc) {
       case 1: return romanNumeral(n).toUpper();
       case 2: return romanNumeral(n);
       case 3: return letterNumber(n).toUpper();
@@ -110,25 +128,32 @@ std::optional<QString> Parser::listLabel(int ls, int level) {
       default: return QString::number(n);
     }
   };
-  const QString& text = list->levels[level].text;
+  const QString& text = def(level).text;
   QString label;
   // The first character is the length of the rest; the text ends at ';'.
   for (qsizetype i = 1; i < text.size(); ++i) {
     const char16_t c = text[i].unicode();
     if (c == u';') break;
     if (c < 9) {
-      if (c < list->levels.size()) label += number(c);
+      if (c < nLevels) label += number(c);
     } else if (c >= 0xF000 && c <= 0xF0FF) {
-      // A symbol font's character written as U+F0xx.
-      const char16_t m = SymbolChar(kSymbolCodepage, static_cast<unsigned char>(c - 0xF000));
-      label += QChar(m == c - 0xF000 ? SymbolChar(kWingdingsCodepage, static_cast<unsigned char>(c - 0xF000)) : m);
+      // A symbol font's character written as U+F0xx: the sign of the
+      // level's font, or, without one, the usual bullet of that byte.
+      const auto b = static_cast<unsigned char>(c - 0xF000);
+      const int cp = fontCodepageOf(def(level).font);
+      if (cp == kSymbolCodepage || cp == kWingdingsCodepage) {
+        label += QChar(SymbolChar(cp, b));
+      } else {
+        const char16_t m = b == 0xB7 ? u'\u2022' : b;
+        label += QChar(m == b ? SymbolChar(kWingdingsCodepage, b) : m);
+      }
     } else {
       label += QChar(c);
     }
   }
   // A bullet level whose sign was lost (written as U+FFFD) or has no
   // character of its own still shows a bullet.
-  if (list->levels[level].nfc == 23) {
+  if (def(level).nfc == 23) {
     const QString t = label.trimmed();
     if (t.isEmpty() || t == QStringView(u"\uFFFD") || (t.size() == 1 && t[0].unicode() >= 0xE000 && t[0].unicode() < 0xF900))
       label = QStringLiteral("\u2022");
@@ -146,6 +171,10 @@ void Parser::finishLabel() {
 
 void Parser::endParagraph() {
   flushPending();
+  if (note_.open) {
+    addNoteParagraph();
+    return;
+  }
   para_.pp = currentPp();
   if (para_.pp.inTable) {
     // A paragraph of the cell being read.
@@ -217,6 +246,98 @@ void Parser::finishPicture() {
     }
   }
   pict_ = Picture{};
+}
+
+// ---- footnotes and endnotes
+//
+// A note's paragraphs are kept aside while its group is read and follow the
+// body, footnotes first, then endnotes, each starting with its number as the
+// note's own \chftn gives it. In the body, \chftn shows the number of the
+// note that follows it.
+
+void Parser::noteWord(const Control& c, std::string_view word) {
+  switch (c.k) {
+    case Kw::FtnAlt:
+      if (note_.open) note_.endnote = true;
+      return;
+    case Kw::Chftn: {
+      const bool endnote = note_.open ? note_.endnote : endnoteAhead();
+      const int n = endnote ? endnoteStart_ + endnotesRead_ : footnoteStart_ + footnotesRead_;
+      appendUnicode(noteNumber(endnote, n));
+      return;
+    }
+    case Kw::NoteStart:
+      (word.front() == 'a' ? endnoteStart_ : footnoteStart_) = std::clamp(c.param, 0, 100000);
+      return;
+    case Kw::NoteFormat: {
+      // \ftnnar, \ftnnalc, \ftnnauc, \ftnnrlc, \ftnnruc and the same with \aftn.
+      const std::string_view kind = word.substr(word.size() - 3);
+      const char f = kind == "alc" ? 'l' : kind == "auc" ? 'u' : kind == "rlc" ? 'r' : kind == "ruc" ? 'R' : 'a';
+      (word.front() == 'a' ? endnoteFormat_ : footnoteFormat_) = f;
+      return;
+    }
+    default: return;
+  }
+}
+
+void Parser::openNote() {
+  // A note inside a note, or outside the text, is not read.
+  if (note_.open || stack_.size() < 2 || top().dest != Dest::Text) {
+    if (stack_.size() >= 2) skipThisGroup();
+    return;
+  }
+  flushPending();
+  note_.open = true;
+  note_.endnote = false;
+  note_.depth = stack_.size();
+  note_.body = std::move(para_);
+  para_ = Paragraph{};
+}
+
+void Parser::addNoteParagraph() {
+  para_.pp = currentPp();
+  para_.pp.inTable = false;
+  finishLabel();
+  std::vector<Paragraph>& notes = note_.endnote ? endnotes_ : footnotes_;
+  if (notes.size() < 100000) notes.push_back(std::move(para_));
+  para_ = Paragraph{};
+}
+
+void Parser::closeNote() {
+  flushPending();
+  if (!para_.empty()) addNoteParagraph();
+  ++(note_.endnote ? endnotesRead_ : footnotesRead_);
+  para_ = std::move(note_.body);
+  note_ = NoteState{};
+}
+
+// Whether the note after a \chftn of the body is an endnote: {\footnote\ftnalt.
+bool Parser::endnoteAhead() const {
+  const std::string_view rest(reinterpret_cast<const char*>(p_), std::min<qsizetype>(end_ - p_, 256));
+  const size_t at = rest.find("\\footnote");
+  if (at == std::string_view::npos) return false;
+  size_t i = at + 9;
+  while (i < rest.size() && (rest[i] == ' ' || rest[i] == '\r' || rest[i] == '\n')) ++i;
+  const std::string_view alt = rest.substr(i);
+  return alt.substr(0, 7) == "\\ftnalt" && (alt.size() == 7 || !IsLetter(static_cast<unsigned char>(alt[7])));
+}
+
+QString Parser::noteNumber(bool endnote, int n) const {
+  switch (endnote ? endnoteFormat_ : footnoteFormat_) {
+    case 'l': return letterNumber(n);
+    case 'u': return letterNumber(n).toUpper();
+    case 'r': return romanNumeral(n);
+    case 'R': return romanNumeral(n).toUpper();
+    default: return QString::number(n);
+  }
+}
+
+void Parser::emitNotes() {
+  const size_t total = footnotes_.size() + endnotes_.size();
+  size_t i = 0;
+  for (auto* notes : {&footnotes_, &endnotes_}) {
+    for (const Paragraph& p : *notes) sink_.paragraph(p, ++i < total);
+  }
 }
 
 }  // namespace rtf::detail

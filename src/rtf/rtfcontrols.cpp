@@ -42,6 +42,10 @@ void Parser::openDestination(const Keyword& kw) {
       pictNibble_ = -1;
       pictDepth_ = static_cast<int>(stack_.size());
       return;
+    case Group::Table:  // \nesttableprops: the properties of a nested row, where some writers put its text
+      if (stack_.size() >= 2) st.nestProps = true;
+      return;
+    case Group::Note: openNote(); return;
     case Group::Field:
       // The field's result is read as text; its instruction is not text.
       if (kw.kw == Kw::FldInst && stack_.size() >= 2) skipThisGroup();
@@ -52,6 +56,17 @@ void Parser::openDestination(const Keyword& kw) {
     case Kw::SkipDest:
       // The document's own group is never skipped whole.
       if (stack_.size() >= 2) skipThisGroup();
+      return;
+    case Kw::KeptDest:
+      // Headers, footers, list pictures and shapes are not shown, but kept
+      // as they stand, so that writing the document again keeps them.
+      if (stack_.size() >= 2 && extraDepth_ == 0 && st.open) {
+        const unsigned char* start = st.open;
+        skipThisGroup();
+        if (p_ < end_) sink_.keptGroup(QByteArray(reinterpret_cast<const char*>(start), p_ + 1 - start));
+      } else if (stack_.size() >= 2) {
+        skipThisGroup();
+      }
       return;
     case Kw::Upr: st.upr = true; return;
     default: return;  // \rtf, \shppict, \ud: the content is read as it stands
@@ -79,15 +94,26 @@ void Parser::openListDestination(Kw k) {
       if (st.dest == Dest::List && !lists_.empty() && lists_.back().levels.size() < 9) {
         st.dest = Dest::ListLevel;
         lists_.back().levels.emplace_back();
+        levelInOverride_ = false;
+      } else if (st.dest == Dest::LfoLevel && !overrides_.empty() && !overrides_.back().levels.empty()) {
+        st.dest = Dest::ListLevel;
+        overrides_.back().levels.back().def = LevelDef{};
+        levelInOverride_ = true;
       }
       return;
     case Kw::LevelTextKw:
       if (st.dest == Dest::ListLevel) st.dest = Dest::LevelText;
       return;
     case Kw::ListOverrideKw:
-      if (st.dest == Dest::ListOverrideTable) {
+      if (st.dest == Dest::ListOverrideTable && overrides_.size() < 4096) {
         st.dest = Dest::ListOverride;
-        overrideListId_ = 0;
+        overrides_.emplace_back();
+      }
+      return;
+    case Kw::LfoLevelKw:
+      if (st.dest == Dest::ListOverride && overrides_.back().levels.size() < 9) {
+        st.dest = Dest::LfoLevel;
+        overrides_.back().levels.emplace_back();
       }
       return;
     default: return;
@@ -105,6 +131,7 @@ void Parser::openBulletDestination(Kw k) {
       st.pp.pnBefore.clear();
       st.pp.pnAfter.clear();
       st.pp.pnStart = 1;
+      st.pp.pnCont = false;
       return;
     case Kw::PnTxtA:
     case Kw::PnTxtB:
@@ -194,18 +221,28 @@ void Parser::listTableWord(const Control& c) {
       break;
     case Kw::LevelStartAt:
       if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->start = std::clamp(c.param, 0, 100000);
+      if (st.dest == Dest::LfoLevel) overrides_.back().levels.back().def.start = std::clamp(c.param, 0, 100000);
+      break;
+    case Kw::ListOverrideFormat:
+      if (st.dest == Dest::LfoLevel) overrides_.back().levels.back().format = true;
+      break;
+    case Kw::ListOverrideStartAt:
+      if (st.dest == Dest::LfoLevel) overrides_.back().levels.back().startAt = true;
       break;
     case Kw::ListId:
       if (st.dest == Dest::List && !lists_.empty()) lists_.back().id = c.param;
-      if (st.dest == Dest::ListOverride) overrideListId_ = c.param;
+      if (st.dest == Dest::ListOverride) overrides_.back().listId = c.param;
       break;
     case Kw::Ls:
-      if (st.dest == Dest::ListOverride && lsToList_.size() < 4096) lsToList_[c.param] = overrideListId_;
+      if (st.dest == Dest::ListOverride) lsToOverride_[c.param] = overrides_.size() - 1;
       break;
     case Kw::U:
       if (st.dest == Dest::LevelText) appendUnicodeParam(c.param);
       break;
     case Kw::Uc: st.uc = std::clamp(c.param, 0, 16); break;
+    case Kw::F:
+      if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->font = c.param;
+      break;
     default: break;
   }
 }
@@ -215,6 +252,10 @@ void Parser::bulletWord(const Control& c) {
   ParaProps& pp = top().pp;
   switch (c.k) {
     case Kw::PnLvlBlt: pp.pn = BulletKind::Bullet; break;
+    case Kw::PnLvlCont:
+      pp.pn = BulletKind::None;
+      pp.pnCont = true;
+      break;
     case Kw::PnLvlBody:
       if (pp.pn == BulletKind::Bullet) pp.pn = BulletKind::Decimal;
       break;
@@ -345,6 +386,17 @@ void Parser::paragraphWord(const Control& c) {
 }
 
 void Parser::tableWord(const Control& c) {
+  if (note_.open && (c.k == Kw::Cell || c.k == Kw::Row || c.k == Kw::NestCell || c.k == Kw::NestRow)) {
+    // A note's table is shown flat, a paragraph per cell.
+    if (!para_.empty()) endParagraph();
+    return;
+  }
+  if (top().nestProps) {
+    // Text here ends at the nested cell and row marks; the nested row's
+    // properties are not those of the row it sits in.
+    if ((c.k == Kw::NestCell || c.k == Kw::NestRow) && !para_.empty()) endParagraph();
+    return;
+  }
   switch (c.k) {
     case Kw::Cell: endCell(); break;
     case Kw::Row: endRow(); break;

@@ -29,10 +29,17 @@ int Parser::codepageFor(const CharProps& cp) const {
 }
 
 int Parser::fontCodepage(const FontInfo& f) const {
+  // The Symbol font draws its own signs, whatever character set a writer gave it.
+  if (f.name.compare(u"Symbol", Qt::CaseInsensitive) == 0) return kSymbolCodepage;
   if (f.codepage > 0) return f.codepage;
   const int c = CodepageOfCharset(f.charset);
   if (c == kSymbolCodepage && f.name.contains(u"Wingdings", Qt::CaseInsensitive)) return kWingdingsCodepage;
   return c > 0 ? c : docCodepage_;
+}
+
+int Parser::fontCodepageOf(int font) const {
+  auto it = fonts_.find(font);
+  return it != fonts_.end() ? fontCodepage(it->second) : 0;
 }
 
 // Plain text in place of RTF: one paragraph per line. False when the input is RTF.
@@ -169,6 +176,8 @@ void Parser::readText() {
 void Parser::finishInput() {
   flushPending();
   if (pictDepth_ >= 0 && !stack_.empty()) finishPicture();
+  if (note_.open) closeNote();  // a file that ends inside a note
+  const bool notes = !footnotes_.empty() || !endnotes_.empty();
   const bool inTable = currentPp().inTable;
   if (!para_.empty() && inTable) {
     endCell();
@@ -178,9 +187,10 @@ void Parser::finishInput() {
     if (!para_.empty()) {
       para_.pp = currentPp();
       bulletPrefix();
-      sink_.paragraph(para_, false);
+      sink_.paragraph(para_, notes);
     }
   }
+  emitNotes();
   sink_.finish();
 }
 
@@ -203,6 +213,7 @@ void Parser::pushGroup() {
     return;
   }
   State s = top();
+  s.open = p_ - 1;
   // Inside the font table each group is one font.
   if (s.dest == Dest::FontTable) s.dest = Dest::FontEntry;
   const bool inUpr = s.upr;
@@ -236,6 +247,7 @@ void Parser::popGroup() {
   const State closed = top();
   if (closed.dest == Dest::Pict && pictDepth_ == static_cast<int>(stack_.size())) finishPicture();
   if (closed.dest == Dest::FontEntry) endFontEntry();
+  if (note_.open && stack_.size() == note_.depth) closeNote();
   stack_.pop_back();
   if (stack_.empty()) {
     finalPp_ = closed.pp;
@@ -247,6 +259,7 @@ void Parser::popGroup() {
   if (closed.dest == Dest::Pn || closed.dest == Dest::PnTextBefore || closed.dest == Dest::PnTextAfter) {
     parent.pp.pn = closed.pp.pn;
     parent.pp.pnStart = closed.pp.pnStart;
+    parent.pp.pnCont = closed.pp.pnCont;
     parent.pp.pnBefore = closed.pp.pnBefore;
     parent.pp.pnAfter = closed.pp.pnAfter;
   }
@@ -362,7 +375,8 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
     case Dest::ListLevel:
     case Dest::LevelText:
     case Dest::ListOverrideTable:
-    case Dest::ListOverride: listTableWord(c); return;
+    case Dest::ListOverride:
+    case Dest::LfoLevel: listTableWord(c); return;
     case Dest::Pn: bulletWord(c); return;
     default: break;
   }
@@ -382,6 +396,7 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
     case Group::Table: tableWord(c); return;
     case Group::List:
     case Group::Bullet: listWord(c); return;
+    case Group::Note: noteWord(c, kw->name); return;
     default: return;
   }
 }
@@ -464,7 +479,13 @@ void Parser::appendUnicode(QStringView s) {
 
 // \uN: one UTF-16 unit, then the group's \uc fallback characters are skipped.
 void Parser::appendUnicodeParam(int param) {
-  const QChar ch(static_cast<char16_t>(param < 0 ? param + 65536 : param));
+  char16_t u = static_cast<char16_t>(param < 0 ? param + 65536 : param);
+  // A symbol font's sign written as U+F020..U+F0FF, its byte in the private use area.
+  if (u >= 0xF020 && u <= 0xF0FF && (top().dest == Dest::Text || top().dest == Dest::Label)) {
+    const int cp = codepageFor(top().cp);
+    if (cp == kSymbolCodepage || cp == kWingdingsCodepage) u = SymbolChar(cp, static_cast<unsigned char>(u - 0xF000));
+  }
+  const QChar ch(u);
   appendUnicode(QStringView(&ch, 1));
   skipChars_ = top().uc;
 }

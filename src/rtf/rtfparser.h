@@ -50,6 +50,7 @@ enum class Dest : uint8_t {
   LevelText,
   ListOverrideTable,
   ListOverride,
+  LfoLevel,   // \lfolevel of a list override
 };
 
 struct State {
@@ -58,12 +59,14 @@ struct State {
   Dest dest = Dest::Text;
   int uc = 1;
   bool upr = false;  // in a \upr group: only its {\*\ud} part is read
+  const unsigned char* open = nullptr;  // the group's '{'
+  bool nestProps = false;  // in {\*\nesttableprops}: its text is shown, its row properties are not the row's
 };
 
 // The control words the reader knows, by group.
 enum class Kw : uint8_t {
   // groups read as they stand, skipped groups
-  Rtf, SkipDest, ShpPict, Upr,
+  Rtf, SkipDest, KeptDest, ShpPict, Upr,
   // fields
   Field, FldRslt, FldInst,
   // fonts and code pages
@@ -75,7 +78,7 @@ enum class Kw : uint8_t {
   PicHGoal, PicScaleX, PicScaleY,
   // list table and list paragraphs
   ListTableKw, ListKw, ListLevelKw, LevelTextKw, LevelNfc, LevelStartAt, ListId, ListOverrideTableKw,
-  ListOverrideKw, Ls, Ilvl,
+  ListOverrideKw, LfoLevelKw, ListOverrideFormat, ListOverrideStartAt, Ls, Ilvl,
   // bullets and labels
   Pn, PnTxtA, PnTxtB, PnText, ListText, PnLvlBlt, PnLvlBody, PnLvlCont, PnDec, PnUcLtr, PnLcLtr, PnUcRm,
   PnLcRm, PnStart, PnLvl,
@@ -83,16 +86,18 @@ enum class Kw : uint8_t {
   Line, Tab, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emdash, Endash, Emspace, Enspace, Qmspace, Zwj,
   Zwnj, Ltrmark, Rtlmark, U, Uc, Bin, Chpgn,
   // tables
-  Cell, Row, NestCell, NestRow, Trowd, Cellx, Trleft, InTbl,
+  Cell, Row, NestCell, NestRow, Trowd, Cellx, Trleft, InTbl, NestTableProps,
   // character formatting
   Plain, F, Fs, B, I, Ul, UlNone, Strike, Striked, Cf, Highlight, Cb, Super, Sub, NoSuperSub, Up, Dn, V,
+  // footnotes and endnotes
+  Footnote, FtnAlt, Chftn, NoteFormat, NoteStart,
   // paragraphs
   Par, Page, Sect, Pard, Ql, Qc, Qr, Qj, Qd, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Lin, Rin,
 };
 
 // The handler a control word of document text goes to.
 enum class Group : uint8_t {
-  Destination, Field, Font, Color, Picture, List, Bullet, Character, Table, CharFormat, Paragraph,
+  Destination, Field, Font, Color, Picture, List, Bullet, Character, Table, CharFormat, Paragraph, Note,
 };
 
 constexpr bool kOpens = true;
@@ -169,6 +174,7 @@ class Parser {
   struct LevelDef {
     int nfc = 0;
     int start = 1;
+    int font = INT_MIN;  // \f of the level; INT_MIN: none
     QString text;
   };
   struct ListDef {
@@ -176,14 +182,31 @@ class Parser {
     std::vector<LevelDef> levels;
   };
   std::vector<ListDef> lists_;
+  // A list override (\ls): the list it numbers, and per level a format of its
+  // own (\listoverrideformat) or a new start (\listoverridestartat).
+  struct LevelOverride {
+    bool format = false;
+    bool startAt = false;
+    LevelDef def;
+  };
+  struct OverrideDef {
+    int listId = 0;
+    std::vector<LevelOverride> levels;  // in level order
+    std::array<bool, 9> restarted{};    // the new start has been used
+  };
+  std::vector<OverrideDef> overrides_;
+  bool levelInOverride_ = false;  // the \listlevel being read belongs to an \lfolevel
   // The level being read; none when groups nest out of the usual order.
   LevelDef* currentLevel() {
+    if (levelInOverride_) {
+      if (overrides_.empty() || overrides_.back().levels.empty()) return nullptr;
+      return &overrides_.back().levels.back().def;
+    }
     if (lists_.empty() || lists_.back().levels.empty()) return nullptr;
     return &lists_.back().levels.back();
   }
-  std::unordered_map<int, int> lsToList_;
+  std::unordered_map<int, size_t> lsToOverride_;
   std::unordered_map<int, std::array<int, 9>> listCounters_;
-  int overrideListId_ = 0;
   std::optional<QString> listLabel(int ls, int level);
 
   // table being built
@@ -191,6 +214,26 @@ class Parser {
   bool rowOpen_ = false;
   std::vector<int> cellEdges_;
   int trleft_ = 0;
+
+  // footnotes and endnotes: their paragraphs follow the body
+  struct NoteState {
+    bool open = false;     // reading a {\footnote} group
+    bool endnote = false;  // \ftnalt
+    size_t depth = 0;      // the group's depth
+    Paragraph body;        // the body's paragraph that the note interrupts
+  };
+  NoteState note_;
+  std::vector<Paragraph> footnotes_, endnotes_;
+  int footnotesRead_ = 0, endnotesRead_ = 0;
+  int footnoteStart_ = 1, endnoteStart_ = 1;
+  char footnoteFormat_ = 'a', endnoteFormat_ = 'a';  // a: 1 2 3, l/u: a b c, r/R: i ii iii
+  void noteWord(const Control& c, std::string_view word);
+  void openNote();
+  void closeNote();
+  void addNoteParagraph();
+  bool endnoteAhead() const;
+  QString noteNumber(bool endnote, int n) const;
+  void emitNotes();
 
   // picture being read
   Picture pict_;
@@ -205,6 +248,7 @@ class Parser {
 
   int codepageFor(const CharProps& cp) const;
   int fontCodepage(const FontInfo& f) const;
+  int fontCodepageOf(int font) const;  // 0 for a font not in the table
 
   // main loop (rtfparser.cpp)
   bool runPlainText();

@@ -54,6 +54,7 @@ struct ParaProps {
   // \pntext or \listtext of its own.
   BulletKind pn = BulletKind::None;
   int pnStart = 1;
+  bool pnCont = false;  // \pnlvlcont: text of the item before, without a label of its own
   QString pnBefore, pnAfter;
   bool operator==(const ParaProps&) const = default;
 };
@@ -117,6 +118,9 @@ class Sink {
   // Tables of the header, when the sink wants them (fonts and colours).
   virtual void fontTable(const std::vector<std::pair<int, FontInfo>>&) {}
   virtual void colorTable(const std::vector<uint32_t>&) {}  // 0xAARRGGBB; alpha 0: automatic
+  // A group the reader does not show but keeps for writing (a header, a
+  // footer, a list picture, a shape), as the file holds it, braces included.
+  virtual void keptGroup(const QByteArray&) {}
 };
 
 // Parses rtf into the sink. Input that does not start with "{\rtf" is taken
@@ -141,7 +145,18 @@ enum PictureProperty {
   PictH,                   // int: \pich
   ListLabel,               // bool, on the fragment that holds a paragraph's bullet or number
   ListLevel,               // int: its list level
+  OriginalColumnWidths,    // QList<QTextLength>, on a table FitTables narrowed: its widths as read
 };
+
+// Fits every table wider than width (pixels, the box's) to it: the columns
+// share the width in the proportions the file gives, and their text wraps.
+// A table that fits again gets its own widths back. Returns whether any
+// table changed.
+bool FitTables(QTextDocument& doc, double width);
+
+// The dynamic property of a document read from RTF that holds its kept groups
+// (QByteArrayList), which the writer writes again.
+inline constexpr const char* kKeptGroupsProperty = "dravikRtfKeptGroups";
 
 // A list paragraph's label as plain text shows it: indented four spaces a
 // level, then the label and a space.

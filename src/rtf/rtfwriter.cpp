@@ -78,7 +78,13 @@ class Writer {
     }
     // Word and the rich edit control name themselves here; LibreOffice reads
     // runs of spaces as written only when some program is named.
-    out += "{\\*\\generator Dravik;}\\viewkind4\\uc1\\pard\\plain\\f0";
+    out += "{\\*\\generator Dravik;}\\viewkind4\\uc1";
+    // Headers, footers, list pictures and shapes of the file the document was read from.
+    for (const QByteArray& g : doc_.property(kKeptGroupsProperty).value<QByteArrayList>()) {
+      out += "\r\n";
+      out += g;
+    }
+    out += "\\pard\\plain\\f0";
     if (defaultHalfPoints_ > 0) out += "\\fs" + QByteArray::number(defaultHalfPoints_);
     out += ' ';
     out += body;
@@ -391,7 +397,10 @@ class Writer {
 
   void writeTable(QByteArray& out, QTextTable* table) {
     const int cols = table->columns();
-    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    // A table fitted to its box is written with the widths it was read with.
+    const QVariant original = table->format().property(OriginalColumnWidths);
+    const QList<QTextLength> widths =
+        original.isValid() ? original.value<QList<QTextLength>>() : table->format().columnWidthConstraints();
     std::vector<int> edges(cols);
     int x = 0;
     for (int c = 0; c < cols; ++c) {
@@ -490,7 +499,10 @@ class Writer {
       writeBlock(out, e.block, inTable);
       if (!last) {
         out += "\\par\r\n";
-      } else if (writesNothing(e.block) && i > 0 && !entries[i - 1].frame) {
+      } else if (writesNothing(e.block) && i > 0 &&
+                 (!entries[i - 1].frame || paraProps(e.block.blockFormat(), inTable) != "\\pard ")) {
+        // After a table, the empty last block needs its \par only to keep a
+        // format of its own: without it the format would not read back.
         out += "\\par\r\n";
       }
     }

@@ -98,8 +98,6 @@ TEST(Tour, EveryEntryLeadsToItsPageWithItsLesson) {
     for (QTreeWidgetItem* item : all) {
       const QByteArray name = CFolderTree::ItemText(item);
       const int code = CFolderTree::SelectionCode(item);
-      // Of the 93 first-study units the demo library holds the first three.
-      if (folder == kFolderWords && code == 10 && name != "Vexa_1" && name != "Vexa_2" && name != "Vexa_3") continue;
       const size_t before = messages.messages().size();
       tree->setCurrentItem(item);
       const QString what = cp936::toText(name);

@@ -10,6 +10,7 @@
 #include "pages/drills/CardLayout.h"
 #include "pages/drills/VocabularyPage.h"
 #include "pages/drills/WordList.h"
+#include "platform/codepage.h"
 
 namespace {
 
@@ -140,7 +141,15 @@ TEST(CardLayout, EveryWordOfTheDemoLibraryFits) {
     EXPECT_GT(list.count(), 0) << u.toStdString();
     for (const WordEntry& w : list.words) {
       // The page at its template's width, the narrowest it is shown at.
-      ExpectNoOverlap(LayoutCard(w, 744, {u.chopped(3), list.count() - 1, list.count()}), 744, u.toUtf8() + " " + w.headword);
+      const CardLayout card = LayoutCard(w, 744, {u.chopped(3), list.count() - 1, list.count()});
+      ExpectNoOverlap(card, 744, u.toUtf8() + " " + w.headword);
+      // The meaning and the forms are made to fit: drawn whole, never cut.
+      for (const auto& [at, field] : {std::pair{QPoint(60, 175), &w.detail1}, std::pair{QPoint(60, 265), &w.detail3}}) {
+        if (field->isEmpty()) continue;
+        const CardText* t = TextAt(card, at);
+        ASSERT_NE(t, nullptr) << w.headword.constData();
+        EXPECT_EQ(t->text, cp936::toText(*field)) << u.toStdString() << " " << w.headword.constData();
+      }
       ++cards;
     }
   }

@@ -457,6 +457,14 @@ TEST_F(VocabularyPageTest, StudyFiguresOfAUnit) {
   EXPECT_EQ(studied[0][1].toInt(), 2);
   EXPECT_EQ(studied[0][2].toInt(), 0);
   EXPECT_EQ(page->cardsSeen(), 0);
+  // Leaving the page ends it too, once: nothing seen since, nothing told.
+  page->repaint();
+  EXPECT_EQ(page->cardsSeen(), 1);
+  EXPECT_TRUE(page->OnKillActive());
+  ASSERT_EQ(studied.size(), 2);
+  EXPECT_EQ(studied[1][1].toInt(), 1);
+  page->OnKillActive();
+  EXPECT_EQ(studied.size(), 2);
 }
 
 TEST_F(VocabularyPageTest, ArrowKeysMoveThroughTheModeAndOrderGroups) {

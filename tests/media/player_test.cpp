@@ -2,11 +2,16 @@
 // null audio output.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QToolButton>
 
+#include "media/AudioBackend.h"
 #include "media/MediaPlayer2.h"
+#include "media/SoundPlayer.h"
 #include "mediatest.h"
 
 namespace {
@@ -24,13 +29,15 @@ class PlayerTest : public ::testing::Test {
     lib.write(QStringLiteral("listen/blip.wav"), Fixture("blip.wav"));
     lib.write(QStringLiteral("listen/text.mp3"), "This is not a recording.\r\n");
     lib.write(QStringLiteral("listen/empty.mp3"), QByteArray());
-    player = std::make_unique<CMediaPlayer2>();
-    player->resize(200, 44);
+    widget = std::make_unique<CMediaPlayer2>();
+    widget->resize(200, 44);
+    player = widget->player();
   }
 
   const QByteArray speech = gbk("listen\\听力一.mp3");
   TempLibrary lib;
-  std::unique_ptr<CMediaPlayer2> player;
+  std::unique_ptr<CMediaPlayer2> widget;
+  IMediaPlayer* player = nullptr;
 };
 
 TEST_F(PlayerTest, DurationIsKnownRightAfterSetFileNameAndPlaybackStarts) {
@@ -158,7 +165,7 @@ TEST_F(PlayerTest, EmptyNameClosesTheFileAndEndsPlayback) {
   QTest::qWait(100);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
   EXPECT_EQ(player->GetCurrentPosition(), 0.0);
-  EXPECT_FALSE(player->playButton()->isEnabled());
+  EXPECT_FALSE(widget->playButton()->isEnabled());
 }
 
 // A file that cannot be played leaves the player stopped with no length, ends
@@ -183,7 +190,7 @@ TEST_F(PlayerTest, MissingOrUnplayableFileLeavesThePlayerStopped) {
     EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
     EXPECT_EQ(player->GetDuration(), 0.0);
     EXPECT_FALSE(player->HasFile());
-    EXPECT_EQ(player->StatusText(), r.says);
+    EXPECT_EQ(widget->StatusText(), r.says);
     player->Play();
     EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
     QTest::qWait(50);
@@ -192,20 +199,20 @@ TEST_F(PlayerTest, MissingOrUnplayableFileLeavesThePlayerStopped) {
   // The player recovers with a good file.
   player->SetFileName(speech);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
-  EXPECT_EQ(player->StatusText(), QStringLiteral("0:00 / 0:13"));
+  EXPECT_EQ(widget->StatusText(), QStringLiteral("0:00 / 0:13"));
 }
 
 TEST_F(PlayerTest, TransportButtonsAndSliderDrivePlayback) {
-  player->show();
+  widget->show();
   player->SetFileName(speech);
-  EXPECT_FALSE(player->playButton()->isEnabled());
-  QTest::mouseClick(player->pauseButton(), Qt::LeftButton);
+  EXPECT_FALSE(widget->playButton()->isEnabled());
+  QTest::mouseClick(widget->pauseButton(), Qt::LeftButton);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPaused);
-  QTest::mouseClick(player->playButton(), Qt::LeftButton);
+  QTest::mouseClick(widget->playButton(), Qt::LeftButton);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
 
   // Dragging the slider moves playback when it is let go.
-  QSlider* s = player->positionSlider();
+  QSlider* s = widget->positionSlider();
   EXPECT_EQ(s->maximum(), static_cast<int>(player->GetDuration() * 1000));
   s->setSliderDown(true);
   s->setValue(6000);
@@ -214,63 +221,116 @@ TEST_F(PlayerTest, TransportButtonsAndSliderDrivePlayback) {
   // The slider and the time follow playback.
   QTest::qWait(700);
   EXPECT_GT(s->value(), 6000);
-  EXPECT_TRUE(player->StatusText().startsWith(QStringLiteral("0:06 / 0:13"))) << player->StatusText().toStdString();
+  EXPECT_TRUE(widget->StatusText().startsWith(QStringLiteral("0:06 / 0:13"))) << widget->StatusText().toStdString();
 
-  QTest::mouseClick(player->stopButton(), Qt::LeftButton);
+  QTest::mouseClick(widget->stopButton(), Qt::LeftButton);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
   EXPECT_EQ(s->value(), 0);
-  SaveShot(player->grab(), QStringLiteral("media_player_stopped"));
+  SaveShot(widget->grab(), QStringLiteral("media_player_stopped"));
 }
 
 // The sizes the page templates give the player: a box, a wide strip and a
 // small strip one button high. The time or the failure stays in sight.
 TEST_F(PlayerTest, StatusStaysVisibleInEveryTemplateSize) {
-  player->show();
+  widget->show();
   struct Row {
     QSize size;
     bool sliderShown;
   } rows[] = {{{200, 44}, true}, {{390, 26}, true}, {{108, 26}, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.size.width() << "x" << r.size.height());
-    player->resize(r.size);
+    widget->resize(r.size);
     player->SetFileName("listen\\text.mp3");
     QCoreApplication::processEvents();
-    const QLabel* status = player->findChild<QLabel*>();
+    const QLabel* status = widget->findChild<QLabel*>();
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->isVisible());
     EXPECT_GT(status->width(), 30);
-    EXPECT_EQ(player->positionSlider()->isVisible(), r.sliderShown);
-    EXPECT_EQ(player->toolTip(), QStringLiteral("无法播放 text.mp3"));
-    SaveShot(player->grab(), QStringLiteral("media_player_%1x%2").arg(r.size.width()).arg(r.size.height()));
+    EXPECT_EQ(widget->positionSlider()->isVisible(), r.sliderShown);
+    EXPECT_EQ(widget->toolTip(), QStringLiteral("无法播放 text.mp3"));
+    SaveShot(widget->grab(), QStringLiteral("media_player_%1x%2").arg(r.size.width()).arg(r.size.height()));
     player->SetFileName(speech);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(player->positionSlider()->isVisible());
+    EXPECT_TRUE(widget->positionSlider()->isVisible());
   }
 }
 
 TEST_F(PlayerTest, DisabledPlayerIgnoresItsButtonsButNotThePage) {
-  player->show();
+  widget->show();
   player->SetEnabled(false);
   player->SetFileName(speech);
-  QTest::mouseClick(player->pauseButton(), Qt::LeftButton);
+  QTest::mouseClick(widget->pauseButton(), Qt::LeftButton);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying) << "the user cannot operate a disabled player";
   player->Pause();
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPaused) << "the page still can";
   player->SetEnabled(true);
-  QTest::mouseClick(player->playButton(), Qt::LeftButton);
+  QTest::mouseClick(widget->playButton(), Qt::LeftButton);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
 }
 
 TEST_F(PlayerTest, DestroyedWhilePlayingWithEventsPending) {
   for (int i = 0; i < 5; ++i) {
     auto p = std::make_unique<CMediaPlayer2>();
-    p->SetFileName(speech);
-    p->SetCurrentPosition(3);
+    p->player()->SetFileName(speech);
+    p->player()->SetCurrentPosition(3);
     p.reset();
     QTest::qWait(10);  // any queued wake-up for the destroyed player is dropped
   }
   player->SetFileName(speech);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+}
+
+}  // namespace
+
+namespace {
+
+// Without the audio plugin the program still runs: the player says why
+// nothing plays, and the sounds play nothing. Run in a helper process of
+// this binary, since a process tries to load the plugin only once.
+TEST(AudioPlugin, MissingPluginIsReportedClearly) {
+  if (qEnvironmentVariableIsSet("DRAVIK_HELPER_NO_PLUGIN")) {
+    UseNullAudio();
+    TempLibrary lib;
+    lib.write(QStringLiteral("listen/a.mp3"), Fixture("speech.mp3"));
+    lib.write(QStringLiteral("excellnt.wav"), Fixture("blip.wav"));
+    CMediaPlayer2 widget;
+    QSignalSpy errors(widget.player(), &IMediaPlayer::errorOccurred);
+    widget.player()->SetFileName("listen\\a.mp3");
+    EXPECT_EQ(widget.player()->GetPlayState(), IMediaPlayer::mpStopped);
+    EXPECT_FALSE(widget.player()->HasFile());
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(widget.StatusText().startsWith(QStringLiteral("无法播放：没有可用的播放组件（")))
+        << widget.StatusText().toStdString();
+    EXPECT_TRUE(widget.StatusText().contains(QStringLiteral("libdravik-mpv.so")));
+    EXPECT_FALSE(media::BackendLoaded());
+    CFeedbackSounds sounds;
+    sounds.PlaySoundAsync("excellnt.wav");
+    EXPECT_FALSE(sounds.IsSoundPlaying());
+    return;
+  }
+  QProcess helper;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DRAVIK_HELPER_NO_PLUGIN"), QStringLiteral("1"));
+  env.insert(QStringLiteral("DRAVIK_PLUGIN_DIR"), QDir::tempPath() + QStringLiteral("/no-such-plugin-folder"));
+  helper.setProcessEnvironment(env);
+  helper.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=AudioPlugin.MissingPluginIsReportedClearly")});
+  ASSERT_TRUE(helper.waitForFinished(30000));
+  const QByteArray out = helper.readAllStandardOutput() + helper.readAllStandardError();
+  EXPECT_EQ(helper.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("the audio plugin cannot be loaded")) << out.toStdString();
+}
+
+// Opening a recording loads the plugin and says how long that took.
+TEST(AudioPlugin, FirstRecordingLoadsThePlugin) {
+  UseNullAudio();
+  TempLibrary lib;
+  lib.write(QStringLiteral("listen/a.mp3"), Fixture("speech.mp3"));
+  CMediaPlayer2 widget;
+  widget.player()->SetFileName("listen\\a.mp3");
+  EXPECT_TRUE(media::BackendLoaded());
+  EXPECT_GE(media::BackendLoadMs(), 0.0);
+  EXPECT_NEAR(widget.player()->GetDuration(), kSpeechLength, 0.1);
 }
 
 }  // namespace

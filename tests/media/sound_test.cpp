@@ -14,44 +14,45 @@ class SoundTest : public ::testing::Test {
     lib.write(QStringLiteral("excellnt.wav"), Fixture("blip.wav"));  // 0.3 s
     lib.write(QStringLiteral("broken.wav"), "RIFF....WAVEjunk");
   }
-  void TearDown() override { StopSound(); }
+  void TearDown() override { sounds.StopSound(); }
   TempLibrary lib;
+  CFeedbackSounds sounds;
 };
 
 TEST_F(SoundTest, PlaysAsynchronouslyToItsEnd) {
   QElapsedTimer clock;
   clock.start();
-  PlaySoundAsync("excellnt.wav");
+  sounds.PlaySoundAsync("excellnt.wav");
   EXPECT_LT(clock.elapsed(), 200) << "the call does not wait for the sound";
-  EXPECT_TRUE(IsSoundPlaying());
-  EXPECT_EQ(CurrentSound(), QByteArray("excellnt.wav"));
+  EXPECT_TRUE(sounds.IsSoundPlaying());
+  EXPECT_EQ(sounds.CurrentSound(), QByteArray("excellnt.wav"));
   QTest::qWait(150);
-  EXPECT_TRUE(IsSoundPlaying()) << "the short sound is not cut short";
-  EXPECT_TRUE(WaitFor([] { return !IsSoundPlaying(); }, 2000));
+  EXPECT_TRUE(sounds.IsSoundPlaying()) << "the short sound is not cut short";
+  EXPECT_TRUE(WaitFor([&] { return !sounds.IsSoundPlaying(); }, 2000));
 }
 
 TEST_F(SoundTest, NewSoundCutsOffTheOneStillPlaying) {
-  PlaySoundAsync("tone.wav");
+  sounds.PlaySoundAsync("tone.wav");
   QTest::qWait(200);
-  ASSERT_EQ(CurrentSound(), QByteArray("tone.wav"));
-  PlaySoundAsync("EXCELLNT.WAV");  // found ignoring case, as on Windows
-  EXPECT_EQ(CurrentSound(), QByteArray("EXCELLNT.WAV"));
+  ASSERT_EQ(sounds.CurrentSound(), QByteArray("tone.wav"));
+  sounds.PlaySoundAsync("EXCELLNT.WAV");  // found ignoring case, as on Windows
+  EXPECT_EQ(sounds.CurrentSound(), QByteArray("EXCELLNT.WAV"));
   // Once the short sound is over nothing plays: the tone would run 2.5 s more.
-  EXPECT_TRUE(WaitFor([] { return !IsSoundPlaying(); }, 1500));
+  EXPECT_TRUE(WaitFor([&] { return !sounds.IsSoundPlaying(); }, 1500));
 }
 
 TEST_F(SoundTest, MissingOrBrokenFilePlaysNothingAndEndsTheSoundPlaying) {
   for (const char* path : {"error.wav", "broken.wav", ""}) {
     SCOPED_TRACE(path);
-    PlaySoundAsync("tone.wav");
+    sounds.PlaySoundAsync("tone.wav");
     QTest::qWait(100);
-    ASSERT_TRUE(IsSoundPlaying());
-    PlaySoundAsync(path);
-    EXPECT_TRUE(WaitFor([] { return !IsSoundPlaying(); }, 1000));
+    ASSERT_TRUE(sounds.IsSoundPlaying());
+    sounds.PlaySoundAsync(path);
+    EXPECT_TRUE(WaitFor([&] { return !sounds.IsSoundPlaying(); }, 1000));
   }
-  PlaySoundAsync("tone.wav");
-  StopSound();
-  EXPECT_FALSE(IsSoundPlaying());
+  sounds.PlaySoundAsync("tone.wav");
+  sounds.StopSound();
+  EXPECT_FALSE(sounds.IsSoundPlaying());
 }
 
 }  // namespace

@@ -156,6 +156,14 @@ TEST(FolderTree, LeftOnALessonMovesToItsParent) {
   EXPECT_EQ(t.tree->currentItem(), t.speed);
   ASSERT_EQ(t.host.selects.size(), 1u);
   EXPECT_EQ(t.host.selects[0], std::make_pair(2, gbk("速度训练")));
+  // Right goes the other way: into an open entry's first child, and opens a closed one.
+  QTest::keyClick(t.tree, Qt::Key_Right);
+  EXPECT_EQ(t.tree->currentItem(), t.group);
+  QTest::keyClick(t.tree, Qt::Key_Right);
+  EXPECT_TRUE(t.group->isExpanded());
+  EXPECT_EQ(t.tree->currentItem(), t.group);
+  ASSERT_EQ(t.host.selects.size(), 2u);
+  EXPECT_EQ(t.host.selects[1], std::make_pair(2, gbk("第一组")));
 }
 
 TEST(FolderTree, CollapsingTheParentOfTheSelectedLessonSelectsTheParent) {

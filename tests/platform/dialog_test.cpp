@@ -116,3 +116,54 @@ TEST(DataExchange, ValidatesIntegersWithThePlatformMessages) {
   QTest::keyClicks(edit, "1a2");
   EXPECT_EQ(edit->text(), "12");
 }
+
+// Arrow keys inside a group of automatic radio buttons check the next one
+// with the same command as a click, within the group, skipping what cannot
+// take it.
+TEST(DialogRadioGroups, ArrowKeysCheckTheNextButtonOfTheGroup) {
+  QWidget host;
+  class D : public CDialog {
+   public:
+    D() : CDialog(9001) {}
+    std::vector<int> commands;
+    void OnCommand(int id) override { commands.push_back(id); }
+  } d;
+  ASSERT_TRUE(d.Create(&host));
+  host.show();
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  auto* a = d.item<QRadioButton>(20);
+  auto* b = d.item<QRadioButton>(21);
+  auto* c = d.item<QRadioButton>(22);
+  auto* x = d.item<QRadioButton>(23);
+  auto* y = d.item<QRadioButton>(24);
+  a->setFocus();
+  QTest::keyClick(a, Qt::Key_Down);
+  EXPECT_TRUE(b->isChecked());
+  EXPECT_TRUE(b->hasFocus());
+  EXPECT_FALSE(a->isChecked());
+  EXPECT_EQ(d.commands, std::vector<int>{21});
+  // The static between b and c is no part of it; past c it wraps to a.
+  QTest::keyClick(b, Qt::Key_Right);
+  EXPECT_TRUE(c->isChecked());
+  QTest::keyClick(c, Qt::Key_Down);
+  EXPECT_TRUE(a->isChecked());
+  EXPECT_FALSE(c->isChecked());
+  // Up from a goes to c; a disabled b and a hidden c are passed over, and a
+  // button left alone in its group keeps the focus with no command.
+  b->setEnabled(false);
+  QTest::keyClick(a, Qt::Key_Up);
+  EXPECT_TRUE(c->isChecked());
+  c->hide();
+  d.commands.clear();
+  a->setFocus();
+  QTest::keyClick(a, Qt::Key_Down);
+  EXPECT_TRUE(a->hasFocus());
+  EXPECT_TRUE(d.commands.empty());
+  // The second group keeps to itself.
+  y->setFocus();
+  QTest::keyClick(y, Qt::Key_Down);
+  EXPECT_TRUE(x->isChecked());
+  EXPECT_EQ(d.commands, std::vector<int>{23});
+  EXPECT_TRUE(c->isChecked());  // the first group's choice stays
+}

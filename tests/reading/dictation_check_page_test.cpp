@@ -51,7 +51,7 @@ class DictationCheckPageTest : public ::testing::Test {
     return at.charFormat().foreground().color();
   }
   void key(int k) { QTest::keyClick(QApplication::focusWidget(), Qt::Key(k)); }
-  double position() const { return page->m_player->GetCurrentPosition(); }
+  double position() const { return page->player()->GetCurrentPosition(); }
   // Lets playback run for ms, reading the position as a student's page would.
   void playFor(int ms) {
     QElapsedTimer t;
@@ -61,7 +61,7 @@ class DictationCheckPageTest : public ::testing::Test {
       position();
     }
   }
-  long state() const { return page->m_player->GetPlayState(); }
+  long state() const { return page->player()->GetPlayState(); }
 
   PageHost host{"alice"};
   std::unique_ptr<CDictationPage> page = std::make_unique<CDictationPage>();
@@ -284,7 +284,7 @@ TEST_F(DictationCheckPageTest, OneSegmentAtATimePausesAtEachSegmentsEnd) {
   // Without the mode, play runs on past the segment's end.
   QTest::mouseClick(page->m_oneSegment, Qt::LeftButton);
   EXPECT_FALSE(page->oneSegmentMode());
-  page->m_player->Stop();
+  page->player()->Stop();
   page->m_list->setCurrentRow(1);
   page->NormalPlay();
   QTest::qWait(1800);

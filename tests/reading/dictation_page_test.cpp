@@ -78,8 +78,8 @@ TEST_F(DictationPageTest, NewLessonHasOneBreakpointAndIsMeasuredButNotPlayed) {
   EXPECT_EQ(page->window()->focusWidget(), page->m_list);
   EXPECT_TRUE(dictationText().isEmpty());
   EXPECT_NEAR(page->duration(), kSpeechLength, 0.1);
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpStopped);
-  EXPECT_FALSE(page->m_player->HasFile());
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_FALSE(page->player()->HasFile());
   // Opened but not left: nothing is saved yet.
   EXPECT_FALSE(host.lib.exists(QStringLiteral("alice_Folder/第一课.dd")));
   EXPECT_FALSE(host.lib.exists(QStringLiteral("alice_Folder/第一课.rtf")));
@@ -272,7 +272,7 @@ TEST_F(DictationPageTest, LoopRestartsTheSegmentOnTheRealPlayer) {
   page->LoadLesson(first);
   page->m_list->setCurrentRow(1);
   page->RegionLoop();
-  CMediaPlayer2* player = page->m_player;
+  IMediaPlayer* player = page->player();
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
   EXPECT_NEAR(player->GetCurrentPosition(), 3.0, 0.05);
   double highest = 0;
@@ -298,9 +298,9 @@ TEST_F(DictationPageTest, NormalPlayOnTheRealPlayerStartsAtTheBreakpoint) {
   page->LoadLesson(first);
   page->m_list->setCurrentRow(1);
   page->NormalPlay();
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpPlaying);
   QTest::qWait(300);
-  const double t = page->m_player->GetCurrentPosition();
+  const double t = page->player()->GetCurrentPosition();
   EXPECT_GT(t, 8.25 + 0.1);
   EXPECT_LT(t, 8.25 + 0.4);
   // Inserting while it plays puts the breakpoint at the playing position.
@@ -318,7 +318,7 @@ TEST_F(DictationPageTest, LeavingThePageEndsTheLoopAndStopsPlayback) {
   ASSERT_TRUE(host.view.SetActivePage(other.get()));
   EXPECT_FALSE(page->looping());
   EXPECT_FALSE(page->timers().IsRunning(CDictationPage::kLoopTimer));
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpStopped);
   ASSERT_TRUE(host.view.SetActivePage(page.get()));
   EXPECT_EQ(page->Breakpoints(), (Items{"0", "3."}));
   EXPECT_EQ(selected(), 1);

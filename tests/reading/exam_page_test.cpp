@@ -44,7 +44,7 @@ TEST_F(ExamPaperPageTest, ButtonsWaitForTheFirstPaper) {
   for (CEmbossButton* b : {page->m_start, page->m_show, page->m_hide}) EXPECT_TRUE(b->isEnabled());
   EXPECT_TRUE(page->m_paperBox->toPlainText().contains(QStringLiteral("Paper of June.")));
   EXPECT_TRUE(sheet().isEmpty());
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpStopped) << "the recording waits for 开始考试";
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpStopped) << "the recording waits for 开始考试";
 }
 
 TEST_F(ExamPaperPageTest, SheetsAreSavedPerPaperAndComeBack) {
@@ -71,27 +71,27 @@ TEST_F(ExamPaperPageTest, SheetsAreSavedPerPaperAndComeBack) {
 TEST_F(ExamPaperPageTest, StartExamPlaysTheRecordingUntilThePaperChanges) {
   page->LoadLesson(june);
   QTest::mouseClick(page->m_start, Qt::LeftButton);
-  EXPECT_EQ(page->m_player->GetFileName(), gbk("test\\2004年6月.mp3"));
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpPlaying);
-  ASSERT_TRUE(WaitFor([&] { return page->m_player->GetCurrentPosition() > 0.5; }, 3000));
+  EXPECT_EQ(page->player()->GetFileName(), gbk("test\\2004年6月.mp3"));
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpPlaying);
+  ASSERT_TRUE(WaitFor([&] { return page->player()->GetCurrentPosition() > 0.5; }, 3000));
   // Pressed again while playing: the file is set anew and starts over.
   page->StartExam();
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpPlaying);
-  EXPECT_LT(page->m_player->GetCurrentPosition(), 0.3);
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_LT(page->player()->GetCurrentPosition(), 0.3);
 
   page->LoadLesson(june);  // even the same paper stops it
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpStopped);
-  EXPECT_FALSE(page->m_player->HasFile());
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_FALSE(page->player()->HasFile());
 }
 
 TEST_F(ExamPaperPageTest, LeavingThePageStopsThePlayingRecording) {
   page->LoadLesson(june);
   page->StartExam();
   ASSERT_TRUE(host.view.SetActivePage(other.get()));
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpStopped);
   ASSERT_TRUE(host.view.SetActivePage(page.get()));
   QTest::qWait(100);
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpStopped) << "returning does not restart it";
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpStopped) << "returning does not restart it";
 }
 
 TEST_F(ExamPaperPageTest, AnswerKeyMustExist) {

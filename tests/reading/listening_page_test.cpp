@@ -29,30 +29,30 @@ TEST_F(ListeningPageTest, PickingALessonStartsItsRecording) {
   ASSERT_NE(page->m_player, nullptr);
   EXPECT_TRUE(page->m_player->isEnabled());
   page->LoadLesson(lesson);
-  EXPECT_EQ(page->m_player->GetFileName(), gbk("listen\\泛听一.mp3"));
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpPlaying);
-  EXPECT_NEAR(page->m_player->GetDuration(), kSpeechLength, 0.1);
+  EXPECT_EQ(page->player()->GetFileName(), gbk("listen\\泛听一.mp3"));
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_NEAR(page->player()->GetDuration(), kSpeechLength, 0.1);
 
   // The same lesson again sets the same file again: it starts over.
-  ASSERT_TRUE(WaitFor([&] { return page->m_player->GetCurrentPosition() > 0.6; }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return page->player()->GetCurrentPosition() > 0.6; }, 3000));
   page->LoadLesson(lesson);
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpPlaying);
-  EXPECT_LT(page->m_player->GetCurrentPosition(), 0.3);
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_LT(page->player()->GetCurrentPosition(), 0.3);
 }
 
 TEST_F(ListeningPageTest, LeavingThePageStopsOnlyAPlayingRecording) {
   page->LoadLesson(lesson);
   ASSERT_TRUE(host.view.SetActivePage(other.get()));
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpStopped);
   // Coming back does not restart it.
   ASSERT_TRUE(host.view.SetActivePage(page.get()));
   QTest::qWait(100);
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpStopped);
 
-  page->m_player->Play();
-  page->m_player->Pause();
+  page->player()->Play();
+  page->player()->Pause();
   ASSERT_TRUE(host.view.SetActivePage(other.get()));
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpPaused);
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpPaused);
 }
 
 TEST_F(ListeningPageTest, MissingRecordingIsLeftToThePlayer) {
@@ -60,7 +60,7 @@ TEST_F(ListeningPageTest, MissingRecordingIsLeftToThePlayer) {
   page->LoadLesson(lesson);
   page->LoadLesson(gbk("没有的课"));
   EXPECT_TRUE(messages.messages().empty()) << "the page reports nothing itself";
-  EXPECT_EQ(page->m_player->GetPlayState(), IMediaPlayer::mpStopped) << "the previous recording ended";
+  EXPECT_EQ(page->player()->GetPlayState(), IMediaPlayer::mpStopped) << "the previous recording ended";
   EXPECT_EQ(page->m_player->StatusText(), QStringLiteral("没有找到 没有的课.mp3"));
 }
 

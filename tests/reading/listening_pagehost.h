@@ -54,36 +54,60 @@ inline QByteArray PageHost::cp936Text(const QByteArray& gbkBytes) {
 }
 
 // A player that does what it is told and records the calls, for the page
-// logic that needs exact play states and positions.
+// logic that needs exact play states and positions. It says what changed
+// through the same signals as the real player.
 class ScriptedPlayer : public IMediaPlayer {
  public:
   void SetFileName(const QByteArray& path) override {
     log << QStringLiteral("SetFileName(%1)").arg(QString::fromLatin1(path));
     file = path;
     position = 0;
-    state = path.isEmpty() ? mpStopped : mpPlaying;
+    setState(path.isEmpty() ? mpStopped : mpPlaying);
     duration = path.isEmpty() ? 0 : (durations.count(path) ? durations[path] : 0);
+    emit durationChanged(duration);
   }
-  double GetDuration() override { return duration; }
-  double GetCurrentPosition() override { return position; }
+  QByteArray GetFileName() const override { return file; }
+  bool HasFile() const override { return !file.isEmpty(); }
+  double GetDuration() const override { return duration; }
+  double GetCurrentPosition() const override { return position; }
   void SetCurrentPosition(double t) override {
     log << QStringLiteral("SetCurrentPosition(%1)").arg(t);
     position = t;
+    emit positionChanged(t);
   }
-  long GetPlayState() override { return state; }
-  void SetEnabled(bool on) override { enabled = on; }
+  long GetPlayState() const override { return state; }
+  void SetEnabled(bool on) override {
+    enabled = on;
+    emit enabledChanged(on);
+  }
+  bool IsEnabled() const override { return enabled; }
   void Play() override {
     log << QStringLiteral("Play");
-    if (!file.isEmpty()) state = mpPlaying;
+    if (!file.isEmpty()) setState(mpPlaying);
   }
   void Pause() override {
     log << QStringLiteral("Pause");
-    if (state == mpPlaying) state = mpPaused;
+    if (state == mpPlaying) setState(mpPaused);
   }
   void Stop() override {
     log << QStringLiteral("Stop");
-    state = mpStopped;
+    setState(mpStopped);
     position = 0;
+  }
+  void SetSpeed(double factor) override {
+    const double s = ClampSpeed(factor);
+    if (s == speed) return;
+    speed = s;
+    emit speedChanged(s);
+  }
+  double GetSpeed() const override { return speed; }
+  QString ErrorText() const override { return {}; }
+  QString DisplayName() const override { return QString::fromLatin1(file); }
+
+  void setState(long s) {
+    if (s == state) return;
+    state = s;
+    emit playStateChanged(s);
   }
 
   std::map<QByteArray, double> durations;
@@ -91,6 +115,7 @@ class ScriptedPlayer : public IMediaPlayer {
   double duration = 0;
   double position = 0;
   long state = mpStopped;
+  double speed = 1.0;
   bool enabled = true;
   QStringList log;
 };

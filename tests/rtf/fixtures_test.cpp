@@ -3,6 +3,10 @@
 // fixtures/regenerate.sh). Only line ends and whitespace at the ends of lines
 // and at the end of the text are normalised: LibreOffice writes CR LF and
 // ends its text with a line end.
+//
+// Where LibreOffice reads a file wrongly, NAME.expected.txt beside it holds
+// the right text, and the reader must give that instead; fixtures/README.md
+// says for each such file what LibreOffice gets wrong.
 #include <QDir>
 #include <QFile>
 #include <QTextDocument>
@@ -36,8 +40,9 @@ TEST(LibreOfficeAgreement, EveryFixtureReadsAsLibreOfficeReadsIt) {
   for (const QString& f : files) {
     SCOPED_TRACE(f.toStdString());
     const QByteArray rtf = readAll(dir.filePath(f));
-    const QByteArray lo = readAll(dir.filePath(f.chopped(4) + ".lo.txt"));
-    ASSERT_FALSE(lo.isEmpty()) << "no LibreOffice text beside " << f.toStdString();
+    QByteArray lo = readAll(dir.filePath(f.chopped(4) + ".expected.txt"));
+    if (lo.isEmpty()) lo = readAll(dir.filePath(f.chopped(4) + ".lo.txt"));
+    ASSERT_FALSE(lo.isEmpty()) << "no expected or LibreOffice text beside " << f.toStdString();
     const QString ours = rtf::PlainText(rtf);
     EXPECT_EQ(normalised(ours).toStdString(), normalised(QString::fromUtf8(lo)).toStdString());
     // The box shows the same text as the plain-text reader gives.

@@ -51,9 +51,14 @@ std::vector<TextCase> textCases() {
       {"unknown_star_destination_skipped", R("a{\\*\\foo text {nested} more}b"), "ab"},
       {"unknown_word_ignored", R("a\\foobar b"), "ab"},
       {"known_destinations_skipped",
-       R("{\\stylesheet{\\s1 Heading;}}{\\info{\\title T}{\\author A}}a{\\header h}b{\\footnote f}c"
+       R("{\\stylesheet{\\s1 Heading;}}{\\info{\\title T}{\\author A}}a{\\header h}b{\\footer f}c"
          "{\\*\\themedata 0011}{\\*\\datastore 0022}"),
        "abc"},
+      // Notes follow the body, footnotes before endnotes; \chftn shows the note's number.
+      {"notes_after_the_body",
+       R("\\aftnnrlc a{\\super\\chftn}{\\footnote{\\super\\chftn} one\\par two}b{\\super\\chftn{\\footnote \\ftnalt{\\chftn} end}}"
+         "c{\\chftn{\\footnote{\\chftn} three}}\\par d"),
+       "a1bic2\nd\n1 one\ntwo\n2 three\ni end"},
       {"field_shows_result", R("{\\field{\\*\\fldinst {HYPERLINK \"http://x/\"}}{\\fldrslt {\\ul shown}}}"), "shown"},
       {"object_shows_result", R("{\\object\\objemb{\\*\\objclass Equation}{\\*\\objdata 0102}{\\result r}}"), "r"},
       {"shppict_read_nonshppict_skipped",

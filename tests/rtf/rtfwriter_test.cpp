@@ -1,6 +1,8 @@
 // The writer: what it writes reads back the same in our reader, and is in
 // the form that Windows programs read (code page 936, GBK bytes as \'xx).
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -156,3 +158,54 @@ TEST(Writer, EmptyDocumentIsStillRtf) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray writtenAgain(const QByteArray& rtf) {
+  QTextDocument doc;
+  rtf::ReadIntoDocument(rtf, doc);
+  return rtf::Write(doc);
+}
+
+QString fixtureDir() { return qEnvironmentVariable("DRAVIK_SOURCE_DIR", DRAVIK_SOURCE_DIR_DEFAULT) + "/tests/rtf/fixtures"; }
+
+}  // namespace
+
+// Pictures the box does not show (in headers, footers, list pictures and
+// shapes) are written again with the groups that hold them.
+TEST(Writer, KeepsHeadersFootersListPicturesAndShapes) {
+  const QByteArray header = "{\\header \\pard\\qc Unit 1{\\pict\\pngblip\\picw4\\pich4 89504e47aa01}\\par}";
+  const QByteArray footer = "{\\footerr \\pard{\\pict\\wmetafile8\\picw10\\pich10 0100090000bb02}\\par}";
+  const QByteArray listPicture = "{\\*\\listpicture{\\pict\\pngblip\\picw8\\pich8 89504e47cc03}}";
+  const QByteArray shape =
+      "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright500\\shpbottom500{\\sp{\\sn pib}{\\sv "
+      "{\\pict\\jpegblip\\picw5\\pich5 ffd8ffdd04}}}}{\\shprslt{\\pict\\wmetafile8 0100090000ee05}}}";
+  const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\listtable" + listPicture +
+                         "}" + header + footer + "\\pard body " + shape + "text\\par}";
+  EXPECT_EQ(rtf::PlainText(rtf), "body text");
+  const QByteArray out = writtenAgain(rtf);
+  for (const QByteArray& g : {header, footer, listPicture, shape}) EXPECT_TRUE(out.contains(g)) << g.toStdString();
+  EXPECT_EQ(rtf::PlainText(out), "body text");
+  EXPECT_EQ(writtenAgain(out), out);
+}
+
+// Writing the writer's own output again gives the same file: the fixtures,
+// and a document that ends with a table and an empty paragraph of its own format.
+TEST(Writer, OwnOutputWrittenAgainIsTheSame) {
+  QList<QByteArray> files = {
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard a\\par\\trowd\\cellx2000\\pard\\intbl x\\cell\\row"
+      "\\pard\\sb100\\sa200\\qc\\par}",
+      kRich};
+  const QDir dir(fixtureDir());
+  for (const QString& f : dir.entryList({"*.rtf"}, QDir::Files, QDir::Name)) {
+    QFile file(dir.filePath(f));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    files.append(file.readAll());
+  }
+  ASSERT_GE(files.size(), 10);
+  for (const QByteArray& rtf : files) {
+    SCOPED_TRACE(rtf.left(120).toStdString());
+    const QByteArray once = writtenAgain(rtf);
+    EXPECT_EQ(writtenAgain(once), once);
+  }
+}

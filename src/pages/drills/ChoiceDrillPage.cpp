@@ -82,6 +82,10 @@ void CChoiceDrillPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CChoiceDrillPage::OnInitialUpdate() {
+  // A new sign-in: the drill under way was the previous user's, and it ends.
+  if (!m_finished && rightCount() + wrongCount() > 0)
+    emit drillEnded(m_lesson, rightCount(), wrongCount(), notAnsweredCount(), false);
+  ResetScore();
   CPropertyViewPage::OnInitialUpdate();
   EnableDrillButtons(false);
   m_nCurrent = 1;
@@ -99,7 +103,7 @@ void CChoiceDrillPage::LoadLesson(const QByteArray& name) {
   QByteArray data;
   if (!WithFileErrorsReported([&] { data = ReadWholeFile("grammar\\" + name + ".tst"); })) return;
   // The drill left unfinished, with answers, ends here.
-  if (!m_lesson.isEmpty() && !m_finished && rightCount() + wrongCount() > 0)
+  if (!m_finished && rightCount() + wrongCount() > 0)
     emit drillEnded(m_lesson, rightCount(), wrongCount(), notAnsweredCount(), false);
   m_questions = ParseDrill(data);
   m_lesson = name;
@@ -219,6 +223,8 @@ void CChoiceDrillPage::OnPrevious() {
   ShowQuestion(m_nCurrent);
 }
 
+IFeedbackSounds* CChoiceDrillPage::sounds() const { return m_sounds ? m_sounds : ProgramSounds(); }
+
 void CChoiceDrillPage::OnPick(int letter) {
   const int q = (m_nCurrent >= 1 && m_nCurrent <= kDrillQuestions) ? m_nCurrent : m_shown;
   const bool right = q >= 1 && IsRightOption(m_questions[static_cast<size_t>(q - 1)], letter);
@@ -243,8 +249,10 @@ void CChoiceDrillPage::OnPick(int letter) {
     ShowScore();
   }
   // A new sound cuts off the one before it, so feedback never stacks.
-  StopSound();
-  PlaySoundAsync(right ? kRightSound : kWrongSound);
+  if (IFeedbackSounds* s = sounds()) {
+    s->StopSound();
+    s->PlaySoundAsync(right ? kRightSound : kWrongSound);
+  }
   if (right) OnNext();
 }
 

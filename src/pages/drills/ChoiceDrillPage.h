@@ -13,6 +13,7 @@ class QPlainTextEdit;
 class QLineEdit;
 class CEmbossButton;
 class COptionButton;
+class IFeedbackSounds;
 
 class CChoiceDrillPage : public CPropertyViewPage {
   Q_OBJECT
@@ -47,6 +48,11 @@ class CChoiceDrillPage : public CPropertyViewPage {
   int currentNumber() const { return m_nCurrent; }
   const DrillSet& questions() const { return m_questions; }
 
+  // Where the feedback sounds play: the program's sounds unless another
+  // player was given (null: the program's again).
+  void UseSounds(IFeedbackSounds* sounds) { m_sounds = sounds; }
+  IFeedbackSounds* sounds() const;
+
   // The score of the drill on show. Each question counts by its first pick;
   // questions the file does not hold are not counted at all.
   const QByteArray& lesson() const { return m_lesson; }
@@ -63,8 +69,9 @@ class CChoiceDrillPage : public CPropertyViewPage {
   static QString SummaryText(int right, int wrong, int notAnswered);
 
  signals:
-  // A drill ended: its last question was answered (finished), or another
-  // drill was loaded while this one had answers but was not finished.
+  // A drill ended: its last question was answered (finished), or, while it
+  // had answers but was not finished, another drill was loaded or another
+  // user signed in (the score then starts afresh).
   void drillEnded(const QByteArray& lesson, int right, int wrong, int notAnswered, bool finished);
 
  protected:
@@ -93,6 +100,8 @@ class CChoiceDrillPage : public CPropertyViewPage {
   CEmbossButton* m_btnNext = nullptr;
   CEmbossButton* m_btnPrevious = nullptr;
   std::array<COptionButton*, 4> m_options{};
+  IFeedbackSounds* m_sounds = nullptr;
+
   QByteArray m_lesson;
   int m_present = 0;
   // Per question: the letter of its first pick and of its latest one (-1: none).

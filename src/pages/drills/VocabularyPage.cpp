@@ -57,6 +57,8 @@ QByteArray CVocabularyPage::ReviewListPath(const QByteArray& userName) {
 }
 
 void CVocabularyPage::OnInitialUpdate() {
+  // A new sign-in: what the previous user studied is theirs.
+  FinishUnit();
   CPropertyViewPage::OnInitialUpdate();
   m_nLoop = 0;
   m_nOrder = 0;
@@ -107,7 +109,7 @@ void CVocabularyPage::WriteReviewList() {
 }
 
 void CVocabularyPage::LoadLesson(const QByteArray& entryText) {
-  if (!m_unit.isEmpty() && m_cardsSeen > 0) emit wordUnitStudied(m_unit, m_cardsSeen, m_wordsSpoken);
+  FinishUnit();
   CutOffSpeech();
   const int u = UnitNumber(entryText);
   if (u >= 1 && u <= kReviewUnits) m_flags.set(static_cast<size_t>(u - 1));
@@ -125,6 +127,19 @@ void CVocabularyPage::LoadLesson(const QByteArray& entryText) {
   m_wordsSpoken = 0;
   RepaintIfShown();
   OnCardChanged(-1, true);
+}
+
+void CVocabularyPage::FinishUnit() {
+  if (!m_unit.isEmpty() && m_cardsSeen > 0) emit wordUnitStudied(m_unit, m_cardsSeen, m_wordsSpoken);
+  std::fill(m_seen.begin(), m_seen.end(), false);
+  m_cardsSeen = 0;
+  m_wordsSpoken = 0;
+}
+
+bool CVocabularyPage::OnKillActive() {
+  FinishUnit();
+  CutOffSpeech();
+  return CPropertyViewPage::OnKillActive();
 }
 
 CardCaption CVocabularyPage::Caption() const {

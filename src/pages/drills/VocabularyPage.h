@@ -41,6 +41,8 @@ class CVocabularyPage : public CPropertyViewPage {
   ~CVocabularyPage() override;
 
   void OnInitialUpdate() override;
+  // Leaving the page ends the study of the unit on show (FinishUnit).
+  bool OnKillActive() override;
   // Loads "words\" + entry + ".zk", sets the unit's review flag, shuffles
   // and returns to the first card.
   void LoadLesson(const QByteArray& entryText) override;
@@ -79,13 +81,17 @@ class CVocabularyPage : public CPropertyViewPage {
   const QByteArray& unit() const { return m_unit; }
   int cardsSeen() const { return m_cardsSeen; }
   int wordsSpoken() const { return m_wordsSpoken; }
+  // Tells wordUnitStudied for the unit on show if a card of it was on
+  // screen since it was loaded or last finished, and counts afresh. Done on
+  // loading another unit, on leaving the page and at a new sign-in.
+  void FinishUnit();
   // The unit's name and the card's place in it as the card shows them.
   CardCaption Caption() const;
   // What the page shows for a unit whose file holds no word.
   static QString EmptyUnitText(const QByteArray& unit);
 
  signals:
-  // A unit that was studied (a card of it on screen) is replaced by another.
+  // A unit was studied: cards of it were on screen (see FinishUnit).
   void wordUnitStudied(const QByteArray& unit, int cardsSeen, int wordsSpoken);
   // A word's sound has started.
   void wordSpoken(const QByteArray& headword);

@@ -98,12 +98,57 @@ bool CDictationPage::OnInitDialog() {
       shows->setToolTip(QStringLiteral("%1（%2）").arg(what, KeyName(k.key)));
     }
   }
+  connectPlayer();
   return CPropertyViewPage::OnInitDialog();
 }
 
-IMediaPlayer* CDictationPage::player() const {
-  if (standIn_) return standIn_;
-  return m_player;
+IMediaPlayer* CDictationPage::player() const { return m_player ? m_player->player() : nullptr; }
+
+void CDictationPage::UsePlayer(IMediaPlayer* stand_in) {
+  if (m_player) m_player->UsePlayer(stand_in);
+  connectPlayer();
+}
+
+void CDictationPage::connectPlayer() {
+  disconnect(m_speedConnection);
+  if (IMediaPlayer* p = player())
+    m_speedConnection = connect(p, &IMediaPlayer::speedChanged, this, &CDictationPage::speedChanged);
+}
+
+void CDictationPage::Slower() {
+  if (m_player) m_player->Slower();
+}
+
+void CDictationPage::Faster() {
+  if (m_player) m_player->Faster();
+}
+
+void CDictationPage::speedChanged() {
+  // The loop's period follows the speed. A running loop starts its segment
+  // again with the period for the new speed (same start and end); a paused
+  // one keeps its place, and the rest of its period is scaled.
+  IMediaPlayer* p = player();
+  if (!m_looping || !p || p->GetSpeed() == m_loopSpeed) return;
+  const double ratio = m_loopSpeed / p->GetSpeed();
+  m_loopSpeed = p->GetSpeed();
+  m_loopPeriod = breakpoints::LoopPeriodMs(m_loopStart, m_loopEnd, m_loopSpeed);
+  if (m_loopSuspended) {
+    m_loopDueMs = std::max<qint64>(1, qint64(m_loopDueMs * ratio));
+    return;
+  }
+  m_loopResumed = false;
+  restartSegment();
+  m_timers.SetTimer(kLoopTimer, m_loopPeriod);
+  m_loopClock.start();
+  m_loopDueMs = m_loopPeriod;
+}
+
+void CDictationPage::restartSegment() {
+  if (IMediaPlayer* p = player()) {
+    p->SetFileName(recording());
+    p->Play();
+    p->SetCurrentPosition(m_loopStart);
+  }
 }
 
 void CDictationPage::OnInitialUpdate() {
@@ -123,6 +168,7 @@ void CDictationPage::OnInitialUpdate() {
     m_dictation->SetRtf(QByteArray());
     m_textWatch.Reset(*m_dictation);
     clearCheck();
+    m_lastCheck.reset();  // the figures were the other user's
     m_answer->SetRtf(QByteArray());
   });
   stopSegmentWatch();
@@ -288,13 +334,13 @@ void CDictationPage::RegionLoop() {
   if (n == 0) return;
   const int i = SelectedIndex();
   m_loopStart = itemTime(i);
-  if (IMediaPlayer* p = player()) {
-    p->SetFileName(recording());
-    p->Play();
-    p->SetCurrentPosition(m_loopStart);
-  }
+  restartSegment();
   m_loopEnd = segmentEnd(i);
-  m_loopPeriod = breakpoints::LoopPeriodMs(m_loopStart, m_loopEnd);
+  // At a speed other than 1 the segment plays in its length divided by the
+  // speed.
+  IMediaPlayer* p = player();
+  m_loopSpeed = p ? p->GetSpeed() : 1.0;
+  m_loopPeriod = breakpoints::LoopPeriodMs(m_loopStart, m_loopEnd, m_loopSpeed);
   m_timers.SetTimer(kLoopTimer, m_loopPeriod);
   m_loopClock.start();
   m_loopDueMs = m_loopPeriod;
@@ -324,11 +370,7 @@ void CDictationPage::OnTimer(int id) {
   m_loopDueMs = m_loopPeriod;
   // Start the segment again; the period and the start are those the loop
   // began with.
-  if (IMediaPlayer* p = player()) {
-    p->SetFileName(recording());
-    p->Play();
-    p->SetCurrentPosition(m_loopStart);
-  }
+  restartSegment();
 }
 
 void CDictationPage::NormalPlay() {

@@ -64,13 +64,14 @@ inline QList<QByteArray> ParseFile(const QByteArray& content) {
   return items;
 }
 
-// The loop timer's period for a segment from start to end: the length in
-// milliseconds, truncated; a segment shorter than 0.2 s (equal breakpoints,
-// or a hand-edited file out of order) loops every 200 ms so that a zero or
-// negative period never makes the loop spin.
-inline int LoopPeriodMs(double start, double end) {
+// The loop timer's period for a segment from start to end played at speed:
+// the length in milliseconds divided by the speed, truncated; a period
+// shorter than 0.2 s (equal breakpoints, or a hand-edited file out of order)
+// is 200 ms so that a zero or negative period never makes the loop spin.
+inline int LoopPeriodMs(double start, double end, double speed = 1.0) {
   constexpr int kShortest = 200;
-  const double ms = std::trunc((end - start) * 1000.0);
+  if (!(speed > 0)) speed = 1.0;
+  const double ms = std::trunc((end - start) * 1000.0 / speed);
   if (!(ms >= kShortest)) return kShortest;  // also NaN
   if (ms >= static_cast<double>(INT_MAX)) return INT_MAX;
   return static_cast<int>(ms);
@@ -130,6 +131,10 @@ class CDictationPage : public CPropertyViewPage {
   void SelectPreviousSegment();
   void SelectNextSegment();
   void OnTimer(int id);
+  // One speed step slower or faster (0.1, within 0.5 to 1.5) for every
+  // player; a running loop starts its segment again at the new speed.
+  void Slower();
+  void Faster();
 
   // Compares the typed text with the transcript: the transcript shows in the
   // answer box with the missed words red and the misspelled ones orange (the
@@ -174,7 +179,7 @@ class CDictationPage : public CPropertyViewPage {
   const WindowTimers& timers() const { return m_timers; }
 
   IMediaPlayer* player() const;
-  void UsePlayer(IMediaPlayer* stand_in) { standIn_ = stand_in; }
+  void UsePlayer(IMediaPlayer* stand_in);
 
   CRtfEdit* m_answer = nullptr;
   CRtfEdit* m_dictation = nullptr;
@@ -203,6 +208,9 @@ class CDictationPage : public CPropertyViewPage {
   QByteArray itemText(int index) const;
   double itemTime(int index) const { return breakpoints::Time(itemText(index)); }
   QByteArray recording() const;
+  void connectPlayer();
+  void restartSegment();
+  void speedChanged();
   double segmentEnd(int index) const;
   void playSegmentOnce(int index);
   void stopSegmentWatch();
@@ -220,6 +228,8 @@ class CDictationPage : public CPropertyViewPage {
   bool m_looping = false;
   double m_loopEnd = 0;
   int m_loopPeriod = 0;
+  double m_loopSpeed = 1.0;  // the speed the loop's period was taken at
+  QMetaObject::Connection m_speedConnection;
   bool m_loopSuspended = false;    // looping, paused by the pause key
   bool m_loopResumed = false;      // the timer runs the rest of a period
   QElapsedTimer m_loopClock;       // since the loop timer was last set or ticked
@@ -230,5 +240,4 @@ class CDictationPage : public CPropertyViewPage {
   std::optional<CheckRecord> m_lastCheck;
   bool m_destroyed = false;
   WindowTimers m_timers;
-  IMediaPlayer* standIn_ = nullptr;
 };

@@ -27,9 +27,10 @@ bool CExamPaperPage::OnInitDialog() {
   return CPropertyViewPage::OnInitDialog();
 }
 
-IMediaPlayer* CExamPaperPage::player() const {
-  if (standIn_) return standIn_;
-  return m_player;
+IMediaPlayer* CExamPaperPage::player() const { return m_player ? m_player->player() : nullptr; }
+
+void CExamPaperPage::UsePlayer(IMediaPlayer* stand_in) {
+  if (m_player) m_player->UsePlayer(stand_in);
 }
 
 void CExamPaperPage::enableButtons(bool on) {

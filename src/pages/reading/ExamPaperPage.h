@@ -45,7 +45,7 @@ class CExamPaperPage : public CPropertyViewPage {
   const QByteArray& paper() const { return m_session.lesson(); }
 
   IMediaPlayer* player() const;
-  void UsePlayer(IMediaPlayer* stand_in) { standIn_ = stand_in; }
+  void UsePlayer(IMediaPlayer* stand_in);
 
   CRtfEdit* m_answer = nullptr;
   CRtfEdit* m_paperBox = nullptr;
@@ -66,5 +66,4 @@ class CExamPaperPage : public CPropertyViewPage {
   EditWatch m_sheetWatch;
   SheetSession m_session;
   bool m_destroyed = false;
-  IMediaPlayer* standIn_ = nullptr;
 };

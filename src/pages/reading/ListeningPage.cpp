@@ -15,9 +15,10 @@ bool CListeningPage::OnInitDialog() {
   return CPropertyViewPage::OnInitDialog();
 }
 
-IMediaPlayer* CListeningPage::player() const {
-  if (standIn_) return standIn_;
-  return m_player;
+IMediaPlayer* CListeningPage::player() const { return m_player ? m_player->player() : nullptr; }
+
+void CListeningPage::UsePlayer(IMediaPlayer* stand_in) {
+  if (m_player) m_player->UsePlayer(stand_in);
 }
 
 void CListeningPage::OnInitialUpdate() {

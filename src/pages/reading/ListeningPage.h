@@ -24,7 +24,7 @@ class CListeningPage : public CPropertyViewPage {
   // The player the page drives: the bound control, or a stand-in that a test
   // put in its place.
   IMediaPlayer* player() const;
-  void UsePlayer(IMediaPlayer* stand_in) { standIn_ = stand_in; }
+  void UsePlayer(IMediaPlayer* stand_in);
 
   CMediaPlayer2* m_player = nullptr;
 
@@ -32,5 +32,4 @@ class CListeningPage : public CPropertyViewPage {
   bool OnInitDialog() override;
 
  private:
-  IMediaPlayer* standIn_ = nullptr;
 };

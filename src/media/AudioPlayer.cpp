@@ -1,0 +1,302 @@
+#include "media/AudioPlayer.h"
+
+#include <QTimer>
+#include <cmath>
+
+#include "media/AudioBackend.h"
+#include "platform/uiwait.h"
+
+namespace {
+
+// How long SetFileName waits for the file to load. Loading an MP3 takes a few
+// tens of milliseconds, however long the recording.
+constexpr int kLoadWaitMs = 2000;
+// How often a playing player reports its position.
+constexpr int kTickMs = 200;
+
+}  // namespace
+
+CAudioPlayer::CAudioPlayer(QObject* parent) : IMediaPlayer(parent) {
+  m_tick = new QTimer(this);
+  m_tick->setInterval(kTickMs);
+  connect(m_tick, &QTimer::timeout, this, &CAudioPlayer::tick);
+}
+
+CAudioPlayer::~CAudioPlayer() {
+  // After SetWakeup(null) returns the core no longer calls onWakeup with this
+  // object; a wake-up already posted is dropped with the object.
+  if (m_core) m_core->SetWakeup(nullptr, nullptr);
+}
+
+bool CAudioPlayer::ensureCore() {
+  // The core, and with the first one the plugin and libmpv, is made when the
+  // first recording is opened: three pages hold a player, and most runs
+  // never open a recording in some of them.
+  if (m_core || m_coreFailed) return m_core != nullptr;
+  m_core.reset(media::CreateCore(/*keepOpen=*/true));
+  if (m_core) {
+    m_core->SetWakeup(&CAudioPlayer::onWakeup, this);
+    if (m_speed != 1.0) m_core->SetSpeed(m_speed);
+  } else {
+    m_coreFailed = true;
+  }
+  return m_core != nullptr;
+}
+
+void CAudioPlayer::onWakeup(void* ctx) {
+  // Runs on one of the core's threads: only post the work to the UI thread,
+  // once until it has run.
+  auto* self = static_cast<CAudioPlayer*>(ctx);
+  if (!self->m_wakeupPosted.exchange(true))
+    QMetaObject::invokeMethod(self, [self] { self->drainEvents(); }, Qt::QueuedConnection);
+}
+
+void CAudioPlayer::drainEvents() {
+  m_wakeupPosted = false;
+  if (!m_core) return;
+  for (;;) {
+    const media::CoreEvent e = m_core->WaitEvent(0);
+    if (e.kind == media::CoreEventKind::None) break;
+    handleEvent(e);
+  }
+}
+
+void CAudioPlayer::handleEvent(const media::CoreEvent& e) {
+  using media::CoreEventKind;
+  using media::EndReason;
+  switch (e.kind) {
+    case CoreEventKind::StartFile:
+      if (m_entryId > 0 && e.entry == m_entryId) m_started = true;
+      break;
+    case CoreEventKind::FileLoaded:
+      if (m_started && m_loading) {
+        m_loading = false;
+        m_loaded = true;
+        double d = 0;
+        if (!m_core->Duration(&d) || d < 0) d = 0;
+        m_message.clear();
+        setDuration(d);
+        setState(mpPlaying);  // setting a file starts it
+        startSoon();
+        emit positionChanged(0);
+      }
+      break;
+    case CoreEventKind::EndFile: {
+      if (m_entryId <= 0 || e.entry != m_entryId) break;
+      if (e.reason == EndReason::Error || (e.reason == EndReason::Eof && !m_loaded)) {
+        // The file could not be opened, holds no audio, or broke while playing.
+        m_entryId = -1;
+        fail(QStringLiteral("无法播放 %1").arg(m_displayName));
+      } else if (e.reason == EndReason::Eof) {
+        // Closed at its end (the core keeps files open, so this is rare).
+        const QString name = m_displayName;
+        closeFile();
+        m_displayName = name;
+      }
+      break;
+    }
+    case CoreEventKind::PlaybackRestart:
+      m_seekDone = true;
+      settleSeek();
+      break;
+    case CoreEventKind::EofReached:
+      // Playback ran to the end: the player stops and rewinds, so that Play
+      // starts the recording again.
+      if (m_loaded) stopAndRewind();
+      break;
+    case CoreEventKind::None:
+      break;
+  }
+}
+
+void CAudioPlayer::SetFileName(const QByteArray& programPath) {
+  m_programPath = programPath;
+  m_lastOpenMs = 0;
+  closeFile();
+  if (programPath.isEmpty()) {
+    if (m_core) m_core->StopFile();
+    return;
+  }
+  const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
+  m_displayName = file.displayName;
+  QElapsedTimer clock;
+  clock.start();
+  if (!ensureCore()) {
+    fail(QStringLiteral("无法播放：没有可用的播放组件（%1）").arg(media::BackendError()));
+    return;
+  }
+  if (!file.exists) {
+    m_core->StopFile();
+    fail(QStringLiteral("没有找到 %1").arg(m_displayName));
+    return;
+  }
+  // Opened paused; once loaded it starts by itself (see startSoon).
+  m_core->SetPause(true);
+  m_entryId = m_core->LoadFile(file.absolutePath.toUtf8().constData());
+  if (m_entryId < 0) {
+    fail(QStringLiteral("无法播放 %1").arg(m_displayName));
+    return;
+  }
+  m_loading = true;
+  // The caller needs the file open (see platform/uiwait.h).
+  BlockUiThreadUntil(kLoadWaitMs, [this](int msLeft) {
+    handleEvent(m_core->WaitEvent(msLeft / 1000.0));
+    return !(m_loading && m_entryId > 0);
+  });
+  // A load that takes longer finishes later through the event queue.
+  m_lastOpenMs = clock.nsecsElapsed() / 1e6;
+}
+
+void CAudioPlayer::closeFile() {
+  m_startPending = false;
+  m_entryId = -1;
+  m_started = false;
+  m_loading = false;
+  const bool hadFile = m_loaded || !m_message.isEmpty();
+  m_loaded = false;
+  m_seekTarget.reset();
+  m_message.clear();
+  m_displayName.clear();
+  setState(mpStopped);
+  setDuration(0);
+  if (hadFile) emit positionChanged(0);
+}
+
+void CAudioPlayer::fail(const QString& message) {
+  const QString name = m_displayName;
+  closeFile();
+  m_displayName = name;
+  m_message = message;
+  if (m_core) m_core->SetPause(true);
+  emit errorOccurred(message);
+}
+
+void CAudioPlayer::stopAndRewind() {
+  m_startPending = false;
+  m_core->SetPause(true);
+  m_core->Seek(0);
+  m_seekTarget = 0.0;
+  m_seekDone = false;
+  m_seekClock.start();
+  setState(mpStopped);
+  emit positionChanged(0);
+}
+
+double CAudioPlayer::corePosition() const {
+  double t = 0;
+  if (!m_core || !m_core->Position(&t)) return 0;
+  return std::clamp(t, 0.0, m_duration > 0 ? m_duration : std::max(t, 0.0));
+}
+
+bool CAudioPlayer::positionFollowsSeek(double t) const {
+  // The core's position has reached the target and is no further on than
+  // the time played since: a position left over from before the seek fails
+  // this.
+  const double played = m_seekClock.elapsed() / 1000.0 * m_speed;
+  return t >= *m_seekTarget - 0.01 && t <= *m_seekTarget + played + 0.25;
+}
+
+double CAudioPlayer::GetCurrentPosition() const {
+  if (!m_loaded) return 0;
+  if (m_seekTarget) {
+    // The core's own position once playback runs from the target. Until then
+    // it reads 0 (seek not yet done) or a little low (paused).
+    if (m_seekDone && m_state == mpPlaying) {
+      const double t = corePosition();
+      if (positionFollowsSeek(t) || m_seekClock.elapsed() > 1000) return t;
+    }
+    return *m_seekTarget;
+  }
+  return corePosition();
+}
+
+void CAudioPlayer::settleSeek() {
+  // Hands the position over to the core once it follows the seek (what
+  // GetCurrentPosition already reports), so that the target is not kept.
+  if (!m_seekTarget || !m_seekDone || m_state != mpPlaying) return;
+  const double t = corePosition();
+  if (positionFollowsSeek(t) || m_seekClock.elapsed() > 1000) m_seekTarget.reset();
+}
+
+void CAudioPlayer::tick() {
+  settleSeek();
+  emit positionChanged(GetCurrentPosition());
+}
+
+void CAudioPlayer::SetCurrentPosition(double seconds) {
+  if (!m_loaded || !m_core) return;
+  if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+  if (m_duration > 0 && seconds > m_duration) seconds = m_duration;
+  m_core->Seek(seconds);
+  m_seekTarget = seconds;
+  m_seekDone = false;
+  m_seekClock.start();
+  emit positionChanged(seconds);
+}
+
+void CAudioPlayer::SetEnabled(bool on) {
+  if (m_enabled == on) return;
+  m_enabled = on;
+  emit enabledChanged(on);
+}
+
+void CAudioPlayer::Play() {
+  if (!m_loaded || m_state == mpPlaying) return;
+  if (m_seekTarget) m_seekClock.start();
+  setState(mpPlaying);
+  startSoon();
+}
+
+void CAudioPlayer::startSoon() {
+  // The player counts as playing at once, but the core is unpaused only when
+  // the caller's operation is over: a seek made right after Play or after
+  // setting a file then happens while still paused, and not a moment of the
+  // recording's start is heard before it.
+  m_startPending = true;
+  if (m_startPosted) return;
+  m_startPosted = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        m_startPosted = false;
+        if (m_startPending && m_loaded && m_state == mpPlaying) m_core->SetPause(false);
+        m_startPending = false;
+      },
+      Qt::QueuedConnection);
+}
+
+void CAudioPlayer::Pause() {
+  if (!m_loaded || m_state != mpPlaying) return;
+  m_startPending = false;
+  m_core->SetPause(true);
+  setState(mpPaused);
+  emit positionChanged(GetCurrentPosition());
+}
+
+void CAudioPlayer::Stop() {
+  if (!m_loaded || m_state == mpStopped) return;
+  stopAndRewind();
+}
+
+void CAudioPlayer::SetSpeed(double factor) {
+  const double s = ClampSpeed(factor);
+  if (s == m_speed) return;
+  // The time played since a seek counts at the old speed up to here.
+  m_speed = s;
+  if (m_core) m_core->SetSpeed(s);
+  emit speedChanged(s);
+}
+
+void CAudioPlayer::setState(long state) {
+  if (m_state == state) return;
+  m_state = state;
+  if (state == mpPlaying) m_tick->start();
+  else m_tick->stop();
+  emit playStateChanged(state);
+}
+
+void CAudioPlayer::setDuration(double seconds) {
+  if (m_duration == seconds) return;
+  m_duration = seconds;
+  emit durationChanged(seconds);
+}

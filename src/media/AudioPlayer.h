@@ -1,0 +1,98 @@
+#pragma once
+// The player of the recordings on the audio plugin's core: one file at a
+// time, opened at once and started by itself (the control's auto-start).
+//
+// SetFileName waits (bounded) for the file to load, so that GetDuration right
+// after it is the recording's length; playback itself begins when the
+// caller's operation is over. Positions are exact: seeks land on the sample,
+// and the position asked for is reported until playback runs from it. The
+// core's events are handled on the user-interface thread (its wake-up posts a
+// queued call); the getters only read what those events left.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "media/MediaPlayerInterface.h"
+
+class QTimer;
+
+namespace media {
+class IAudioCore;
+struct CoreEvent;
+}  // namespace media
+
+class CAudioPlayer : public IMediaPlayer {
+  Q_OBJECT
+ public:
+  explicit CAudioPlayer(QObject* parent = nullptr);
+  ~CAudioPlayer() override;
+
+  void SetFileName(const QByteArray& programPath) override;
+  QByteArray GetFileName() const override { return m_programPath; }
+  bool HasFile() const override { return m_loaded; }
+  double GetDuration() const override { return m_duration; }
+  double GetCurrentPosition() const override;
+  void SetCurrentPosition(double seconds) override;
+  long GetPlayState() const override { return m_state; }
+  void SetEnabled(bool on) override;
+  bool IsEnabled() const override { return m_enabled; }
+  void Play() override;
+  void Pause() override;
+  void Stop() override;
+  void SetSpeed(double factor) override;
+  double GetSpeed() const override { return m_speed; }
+  QString ErrorText() const override { return m_message; }
+  QString DisplayName() const override { return m_displayName; }
+
+  // True from a seek until playback runs from its target (the position
+  // reported meanwhile is the target).
+  bool IsSeeking() const { return m_seekTarget.has_value(); }
+  // How long the last SetFileName waited for its file, in milliseconds.
+  double LastOpenMs() const { return m_lastOpenMs; }
+
+ private:
+  static void onWakeup(void* ctx);
+  void drainEvents();
+  void handleEvent(const media::CoreEvent& e);
+  bool ensureCore();
+  void stopAndRewind();
+  void setState(long state);
+  void setDuration(double seconds);
+  void startSoon();
+  void closeFile();
+  void fail(const QString& message);
+  void tick();
+  void settleSeek();
+  double corePosition() const;
+  bool positionFollowsSeek(double t) const;
+
+  std::unique_ptr<media::IAudioCore> m_core;
+  bool m_coreFailed = false;
+  std::atomic<bool> m_wakeupPosted{false};
+
+  QByteArray m_programPath;
+  QString m_displayName;
+  QString m_message;            // why the file does not play; empty otherwise
+  long long m_entryId = -1;     // the core's playlist entry of the open file
+  bool m_started = false;       // the core has begun opening that entry
+  bool m_loading = false;       // opened, not yet loaded (the wait timed out)
+  bool m_loaded = false;
+  double m_duration = 0;
+  long m_state = mpStopped;
+  double m_speed = 1.0;
+  bool m_enabled = true;
+  bool m_startPending = false;  // playing, the core still paused until startSoon's call runs
+  bool m_startPosted = false;
+  double m_lastOpenMs = 0;
+
+  // The position asked for by the last seek, reported until playback runs
+  // from it (the core reads 0 until the seek is done, and low while paused).
+  std::optional<double> m_seekTarget;
+  bool m_seekDone = false;
+  QElapsedTimer m_seekClock;
+
+  QTimer* m_tick;  // positionChanged while playing
+};

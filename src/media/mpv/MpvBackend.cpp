@@ -1,0 +1,171 @@
+// The audio engine on libmpv, built as a plugin of its own (dravik-mpv):
+// the program loads it, and with it libmpv, only when the first recording or
+// sound is opened.
+#include <mpv/client.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "media/AudioCore.h"
+
+namespace {
+
+using media::CoreEvent;
+using media::CoreEventKind;
+using media::EndReason;
+
+class MpvCore final : public media::IAudioCore {
+ public:
+  explicit MpvCore(mpv_handle* mpv) : mpv_(mpv) {
+    mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
+  }
+  ~MpvCore() override {
+    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
+    mpv_terminate_destroy(mpv_);
+  }
+
+  std::int64_t LoadFile(const char* absolutePath) override {
+    const char* args[] = {"loadfile", absolutePath, "replace", nullptr};
+    mpv_node result;
+    if (mpv_command_ret(mpv_, args, &result) < 0) return -1;
+    std::int64_t id = 0;
+    if (result.format == MPV_FORMAT_NODE_MAP) {
+      for (int i = 0; i < result.u.list->num; ++i) {
+        if (std::strcmp(result.u.list->keys[i], "playlist_entry_id") == 0 &&
+            result.u.list->values[i].format == MPV_FORMAT_INT64)
+          id = result.u.list->values[i].u.int64;
+      }
+    }
+    mpv_free_node_contents(&result);
+    return id;
+  }
+
+  void StopFile() override { command({"stop", nullptr}); }
+
+  void SetPause(bool on) override {
+    int flag = on ? 1 : 0;
+    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &flag);
+  }
+
+  void Seek(double seconds) override {
+    char target[64];
+    std::snprintf(target, sizeof target, "%.6f", seconds);
+    command({"seek", target, "absolute+exact", nullptr});
+  }
+
+  void SetSpeed(double factor) override { mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &factor); }
+
+  bool Position(double* seconds) const override { return doubleProperty("time-pos", seconds); }
+  bool Duration(double* seconds) const override { return doubleProperty("duration", seconds); }
+
+  CoreEvent WaitEvent(double timeoutSeconds) override {
+    CoreEvent out;
+    for (;;) {
+      const mpv_event* e = mpv_wait_event(mpv_, timeoutSeconds);
+      switch (e->event_id) {
+        case MPV_EVENT_NONE:
+          return out;
+        case MPV_EVENT_START_FILE:
+          out.kind = CoreEventKind::StartFile;
+          out.entry = static_cast<const mpv_event_start_file*>(e->data)->playlist_entry_id;
+          return out;
+        case MPV_EVENT_FILE_LOADED:
+          out.kind = CoreEventKind::FileLoaded;
+          return out;
+        case MPV_EVENT_END_FILE: {
+          const auto* ef = static_cast<const mpv_event_end_file*>(e->data);
+          out.kind = CoreEventKind::EndFile;
+          out.entry = ef->playlist_entry_id;
+          out.reason = reason(ef->reason);
+          return out;
+        }
+        case MPV_EVENT_PLAYBACK_RESTART:
+          out.kind = CoreEventKind::PlaybackRestart;
+          return out;
+        case MPV_EVENT_PROPERTY_CHANGE: {
+          const auto* p = static_cast<const mpv_event_property*>(e->data);
+          if (std::strcmp(p->name, "eof-reached") == 0 && p->format == MPV_FORMAT_FLAG &&
+              *static_cast<const int*>(p->data)) {
+            out.kind = CoreEventKind::EofReached;
+            return out;
+          }
+          break;
+        }
+        default:
+          break;
+      }
+      // An event the players do not use: look at the next one without
+      // waiting again.
+      timeoutSeconds = 0;
+    }
+  }
+
+  void SetWakeup(void (*callback)(void*), void* context) override {
+    mpv_set_wakeup_callback(mpv_, callback, context);
+  }
+
+ private:
+  static EndReason reason(int r) {
+    switch (r) {
+      case MPV_END_FILE_REASON_EOF: return EndReason::Eof;
+      case MPV_END_FILE_REASON_STOP: return EndReason::Stop;
+      case MPV_END_FILE_REASON_QUIT: return EndReason::Quit;
+      case MPV_END_FILE_REASON_ERROR: return EndReason::Error;
+      case MPV_END_FILE_REASON_REDIRECT: return EndReason::Redirect;
+      default: return EndReason::Unknown;
+    }
+  }
+
+  void command(std::initializer_list<const char*> args) {
+    mpv_command(mpv_, const_cast<const char**>(args.begin()));
+  }
+
+  bool doubleProperty(const char* name, double* value) const {
+    double v = 0;
+    if (mpv_get_property(mpv_, name, MPV_FORMAT_DOUBLE, &v) < 0 || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+  }
+
+  mpv_handle* mpv_;
+};
+
+media::IAudioCore* CreateCore(bool keepOpen, const char* audioOutput) {
+  // libmpv refuses to start unless numbers are formatted the C way.
+  std::setlocale(LC_NUMERIC, "C");
+  mpv_handle* mpv = mpv_create();
+  if (!mpv) return nullptr;
+  const std::pair<const char*, const char*> options[] = {
+      {"config", "no"},          {"load-scripts", "no"},  {"ytdl", "no"},
+      {"terminal", "no"},        {"input-default-bindings", "no"},
+      {"vid", "no"},             {"vo", "null"},          {"audio-display", "no"},
+      {"sub-auto", "no"},        {"audio-file-auto", "no"}, {"resume-playback", "no"},
+      {"idle", "yes"},           {"keep-open", keepOpen ? "yes" : "no"},
+      {"hr-seek", "yes"},        {"audio-client-name", "Dravik"},
+      {"ao", audioOutput},       {"audio-fallback-to-null", "yes"},
+      // Slower or faster playback keeps the pitch: the speed goes through
+      // mpv's tempo filter.
+      {"audio-pitch-correction", "yes"},
+      // The end of a file is reported once its audio has been played out.
+      // (With gapless audio mpv reports it as soon as the last samples are
+      // queued, and stopping there cut the last few tenths of a second.)
+      {"gapless-audio", "no"},
+  };
+  for (const auto& [name, value] : options) mpv_set_option_string(mpv, name, value);
+  if (mpv_initialize(mpv) < 0) {
+    mpv_terminate_destroy(mpv);
+    return nullptr;
+  }
+  return new MpvCore(mpv);
+}
+
+const media::AudioBackend kBackend{media::kAudioBackendVersion, &CreateCore};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const media::AudioBackend* dravik_audio_backend() {
+  return &kBackend;
+}

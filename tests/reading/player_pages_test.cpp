@@ -1,0 +1,203 @@
+// The player on the three pages that have one: the same dictation script on
+// the real player and on the scripted one, the playback speed with the loop
+// it scales, and the time readout at the page's own font size.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QToolButton>
+
+#include "listening_pagehost.h"
+#include "media/MediaPlayer2.h"
+#include "pages/reading/DictationPage.h"
+#include "pages/reading/ExamPaperPage.h"
+#include "pages/reading/ListeningPage.h"
+
+namespace {
+
+// Keeps the speed setting of the tests out of the user's settings and puts
+// it back to normal speed around each test.
+class SpeedSetting {
+ public:
+  SpeedSetting() {
+    QStandardPaths::setTestModeEnabled(true);
+    CMediaPlayer2::ChangeSpeed(1.0);
+  }
+  ~SpeedSetting() { CMediaPlayer2::ChangeSpeed(1.0); }
+};
+
+class DictationScript : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    host.lib.write(QStringLiteral("listen/第一课.mp3"), SpeechRecording());
+    host.lib.write(QStringLiteral("alice_Folder/listen.tst"), gbk("第一课\n"));
+    host.lib.write(QStringLiteral("alice_Folder/第一课.dd"), "0\n3.\n6.\n");
+    host.view.AddPage(other.get());
+    host.view.AddPage(page.get());
+    host.view.show();
+    host.view.OnInitialUpdate();
+    host.view.SetActivePage(page.get());
+    if (scriptedPlayer()) {
+      scripted.durations[gbk("listen\\第一课.mp3")] = kSpeechLength;
+      page->UsePlayer(&scripted);
+    }
+  }
+  bool scriptedPlayer() const { return GetParam(); }
+
+  SpeedSetting speed;
+  PageHost host{"alice"};
+  std::unique_ptr<CPropertyViewPage> other = std::make_unique<CPropertyViewPage>(148);
+  std::unique_ptr<CDictationPage> page = std::make_unique<CDictationPage>();
+  ScriptedPlayer scripted;
+};
+
+// The page's whole use of the player, in the order a student goes: the two
+// players must give the page the same states, and the widget on the page
+// follows either through the signals alone.
+TEST_P(DictationScript, SameScriptOnEitherPlayer) {
+  IMediaPlayer* p = page->player();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p == &scripted, scriptedPlayer());
+  QSignalSpy states(p, &IMediaPlayer::playStateChanged);
+
+  page->LoadLesson(gbk("第一课"));
+  EXPECT_NEAR(page->duration(), kSpeechLength, 0.1) << "measured at the load";
+  EXPECT_EQ(p->GetPlayState(), IMediaPlayer::mpStopped) << "nothing plays after a load";
+  EXPECT_FALSE(p->HasFile());
+  EXPECT_EQ(page->m_player->StatusText(), QString());
+
+  page->m_list->setCurrentRow(1);
+  page->RegionLoop();
+  EXPECT_TRUE(page->looping());
+  EXPECT_EQ(p->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_NEAR(p->GetCurrentPosition(), 3.0, 0.02);
+  EXPECT_EQ(page->timers().Interval(CDictationPage::kLoopTimer), 3000);
+  EXPECT_EQ(page->m_player->StatusText(), QStringLiteral("0:03 / 0:13"));
+  ASSERT_FALSE(states.isEmpty());
+  EXPECT_EQ(states.last().at(0).toLongLong(), long(IMediaPlayer::mpPlaying));
+
+  // Five steps slower: half speed, the loop's period doubles, and the
+  // segment starts again from its breakpoint.
+  for (int i = 0; i < 5; ++i) page->Slower();
+  EXPECT_DOUBLE_EQ(p->GetSpeed(), 0.5);
+  EXPECT_EQ(page->m_player->SpeedText(), QStringLiteral("0.5×"));
+  EXPECT_EQ(page->timers().Interval(CDictationPage::kLoopTimer), 6000);
+  EXPECT_NEAR(p->GetCurrentPosition(), 3.0, 0.02);
+  page->Slower();
+  EXPECT_DOUBLE_EQ(p->GetSpeed(), 0.5) << "0.5 is the slowest";
+  EXPECT_DOUBLE_EQ(CMediaPlayer2::SavedSpeed(), 0.5) << "remembered in the settings";
+
+  QTest::qWait(150);
+  page->NormalPlay();
+  EXPECT_FALSE(page->looping());
+  EXPECT_EQ(p->GetPlayState(), IMediaPlayer::mpPlaying) << "playback goes on";
+
+  const QList<QByteArray> before = page->Breakpoints();
+  const double t = p->GetCurrentPosition();
+  EXPECT_GE(t, 3.0);
+  EXPECT_LT(t, 3.3);
+  page->InsertBreakpoint();
+  const int at = breakpoints::InsertIndex(before, t);
+  ASSERT_EQ(page->Breakpoints().size(), 4);
+  EXPECT_NEAR(breakpoints::Time(page->Breakpoints().at(at)), t, 0.05);
+
+  ASSERT_TRUE(host.view.SetActivePage(other.get()));
+  EXPECT_EQ(p->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(states.last().at(0).toLongLong(), long(IMediaPlayer::mpStopped));
+  for (int i = 0; i < 12; ++i) page->Faster();
+  EXPECT_DOUBLE_EQ(p->GetSpeed(), 1.5) << "1.5 is the fastest";
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, DictationScript, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Scripted" : "Real"; });
+
+// The loop at a speed on the real player: each restart lands on the
+// segment's start, and between restarts playback never runs far past its end
+// although the period is the segment's length divided by the speed.
+TEST(PlayerSpeed, LoopStaysOnTheSegmentAtEverySpeed) {
+  SpeedSetting speed;
+  PageHost host{"alice"};
+  host.lib.write(QStringLiteral("listen/第一课.mp3"), SpeechRecording());
+  host.lib.write(QStringLiteral("alice_Folder/listen.tst"), gbk("第一课\n"));
+  host.lib.write(QStringLiteral("alice_Folder/第一课.dd"), "0\n3.\n4.\n");
+  auto page = std::make_unique<CDictationPage>();
+  host.view.AddPage(page.get());
+  host.view.show();
+  host.view.OnInitialUpdate();
+  page->LoadLesson(gbk("第一课"));
+  IMediaPlayer* p = page->player();
+  for (double factor : {0.5, 1.5}) {
+    SCOPED_TRACE(testing::Message() << factor << "x");
+    CMediaPlayer2::ChangeSpeed(factor);
+    page->m_list->setCurrentRow(1);
+    page->RegionLoop();
+    EXPECT_EQ(page->timers().Interval(CDictationPage::kLoopTimer), static_cast<int>(1000 / factor));
+    double highest = 0, last = 3.0;
+    int restarts = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2500) {
+      QTest::qWait(10);
+      const double t = p->GetCurrentPosition();
+      highest = std::max(highest, t);
+      if (t < last - 0.5) ++restarts;
+      last = t;
+      EXPECT_GE(t, 2.97);
+    }
+    // At half speed the second of the segment takes two seconds: a loop
+    // that kept the unscaled period would restart at about 3.5 s.
+    EXPECT_GT(highest, 3.85);
+    EXPECT_LT(highest, 4.1);
+    const int expected = static_cast<int>(2.5 * factor);
+    EXPECT_GE(restarts, expected - 1);
+    EXPECT_LE(restarts, expected + 1);
+    page->NormalPlay();
+  }
+}
+
+// The time under the transport is at least as large as the page's own text,
+// in sight, and not cut at the bottom, on each of the three pages.
+TEST(PlayerReadout, TimeIsReadableOnEveryPage) {
+  SpeedSetting speed;
+  PageHost host{"alice"};
+  host.lib.write(QStringLiteral("listen/第一课.mp3"), SpeechRecording());
+  host.lib.write(QStringLiteral("test/2004.mp3"), SpeechRecording());
+  auto dictation = std::make_unique<CDictationPage>();
+  auto exam = std::make_unique<CExamPaperPage>();
+  auto listening = std::make_unique<CListeningPage>();
+  host.view.AddPage(dictation.get());
+  host.view.AddPage(exam.get());
+  host.view.AddPage(listening.get());
+  host.view.show();
+  host.view.OnInitialUpdate();
+  struct Row {
+    CPropertyViewPage* page;
+    CMediaPlayer2* player;
+    std::function<void()> play;
+  } rows[] = {
+      {dictation.get(), dictation->m_player, [&] { dictation->LoadLesson(gbk("第一课")), dictation->NormalPlay(); }},
+      {exam.get(), exam->m_player, [&] { exam->LoadLesson("2004"), exam->StartExam(); }},
+      {listening.get(), listening->m_player, [&] { listening->LoadLesson(gbk("第一课")); }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.page->metaObject()->className());
+    ASSERT_TRUE(host.view.SetActivePage(r.page));
+    r.play();
+    QCoreApplication::processEvents();
+    ASSERT_NE(r.player, nullptr);
+    const QLabel* time = r.player->timeLabel();
+    EXPECT_TRUE(time->isVisible());
+    EXPECT_TRUE(time->text().contains(QStringLiteral(" / 0:13"))) << time->text().toStdString();
+    EXPECT_GE(time->font().pointSizeF(), r.page->font().pointSizeF());
+    EXPECT_GE(time->height(), time->fontMetrics().height());
+    EXPECT_GE(time->width(), time->fontMetrics().horizontalAdvance(time->text()));
+    EXPECT_TRUE(r.player->speedButton()->isVisible());
+    EXPECT_EQ(r.player->SpeedText(), QStringLiteral("1.0×"));
+    if (const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR"); !dir.isEmpty())
+      host.view.grab().save(QStringLiteral("%1/%2.png").arg(dir, QString::fromLatin1(r.page->metaObject()->className())));
+  }
+}
+
+}  // namespace
