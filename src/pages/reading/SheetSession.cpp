@@ -64,7 +64,9 @@ void SheetSession::Save() {
       // another program saved it since); only a missing file is written.
       if (!changed && now.exists) continue;
       const QByteArray content = files_[i].held();
-      if (changed && now.exists && (!loaded_[i].exists || now.digest != loaded_[i].digest) &&
+      // An empty file (made by another program's load before its save) holds
+      // nothing to keep.
+      if (changed && now.exists && !onDisk.isEmpty() && (!loaded_[i].exists || now.digest != loaded_[i].digest) &&
           StampOf(content).digest != now.digest) {
         const QByteArray other = KeptName(target);
         SaveFileAtomic(other, onDisk);
