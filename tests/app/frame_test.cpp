@@ -257,9 +257,8 @@ TEST(FrameStart, AThousandEntriesAllShown) {
 TEST_F(Frame, AfterAFailedSaveTheTreeShowsTheLessonThePageHolds) {
   for (const int folder : {kFolderReading, kFolderListening}) {
     SCOPED_TRACE(folder);
-    const std::initializer_list<int> first = folder == kFolderReading ? std::initializer_list<int>{3, 0}
-                                                                      : std::initializer_list<int>{0, 0};
-    choose(folder, first);
+    if (folder == kFolderReading) choose(folder, {3, 0});
+    else choose(folder, {0, 0});
     CFolderTree* tree = frame->GetTree(folder);
     QTreeWidgetItem* a = tree->currentItem();
     QTreeWidgetItem* b = a->parent()->child(1);
