@@ -17,15 +17,18 @@ int HexValue(unsigned char c) {
 
 bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool IsStrayChar(char16_t c) {
-  return (c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0x2029 || c == 0xFFFC;
-}
-
 int Parser::codepageFor(const CharProps& cp) const {
   const int f = cp.font >= 0 ? cp.font : deff_;
+  // Text comes in many short runs of one font: the last answer is kept
+  // until the font table or the document's code page changes.
+  if (f == cpCacheFont_ && docCodepage_ == cpCacheDoc_ && fontsVersion_ == cpCacheVersion_) return cpCacheValue_;
   auto it = fonts_.find(f);
-  if (it != fonts_.end()) return fontCodepage(it->second);
-  return docCodepage_;
+  const int value = it != fonts_.end() ? fontCodepage(it->second) : docCodepage_;
+  cpCacheFont_ = f;
+  cpCacheDoc_ = docCodepage_;
+  cpCacheVersion_ = fontsVersion_;
+  cpCacheValue_ = value;
+  return value;
 }
 
 int Parser::fontCodepage(const FontInfo& f) const {
@@ -150,10 +153,19 @@ void Parser::readHexByte() {
     return;
   }
   if (v < 0) return;
-  const char b = static_cast<char>(v);
   groupStart_ = false;
   if (top().dest == Dest::Pict) return;  // not picture data
-  appendBytes(&b, 1);
+  // Text in a code page comes as runs of \'hh: read the run at once.
+  char run[64];
+  int n = 0;
+  run[n++] = static_cast<char>(v);
+  while (n < int(sizeof run) && end_ - p_ >= 4 && p_[0] == '\\' && p_[1] == '\'') {
+    const int h = HexValue(p_[2]), l = HexValue(p_[3]);
+    if (h < 0 || l < 0) break;
+    run[n++] = static_cast<char>(h * 16 + l);
+    p_ += 4;
+  }
+  appendBytes(run, n);
 }
 
 // A run of plain bytes.
@@ -434,6 +446,7 @@ void Parser::text(const unsigned char* s, qsizetype n) {
         flushPending();
         if (st.dest == Dest::FontTable) endFontEntry();
         else fonts_[curFont_].name = fonts_[curFont_].name.trimmed();
+        ++fontsVersion_;
       }
       return;
     }
@@ -497,6 +510,7 @@ void Parser::destinationText(QStringView s) {
     case Dest::Text: addToParagraph(s); return;
     case Dest::FontTable:
     case Dest::FontEntry:
+      ++fontsVersion_;
       if (curFont_ != INT_MIN && fonts_[curFont_].name.size() < 256) {
         QString piece = s.toString();
         const qsizetype semi = piece.indexOf(u';');

@@ -124,7 +124,9 @@ int HexValue(unsigned char c);
 bool IsLetter(unsigned char c);
 // Characters that are no text of a paragraph: C0 controls other than the
 // tab, and the marks QTextDocument keeps for its own structure.
-bool IsStrayChar(char16_t c);
+inline bool IsStrayChar(char16_t c) {
+  return (c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0x2029 || c == 0xFFFC;
+}
 
 class Parser {
  public:
@@ -247,6 +249,9 @@ class Parser {
   const ParaProps& currentPp() const { return stack_.empty() ? finalPp_ : stack_.back().pp; }
 
   int codepageFor(const CharProps& cp) const;
+  unsigned fontsVersion_ = 0;  // changes whenever an entry of the font table does
+  mutable int cpCacheFont_ = INT_MIN, cpCacheDoc_ = 0, cpCacheValue_ = 0;
+  mutable unsigned cpCacheVersion_ = 0;
   int fontCodepage(const FontInfo& f) const;
   int fontCodepageOf(int font) const;  // 0 for a font not in the table
 
