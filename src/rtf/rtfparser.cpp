@@ -8,14 +8,16 @@
 
 namespace rtf::detail {
 
-int HexValue(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+namespace {
 
-bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Bytes that end a run of plain text: '\\', '{', '}', CR, LF and NUL.
+constexpr std::array<bool, 256> kEndsText = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'\\', '{', '}', '\r', '\n', '\0'}) t[c] = true;
+  return t;
+}();
+
+}  // namespace
 
 int Parser::codepageFor(const CharProps& cp) const {
   const int f = cp.font >= 0 ? cp.font : deff_;
@@ -171,11 +173,7 @@ void Parser::readHexByte() {
 // A run of plain bytes.
 void Parser::readText() {
   const unsigned char* s = p_;
-  while (p_ < end_) {
-    const unsigned char d = *p_;
-    if (d == '\\' || d == '{' || d == '}' || d == '\r' || d == '\n' || d == 0) break;
-    ++p_;
-  }
+  while (p_ < end_ && !kEndsText[*p_]) ++p_;
   if (skipChars_ > 0) {
     const qsizetype n = std::min<qsizetype>(skipChars_, p_ - s);
     skipChars_ -= static_cast<int>(n);
@@ -476,10 +474,11 @@ void Parser::appendBytes(const char* s, qsizetype n) {
 
 void Parser::flushPending() {
   if (pending_.isEmpty()) return;
-  QString s;
-  decoders_.append(s, pendingCp_, pending_.constData(), pending_.size());
-  pending_.clear();
-  destinationText(s);
+  // The buffers keep their memory from one run to the next.
+  decoded_.truncate(0);
+  decoders_.append(decoded_, pendingCp_, pending_.constData(), pending_.size());
+  pending_.truncate(0);
+  destinationText(decoded_);
 }
 
 void Parser::appendUnicode(QStringView s) {
@@ -534,7 +533,8 @@ void Parser::addToParagraph(QStringView in) {
   QString cleaned;
   QStringView s = in;
   for (QChar c : in) {
-    if (IsStrayChar(c.unicode())) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 || u >= 0x2029) && IsStrayChar(u)) {
       cleaned.reserve(in.size());
       for (QChar d : in) {
         if (d.unicode() == 0x2029) cleaned += QChar::LineSeparator;  // a paragraph separator inside text breaks the line

@@ -120,8 +120,17 @@ struct Control {
   bool on() const { return !hasParam || param != 0; }  // for toggles: \b, \b1 on; \b0 off
 };
 
-int HexValue(unsigned char c);
-bool IsLetter(unsigned char c);
+inline int HexValue(unsigned char c) {
+  static constexpr std::array<int8_t, 256> kHex = [] {
+    std::array<int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int i = 0; i < 10; ++i) t['0' + i] = int8_t(i);
+    for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = int8_t(10 + i);
+    return t;
+  }();
+  return kHex[c];
+}
+inline bool IsLetter(unsigned char c) { return ((c | 0x20) - 'a') < 26u; }
 // Characters that are no text of a paragraph: C0 controls other than the
 // tab, and the marks QTextDocument keeps for its own structure.
 inline bool IsStrayChar(char16_t c) {
@@ -164,6 +173,7 @@ class Parser {
   // text collected but not yet decoded
   QByteArray pending_;
   int pendingCp_ = 0;
+  QString decoded_;
   Decoders decoders_;
 
   // paragraph being built
