@@ -157,14 +157,9 @@ char16_t SymbolChar(int cp, unsigned char b) {
 }
 
 void Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
-  bool ascii = cp != kWingdingsCodepage && cp != kSymbolCodepage;
-  for (qsizetype i = 0; i < n; ++i) {
-    if (static_cast<unsigned char>(p[i]) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) {
+  unsigned char high = 0;  // all bytes or'ed: below 0x80 when all are ASCII
+  for (qsizetype i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+  if (high < 0x80 && cp != kWingdingsCodepage && cp != kSymbolCodepage) {
     out += QLatin1StringView(p, n);
     return;
   }

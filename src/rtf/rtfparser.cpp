@@ -532,9 +532,12 @@ void Parser::destinationText(QStringView s) {
 void Parser::addToParagraph(QStringView in) {
   QString cleaned;
   QStringView s = in;
-  for (QChar c : in) {
-    const char16_t u = c.unicode();
-    if ((u < 0x20 || u >= 0x2029) && IsStrayChar(u)) {
+  // Most text has no character below U+0020 or above U+2028: one pass
+  // without branches tells, and only text that has one is looked at closely.
+  bool suspect = false;
+  for (QChar c : in) suspect |= char16_t(c.unicode() - 0x20) > char16_t(0x2028 - 0x20);
+  for (QChar c : suspect ? in : QStringView()) {
+    if (IsStrayChar(c.unicode())) {
       cleaned.reserve(in.size());
       for (QChar d : in) {
         if (d.unicode() == 0x2029) cleaned += QChar::LineSeparator;  // a paragraph separator inside text breaks the line
