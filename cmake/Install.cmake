@@ -35,10 +35,17 @@ foreach(_size 16 22 24 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps RENAME dravik.png)
 endforeach()
 install(FILES res/icons/dravik.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# Man pages, compressed as Debian keeps them.
+set(_man_gz)
 foreach(_page dravik dravik-rtf)
   configure_file(res/man/${_page}.1 ${PROJECT_BINARY_DIR}/man/${_page}.1 @ONLY)
-  install(FILES ${PROJECT_BINARY_DIR}/man/${_page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/${_page}.1.gz
+                     COMMAND gzip -9nf -k ${PROJECT_BINARY_DIR}/man/${_page}.1
+                     DEPENDS ${PROJECT_BINARY_DIR}/man/${_page}.1 VERBATIM)
+  list(APPEND _man_gz ${PROJECT_BINARY_DIR}/man/${_page}.1.gz)
+  install(FILES ${PROJECT_BINARY_DIR}/man/${_page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+add_custom_target(man-pages ALL DEPENDS ${_man_gz})
 
 # The Debian package. Its library dependencies come from dpkg-shlibdeps;
 # espeak-ng, loaded when first used, and the fonts the Chinese interface and

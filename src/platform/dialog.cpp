@@ -370,11 +370,8 @@ void CDialog::build(QWidget* host) {
       });
     }
     if (!w) continue;
-    QRect r = MapDialogRect(c.rect, base_);
-    // A combo box's template height includes its dropped-down list; the
-    // box itself is one line high.
-    if (auto* cb = qobject_cast<QComboBox*>(w)) r.setHeight(qMin(r.height(), cb->sizeHint().height()));
-    w->setGeometry(r);
+    placed_.emplace_back(w, &c);
+    placeControl(w, c);
     if (c.has("disabled")) w->setEnabled(false);
     if (c.has("hidden")) w->hide();
     else w->show();
@@ -390,6 +387,33 @@ void CDialog::build(QWidget* host) {
       });
     }
   }
+}
+
+void CDialog::placeControl(QWidget* w, const DialogControl& c) {
+  const QRect at1 = MapDialogRect(c.rect, base_);
+  QRect r = at1;
+  if (zoom_ != 1.0) {
+    const int l = qRound(at1.left() * zoom_), t = qRound(at1.top() * zoom_);
+    r = QRect(l, t, qRound((at1.left() + at1.width()) * zoom_) - l, qRound((at1.top() + at1.height()) * zoom_) - t);
+  }
+  // A combo box's template height includes its dropped-down list; the
+  // box itself is one line high.
+  if (auto* cb = qobject_cast<QComboBox*>(w)) r.setHeight(qMin(r.height(), cb->sizeHint().height()));
+  w->setGeometry(r);
+  if (auto* l = qobject_cast<QLabel*>(w); l && (c.has("icon") || c.has("bitmap"))) {
+    QPixmap pm(QStringLiteral(":/res/images/%1.png").arg(c.caption));
+    if (!pm.isNull()) l->setPixmap(pm.scaled(r.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  }
+}
+
+void CDialog::SetZoom(double zoom) {
+  if (!built_ || zoom <= 0 || qFuzzyCompare(zoom, zoom_)) return;
+  zoom_ = zoom;
+  QFont f = DialogFont(tmpl_.fontFace, tmpl_.fontPoints);
+  f.setPixelSize(qMax(1, qRound(f.pixelSize() * zoom_)));
+  setFont(f);
+  for (auto& [w, c] : placed_)
+    if (w) placeControl(w, *c);
 }
 
 QWidget* CDialog::makeControl(const DialogControl& c, QWidget* host) {

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -107,6 +108,12 @@ class CDialog : public QDialog {
   T* item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
   QList<int> controlIds() const { return items_.keys(); }
   QSize templateSizePixels() const { return pixelSize_; }
+
+  // Lays the controls out again from their dialog units at zoom times the
+  // base units, with the dialog's font zoomed alike, so that a page grows
+  // with its view and stays crisp. 1 is the template's own size.
+  void SetZoom(double zoom);
+  double zoom() const { return zoom_; }
   QSize baseUnits() const { return base_; }
 
   // Saves (true) or restores (false) member data through DoDataExchange.
@@ -147,6 +154,10 @@ class CDialog : public QDialog {
   bool built_ = false;
   QSize base_;
   QSize pixelSize_;
+  double zoom_ = 1.0;
+  // Every control built, with its template entry, for SetZoom.
+  std::vector<std::pair<QPointer<QWidget>, const DialogControl*>> placed_;
+  void placeControl(QWidget* w, const DialogControl& c);
   QHash<int, QWidget*> items_;
   QHash<int, std::function<QWidget*(QWidget*)>> factories_;
 };

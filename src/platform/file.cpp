@@ -353,17 +353,44 @@ QList<QByteArray> SplitLines(const QByteArray& data) {
   return out;
 }
 
+// The lock file exists only while a program holds it: the holder removes it
+// before it lets go. A program that was waiting on the removed file finds,
+// once it has the lock, that the name no longer leads to the file it locked,
+// and locks the file now under that name instead. The name is checked by
+// opening it afresh (an open revalidates the name on a network file system,
+// where flock is carried out as a lock on the whole file by the server's lock
+// manager, so programs on other machines see it).
 FileLock::FileLock(const QByteArray& path) {
-  MappedPath m = MapPath(path + ".lock");
+  MappedPath m = MapPathForWriting(path + ".lock");
   if (!m.ok()) return;
-  fd_ = ::open(m.native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0) return;  // without a lock the operation still runs, as on a single machine
-  while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const int fd = ::open(m.native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return;  // without a lock the operation still runs, as on a single machine
+    int r;
+    while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (r != 0) {  // a file system without locks: run unlocked
+      ::close(fd);
+      return;
+    }
+    struct stat held, named;
+    const int again = ::open(m.native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const bool same = again >= 0 && ::fstat(fd, &held) == 0 && ::fstat(again, &named) == 0 &&
+                      held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    if (again >= 0) ::close(again);
+    if (same) {
+      fd_ = fd;
+      native_ = m.native;
+      return;
+    }
+    ::close(fd);  // the lock went with the file its holder removed
   }
 }
 
 FileLock::~FileLock() {
   if (fd_ >= 0) {
+    // Removed while still held, so that no one locks the name in between.
+    ::unlink(native_.constData());
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
   }

@@ -134,8 +134,10 @@ class LineReader {
 // All lines of data, by LineReader's rule.
 QList<QByteArray> SplitLines(const QByteArray& data);
 
-// An advisory lock on a companion lock file, held while it lives, so that
-// programs sharing a library serialise their read-modify-write of one file.
+// An advisory lock on a companion lock file (path + ".lock", made where
+// writes go), held while it lives, so that programs sharing a library
+// serialise their read-modify-write of one file. The lock file is removed
+// when the lock is let go: none stays behind.
 class FileLock {
  public:
   explicit FileLock(const QByteArray& path);
@@ -145,4 +147,5 @@ class FileLock {
 
  private:
   int fd_ = -1;
+  QByteArray native_;
 };

@@ -366,6 +366,54 @@ void frameText(QTextFrame* frame, QStringList& lines) {
 
 }  // namespace
 
+namespace {
+
+bool fitTable(QTextTable* table, double available) {
+  QTextTableFormat tf = table->format();
+  const QVariant original = tf.property(OriginalColumnWidths);
+  const QList<QTextLength> fixed =
+      original.isValid() ? original.value<QList<QTextLength>>() : tf.columnWidthConstraints();
+  if (fixed.isEmpty()) return false;
+  double sum = 0;
+  for (const QTextLength& l : fixed) {
+    if (l.type() != QTextLength::FixedLength) return false;
+    sum += l.rawValue();
+  }
+  if (sum <= 0) return false;
+  const qsizetype cols = fixed.size();
+  const double natural = sum + cols * 2 * tf.cellPadding() + (cols + 1) * (tf.border() + tf.cellSpacing()) +
+                         tf.leftMargin() + tf.rightMargin();
+  QList<QTextLength> want = fixed;
+  QTextLength width;  // variable: as wide as its columns
+  if (natural > available) {
+    want.clear();
+    for (const QTextLength& l : fixed) want.append(QTextLength(QTextLength::PercentageLength, l.rawValue() * 100 / sum));
+    width = QTextLength(QTextLength::PercentageLength, 100);
+  }
+  if (want == tf.columnWidthConstraints() && width == tf.width()) return false;
+  if (!original.isValid()) tf.setProperty(OriginalColumnWidths, QVariant::fromValue(fixed));
+  tf.setColumnWidthConstraints(want);
+  tf.setWidth(width);
+  table->setFormat(tf);
+  return true;
+}
+
+bool fitFrame(QTextFrame* frame, double available) {
+  bool changed = false;
+  for (QTextFrame* child : frame->childFrames()) {
+    if (auto* t = qobject_cast<QTextTable*>(child)) changed |= fitTable(t, available);
+    changed |= fitFrame(child, available);
+  }
+  return changed;
+}
+
+}  // namespace
+
+bool FitTables(QTextDocument& doc, double width) {
+  if (width <= 0) return false;
+  return fitFrame(doc.rootFrame(), width - 2 * doc.documentMargin() - doc.rootFrame()->frameFormat().padding());
+}
+
 QString LabelLine(const QString& label, int level) {
   return QString(4 * (std::clamp(level, 0, 8) + 1), u' ') + label + u' ';
 }

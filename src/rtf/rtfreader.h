@@ -145,7 +145,14 @@ enum PictureProperty {
   PictH,                   // int: \pich
   ListLabel,               // bool, on the fragment that holds a paragraph's bullet or number
   ListLevel,               // int: its list level
+  OriginalColumnWidths,    // QList<QTextLength>, on a table FitTables narrowed: its widths as read
 };
+
+// Fits every table wider than width (pixels, the box's) to it: the columns
+// share the width in the proportions the file gives, and their text wraps.
+// A table that fits again gets its own widths back. Returns whether any
+// table changed.
+bool FitTables(QTextDocument& doc, double width);
 
 // The dynamic property of a document read from RTF that holds its kept groups
 // (QByteArrayList), which the writer writes again.

@@ -397,7 +397,10 @@ class Writer {
 
   void writeTable(QByteArray& out, QTextTable* table) {
     const int cols = table->columns();
-    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    // A table fitted to its box is written with the widths it was read with.
+    const QVariant original = table->format().property(OriginalColumnWidths);
+    const QList<QTextLength> widths =
+        original.isValid() ? original.value<QList<QTextLength>>() : table->format().columnWidthConstraints();
     std::vector<int> edges(cols);
     int x = 0;
     for (int c = 0; c < cols; ++c) {

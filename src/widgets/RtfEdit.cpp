@@ -80,6 +80,7 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   } else {
     doc->setPlainText(cp936::toText(data));
   }
+  fitTables(doc);
   const bool oldIsOurs = old->parent() == this;  // the box's first document belongs to Qt, which deletes it
   setDocument(doc);
   if (oldIsOurs) delete old;
@@ -180,7 +181,19 @@ QRgb CRtfEdit::SetBackgroundColor(bool useSysColor, QRgb color) {
 
 void CRtfEdit::resizeEvent(QResizeEvent* e) {
   QTextEdit::resizeEvent(e);
+  fitTables(document());
   invalidateLines();
+}
+
+// Tables wider than the box share its width, read-only or not. That is a
+// matter of showing, not an edit: it does not mark the text changed, and it
+// is no step to undo (a box whose table changes width forgets its undo steps).
+void CRtfEdit::fitTables(QTextDocument* doc) {
+  const bool modified = doc->isModified();
+  if (rtf::FitTables(*doc, viewport()->width())) {
+    doc->clearUndoRedoStacks();
+    doc->setModified(modified);
+  }
 }
 
 // ---- screen lines

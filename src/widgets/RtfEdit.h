@@ -99,6 +99,7 @@ class CRtfEdit : public QTextEdit {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void fitTables(QTextDocument* doc);
 
  private:
   struct ScreenLine {

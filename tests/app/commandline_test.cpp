@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "app/CommandLine.h"
@@ -60,6 +61,8 @@ class LibraryChoice : public ::testing::Test {
     qputenv("XDG_DATA_DIRS", oldDataDirs_);
     qputenv("XDG_DATA_HOME", oldDataHome_);
     SetWorkFolder(QByteArray(), nullptr);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
   }
   QString empty() const { return top_.path() + "/empty"; }
   QString library(const QString& name) const {

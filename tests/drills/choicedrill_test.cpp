@@ -406,6 +406,13 @@ TEST_F(ChoiceDrillPageTest, ADrillLeftWithAnswersEnds) {
   EXPECT_EQ(ended[0][2].toInt(), 1);
   EXPECT_EQ(ended[0][3].toInt(), 28);
   EXPECT_FALSE(ended[0][4].toBool());
+  // So does a new sign-in, and the next user's score starts at nothing.
+  pick(0);
+  page->OnInitialUpdate();
+  ASSERT_EQ(ended.size(), 2);
+  EXPECT_EQ(ended[1][1].toInt(), 1);
+  EXPECT_EQ(page->rightCount(), 0);
+  EXPECT_EQ(page->item<QLabel>(CChoiceDrillPage::IDC_SCORE)->text(), QStringLiteral("答对 0 / 0"));
 }
 
 TEST_F(ChoiceDrillPageTest, ArrowKeysPickTheNextOption) {

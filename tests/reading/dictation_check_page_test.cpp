@@ -204,6 +204,14 @@ TEST_F(DictationCheckPageTest, KeysWorkWhileTypingAndAreInTheTooltips) {
   key(Qt::Key_F4);  // and resume
   EXPECT_EQ(state(), IMediaPlayer::mpPlaying);
   EXPECT_TRUE(page->looping());
+  // Slower and faster: the speed of every player, and the loop's period.
+  const double speed = page->player()->GetSpeed();
+  key(Qt::Key_F9);
+  EXPECT_NEAR(page->player()->GetSpeed(), speed - 0.1, 1e-9);
+  EXPECT_EQ(page->timers().Interval(CDictationPage::kLoopTimer),
+            breakpoints::LoopPeriodMs(page->loopStart(), 3.0, speed - 0.1));
+  key(Qt::Key_F11);
+  EXPECT_NEAR(page->player()->GetSpeed(), speed, 1e-9);
   key(Qt::Key_F3);  // normal play ends the loop
   EXPECT_FALSE(page->looping());
   key(Qt::Key_F12);  // check
@@ -220,6 +228,7 @@ TEST_F(DictationCheckPageTest, KeysWorkWhileTypingAndAreInTheTooltips) {
   EXPECT_EQ(page->m_buttons[9]->toolTip(), QStringLiteral("选择下段（F7）"));
   EXPECT_EQ(page->m_check->toolTip(), QStringLiteral("检查听写（F12）"));
   EXPECT_EQ(page->m_player->pauseButton()->toolTip(), QStringLiteral("暂停/继续（F4）"));
+  EXPECT_EQ(page->m_player->speedButton()->toolTip(), QStringLiteral("播放速度（慢一档 F9，快一档 F11）"));
 }
 
 // A paused loop waits; resumed, it plays on to the segment's end and then

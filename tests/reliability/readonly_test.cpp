@@ -52,24 +52,6 @@ QStringList Snapshot(const QString& root) {
   return out;
 }
 
-// Signs up name with the login dialog's "new user" button.
-bool SignUp(const QString& name, const QString& password) {
-  QByteArray signedIn;
-  CLoginDlg dlg(nullptr, signedIn);
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-    if (!dlg.isVisible()) return;
-    poll.stop();
-    dlg.userBox()->setEditText(name);
-    dlg.passwordBox()->setText(password);
-    QTest::mouseClick(dlg.newUserButton(), Qt::LeftButton);
-    if (dlg.isVisible()) dlg.EndDialog(IDCANCEL);
-  });
-  poll.start();
-  return dlg.DoModal() == IDOK && signedIn == name.toUtf8();
-}
-
 // The session of the helper "read-only-session": opens the library (the
 // working directory), signs up tom, saves a reading sheet, a dictation, a
 // word unit's review list and opens a lesson that is missing; then, as the

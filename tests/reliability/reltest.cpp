@@ -8,11 +8,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest/QTest>
+
 #include "app/DravikView.h"
+#include "users/LoginDlg.h"
 #include "platform/file.h"
 #include "platform/paths.h"
 
 extern char** environ;
+
+bool SignUp(const QString& name, const QString& password) {
+  QByteArray signedIn;
+  CLoginDlg dlg(nullptr, signedIn);
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
+    if (!dlg.isVisible()) return;
+    poll.stop();
+    dlg.userBox()->setEditText(name);
+    dlg.passwordBox()->setText(password);
+    QTest::mouseClick(dlg.newUserButton(), Qt::LeftButton);
+    if (dlg.isVisible()) dlg.EndDialog(IDCANCEL);
+  });
+  poll.start();
+  return dlg.DoModal() == IDOK && signedIn == name.toUtf8();
+}
 
 void UseTestPauses() {
   qputenv("DRAVIK_SLIDE_DELAY_MS", "0");

@@ -26,6 +26,10 @@ struct FrameOnDemo {
   void close() { frame.reset(); }
 };
 
+// Signs up name with the login dialog's "new user" button; true when the
+// dialog ended signed in as name.
+bool SignUp(const QString& name, const QString& password);
+
 // Sets the environment every test of the frame uses.
 void UseTestPauses();
 

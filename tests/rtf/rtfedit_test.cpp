@@ -3,7 +3,10 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 #include "widgets/RtfEdit.h"
@@ -401,5 +404,58 @@ TEST(ReadingStyle, SelectionKeptWhileUnfocusedAndWhenTabbedBack) {
   EXPECT_EQ(s, 7);
   EXPECT_EQ(e, 11);
 }
+
+}  // namespace
+
+namespace {
+
+// An answer key's table of three columns, 600 pixels wide in the file.
+const char* kWideTable =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard Key\\par"
+    "\\trowd\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl 1. A\\cell "
+    "The passage says the library opens at nine in the morning and closes late\\cell 2. C\\cell\\row"
+    "\\pard after\\par}";
+
+class FittedTable : public ::testing::TestWithParam<bool> {};  // read-only or editable
+
+TEST_P(FittedTable, WiderThanTheBoxSharesItsWidthAndWraps) {
+  CRtfEdit box;
+  box.SetReadOnly(GetParam());
+  box.resize(320, 300);
+  box.show();
+  box.SetRtf(kWideTable);
+  QCoreApplication::processEvents();
+  auto tableOf = [&] {
+    for (QTextFrame* f : box.document()->rootFrame()->childFrames())
+      if (auto* t = qobject_cast<QTextTable*>(f)) return t;
+    return static_cast<QTextTable*>(nullptr);
+  };
+  QTextTable* t = tableOf();
+  ASSERT_NE(t, nullptr);
+  auto* layout = box.document()->documentLayout();
+  const double avail = box.viewport()->width() - 2 * box.document()->documentMargin();
+  EXPECT_LE(layout->frameBoundingRect(t).width(), avail + 0.5);
+  EXPECT_GE(layout->frameBoundingRect(t).width(), avail - 2);
+  // The columns keep the file's proportions (three equal ones), and the long answer wraps.
+  const double c0 = layout->blockBoundingRect(t->cellAt(0, 0).firstCursorPosition().block()).width();
+  const double c1 = layout->blockBoundingRect(t->cellAt(0, 1).firstCursorPosition().block()).width();
+  EXPECT_NEAR(c0, c1, 1.0);
+  EXPECT_GT(t->cellAt(0, 1).firstCursorPosition().block().layout()->lineCount(), 1);
+  EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(box.document()->isModified());
+
+  // In a box wide enough the table has its own width again, and it is saved with it.
+  box.resize(900, 300);
+  QCoreApplication::processEvents();
+  EXPECT_NEAR(layout->frameBoundingRect(t).width(), 600, 30);
+  box.resize(320, 300);
+  QCoreApplication::processEvents();
+  const QByteArray rtf = box.GetRtf();
+  EXPECT_TRUE(rtf.contains("\\cellx3000")) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains("\\cellx9000")) << rtf.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, FittedTable, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? std::string("ReadOnly") : std::string("Editable"); });
 
 }  // namespace

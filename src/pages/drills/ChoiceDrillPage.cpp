@@ -82,6 +82,10 @@ void CChoiceDrillPage::DoDataExchange(CDataExchange* dx) {
 }
 
 void CChoiceDrillPage::OnInitialUpdate() {
+  // A new sign-in: the drill under way was the previous user's, and it ends.
+  if (!m_finished && rightCount() + wrongCount() > 0)
+    emit drillEnded(m_lesson, rightCount(), wrongCount(), notAnsweredCount(), false);
+  ResetScore();
   CPropertyViewPage::OnInitialUpdate();
   EnableDrillButtons(false);
   m_nCurrent = 1;
@@ -99,7 +103,7 @@ void CChoiceDrillPage::LoadLesson(const QByteArray& name) {
   QByteArray data;
   if (!WithFileErrorsReported([&] { data = ReadWholeFile("grammar\\" + name + ".tst"); })) return;
   // The drill left unfinished, with answers, ends here.
-  if (!m_lesson.isEmpty() && !m_finished && rightCount() + wrongCount() > 0)
+  if (!m_finished && rightCount() + wrongCount() > 0)
     emit drillEnded(m_lesson, rightCount(), wrongCount(), notAnsweredCount(), false);
   m_questions = ParseDrill(data);
   m_lesson = name;

@@ -69,8 +69,9 @@ class CChoiceDrillPage : public CPropertyViewPage {
   static QString SummaryText(int right, int wrong, int notAnswered);
 
  signals:
-  // A drill ended: its last question was answered (finished), or another
-  // drill was loaded while this one had answers but was not finished.
+  // A drill ended: its last question was answered (finished), or, while it
+  // had answers but was not finished, another drill was loaded or another
+  // user signed in (the score then starts afresh).
   void drillEnded(const QByteArray& lesson, int right, int wrong, int notAnswered, bool finished);
 
  protected:

@@ -5,7 +5,10 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <cmath>
+
 #include "pages/framework/PropertyViewPage.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -43,8 +46,32 @@ CPropertyView::CPropertyView(QWidget* parent) : QScrollArea(parent) {
   canvas_->setAutoFillBackground(false);
   tab_ = new TabControl(canvas_);
   setWidget(canvas_);
+  zoomStep_ = qBound(-kMaxZoomSteps, AppSettings::PageZoomStep(), kMaxZoomSteps);
   // The view sees the keys of everything inside it before they are handled.
   qApp->installEventFilter(this);
+}
+
+double CPropertyView::zoomFor(const CPropertyViewPage* page) const {
+  if (!page || page->templateWidth() <= 0 || page->templateHeight() <= 0) return 1.0;
+  // The room the page has inside the tab control's frame and its margin.
+  const QSize vp = maximumViewportSize();
+  const double fitW = double(vp.width() - 2 * kTabFrame - 2) / page->templateWidth();
+  const double fitH = double(vp.height() - 2 * kTabFrame - 3) / page->templateHeight();
+  const double fit = qMax(1.0, qMin(fitW, fitH));
+  return qBound(1.0, fit * std::pow(kZoomStep, zoomStep_), kMaxZoom);
+}
+
+double CPropertyView::PageZoom() const {
+  const CPropertyViewPage* p = GetActivePage();
+  return p ? p->zoom() : 1.0;
+}
+
+void CPropertyView::SetZoomStep(int step) {
+  step = qBound(-kMaxZoomSteps, step, kMaxZoomSteps);
+  if (step == zoomStep_) return;
+  zoomStep_ = step;
+  AppSettings::SetPageZoomStep(step);
+  positionPage(GetActivePage(), false);
 }
 
 CPropertyView::~CPropertyView() { qApp->removeEventFilter(this); }
@@ -127,10 +154,12 @@ void CPropertyView::showPage(CPropertyViewPage* page, bool show) {
 
 void CPropertyView::positionPage(CPropertyViewPage* page, bool fromResize) {
   if (!page) return;
-  // The page plus its 1-pixel margin, inside the tab control's frame; the
-  // tab row lies above the visible area.
-  const int w = page->templateWidth() + 2;
-  const int h = page->templateHeight() + 2;
+  // The page, laid out at its zoom, plus its 1-pixel margin, inside the tab
+  // control's frame; the tab row lies above the visible area.
+  const double z = zoomFor(page);
+  page->SetZoom(z);
+  const int w = qRound(page->templateWidth() * z) + 2;
+  const int h = qRound(page->templateHeight() * z) + 2;
   const int tw = w + 2 * kTabFrame;
   const int th = h + 2 * kTabFrame + 1;
   if (!fromResize) {
@@ -169,6 +198,18 @@ void CPropertyView::focusInEvent(QFocusEvent* e) {
 
 bool CPropertyView::PreTranslateKey(int key, Qt::KeyboardModifiers mods) {
   if (!(mods & Qt::ControlModifier) || pages_.empty()) return false;
+  if (key == Qt::Key_Equal || key == Qt::Key_Plus) {
+    SetZoomStep(zoomStep_ + 1);
+    return true;
+  }
+  if (key == Qt::Key_Minus) {
+    SetZoomStep(zoomStep_ - 1);
+    return true;
+  }
+  if (key == Qt::Key_0) {
+    SetZoomStep(0);
+    return true;
+  }
   const int n = GetPageCount();
   const bool shift = mods & Qt::ShiftModifier;
   int target = -1;
@@ -184,13 +225,17 @@ bool CPropertyView::PreTranslateKey(int key, Qt::KeyboardModifiers mods) {
 }
 
 bool CPropertyView::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+  // The scroll area follows its canvas's size changes (a page change, a
+  // zoom) through its own filter.
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+    return QScrollArea::eventFilter(watched, event);
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || (w != this && !isAncestorOf(w))) return false;
   auto* ke = static_cast<QKeyEvent*>(event);
   const int key = ke->key();
   const bool ours = (ke->modifiers() & Qt::ControlModifier) &&
-                    (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown);
+                    (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                     key == Qt::Key_Equal || key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_0);
   if (!ours || pages_.empty()) return false;
   if (event->type() == QEvent::ShortcutOverride) {
     // Keep the key from becoming a shortcut or a focus change elsewhere.

@@ -48,6 +48,20 @@ class CPropertyView : public QScrollArea {
   // true when the key was consumed.
   bool PreTranslateKey(int key, Qt::KeyboardModifiers mods);
 
+  // Page zoom. A view larger than the page's template shows the page grown
+  // uniformly until it fills the view's width or height (the fitted zoom);
+  // each zoom step multiplies that by kZoomStep, never below the template's
+  // own size, where a smaller view scrolls. Ctrl+= (or Ctrl++) and Ctrl+-
+  // step in and out, Ctrl+0 goes back to the fitted zoom; the step is kept
+  // in the settings.
+  static constexpr double kZoomStep = 1.1;
+  static constexpr int kMaxZoomSteps = 10;
+  static constexpr double kMaxZoom = 4.0;
+  int ZoomStep() const { return zoomStep_; }
+  void SetZoomStep(int step);
+  // The zoom the page on show has now.
+  double PageZoom() const;
+
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
@@ -56,6 +70,7 @@ class CPropertyView : public QScrollArea {
  private:
   void showPage(CPropertyViewPage* page, bool show);
   void positionPage(CPropertyViewPage* page, bool fromResize);
+  double zoomFor(const CPropertyViewPage* page) const;
 
   QWidget* canvas_ = nullptr;  // the scrolled area
   QWidget* tab_ = nullptr;     // child of the canvas, its tab row above it
@@ -66,5 +81,6 @@ class CPropertyView : public QScrollArea {
   std::vector<Item> pages_;
   int active_ = -1;
   bool firstLayoutDone_ = false;
+  int zoomStep_ = 0;
   const CSession* document_ = nullptr;
 };

@@ -37,16 +37,18 @@ QByteArray CPropertyViewPage::UserName() const {
   return d ? d->UserName() : QByteArray();
 }
 
-void PaintRuledBackground(QPainter& p, const QRect& client) {
+void PaintRuledBackground(QPainter& p, const QRect& client, int spacing) {
   const WinRect r{client.left(), client.top(), client.right() + 1, client.bottom() + 1};
   FillVerticalGradient(p, r, GetSysColor(COLOR_BTNFACE).rgb(), qRgb(255, 255, 255));
   p.setPen(QPen(QColor(245, 245, 225), 1));
-  for (int y = r.top; y < r.bottom; y += 8) p.drawLine(0, y, r.right, y);
+  spacing = qMax(1, spacing);
+  for (int y = r.top; y < r.bottom; y += spacing) p.drawLine(0, y, r.right, y);
 }
 
 void CPropertyViewPage::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  PaintRuledBackground(p, rect());
+  // The lines keep their spacing in dialog terms when the page is zoomed.
+  PaintRuledBackground(p, rect(), qRound(8 * zoom()));
 }
 
 void CPropertyViewPage::keyPressEvent(QKeyEvent* e) {

@@ -51,5 +51,6 @@ class CPropertyViewPage : public CDialog {
 };
 
 // The ruled background of a page: the gradient from the button face to white
-// with a line in RGB(245,245,225) every 8 pixels.
-void PaintRuledBackground(QPainter& p, const QRect& client);
+// with a line in RGB(245,245,225) every 8 pixels (every spacing pixels on a
+// zoomed page).
+void PaintRuledBackground(QPainter& p, const QRect& client, int spacing = 8);

@@ -55,8 +55,9 @@ const std::vector<CDictationPage::TransportKey>& CDictationPage::TransportKeys()
   // page shortcuts (Ctrl with Tab, Page Up, Page Down, F4, F6) nor the text
   // boxes use, so that they work while typing in the dictation box.
   static const std::vector<TransportKey> keys{
-      {Qt::Key_F2, IDC_LOOP}, {Qt::Key_F3, IDC_PLAY},   {Qt::Key_F4, 0},          {Qt::Key_F5, IDC_PREV},
-      {Qt::Key_F7, IDC_NEXT}, {Qt::Key_F8, IDC_INSERT}, {Qt::Key_F12, IDC_CHECK},
+      {Qt::Key_F2, IDC_LOOP},   {Qt::Key_F3, IDC_PLAY},     {Qt::Key_F4, kPauseKey}, {Qt::Key_F5, IDC_PREV},
+      {Qt::Key_F7, IDC_NEXT},   {Qt::Key_F8, IDC_INSERT},   {Qt::Key_F9, kSlowerKey}, {Qt::Key_F11, kFasterKey},
+      {Qt::Key_F12, IDC_CHECK},
   };
   return keys;
 }
@@ -84,12 +85,15 @@ bool CDictationPage::OnInitDialog() {
     auto* shortcut = new QShortcut(QKeySequence(k.key), this);
     shortcut->setContext(Qt::WidgetWithChildrenShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, command = k.command] { runKey(command); });
-    QWidget* shows = k.command ? GetDlgItem(k.command) : nullptr;
-    if (!k.command && m_player) shows = m_player->pauseButton();
-    if (shows) {
-      const QString what = k.command ? static_cast<QAbstractButton*>(shows)->text() : QStringLiteral("暂停/继续");
-      shows->setToolTip(QStringLiteral("%1（%2）").arg(what, KeyName(k.key)));
+    if (k.command > 0) {
+      if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(k.command)))
+        b->setToolTip(QStringLiteral("%1（%2）").arg(b->text(), KeyName(k.key)));
     }
+  }
+  if (m_player) {
+    m_player->pauseButton()->setToolTip(QStringLiteral("暂停/继续（%1）").arg(KeyName(Qt::Key_F4)));
+    m_player->speedButton()->setToolTip(
+        QStringLiteral("播放速度（慢一档 %1，快一档 %2）").arg(KeyName(Qt::Key_F9), KeyName(Qt::Key_F11)));
   }
   connectPlayer();
   return CPropertyViewPage::OnInitDialog();
@@ -474,8 +478,12 @@ void CDictationPage::runKey(int command) {
   // The commands give the list the focus; a key pressed while typing leaves
   // the caret in the dictation box.
   const bool typing = m_dictation && m_dictation->hasFocus();
-  if (command == 0) TogglePause();
-  else OnCommand(command);
+  switch (command) {
+    case kPauseKey: TogglePause(); break;
+    case kSlowerKey: Slower(); break;
+    case kFasterKey: Faster(); break;
+    default: OnCommand(command); break;
+  }
   if (typing) m_dictation->setFocus();
 }
 

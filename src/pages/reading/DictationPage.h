@@ -161,9 +161,10 @@ class CDictationPage : public CPropertyViewPage {
 
   // The keys of the page's commands, which work wherever the focus is on
   // the page (the dictation box too).
+  enum { kPauseKey = 0, kSlowerKey = -1, kFasterKey = -2 };
   struct TransportKey {
     int key;
-    int command;  // a control id, or 0 for pause and resume
+    int command;  // a control id, or one of the key commands above
   };
   static const std::vector<TransportKey>& TransportKeys();
 
