@@ -1,6 +1,9 @@
 #include "navbar/FolderTree.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QToolTip>
 
 #include "navbar/DrawHelpers.h"
 #include "navbar/ImageList.h"
@@ -24,13 +27,101 @@ CFolderTree::CFolderTree(QWidget* parent) : QTreeWidget(parent) {
   connect(this, &QTreeWidget::itemCollapsed, this, &CFolderTree::OnCollapsed);
 }
 
-bool CFolderTree::Create(const QRect& rect, QWidget* parent, int id) {
+bool CFolderTree::Create(const QRect& rect, QWidget* parent, int id, unsigned style) {
   hide();
   if (parent && parent != parentWidget()) setParent(parent);
   id_ = id;
+  SetStyle(style);
   setGeometry(rect);
   hide();
   return true;
+}
+
+void CFolderTree::SetStyle(unsigned style) {
+  style_ = style;
+  // The top level has its own column of lines and buttons only with
+  // TVS_LINESATROOT.
+  setRootIsDecorated((style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS)));
+  viewport()->update();
+}
+
+void CFolderTree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+  const bool lines = style_ & TVS_HASLINES;
+  const bool buttons = style_ & TVS_HASBUTTONS;
+  if (!lines && !buttons) return;
+  const int indent = indentation();
+  const QTreeWidgetItem* item = itemFromIndex(index);
+  if (!item) return;
+  // The columns left of the entry, one per level; the rightmost is the entry's own.
+  int depth = 0;
+  for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent()) ++depth;
+  const int levels = depth + (rootIsDecorated() ? 1 : 0);
+  if (levels == 0) return;
+  auto hasNextSibling = [this](const QTreeWidgetItem* it) {
+    const QTreeWidgetItem* p = it->parent();
+    const int i = p ? p->indexOfChild(const_cast<QTreeWidgetItem*>(it)) : indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(it));
+    const int n = p ? p->childCount() : topLevelItemCount();
+    return i + 1 < n;
+  };
+  auto hasPreviousOrParent = [this](const QTreeWidgetItem* it) {
+    return it->parent() != nullptr || indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(it)) > 0;
+  };
+  const int right = rect.left() + levels * indent;
+  const int midY = rect.top() + rect.height() / 2;
+  painter->save();
+  if (lines) {
+    QPen pen(QColor(128, 128, 128), 1, Qt::DotLine);
+    painter->setPen(pen);
+    // The entry's own column: up to its parent or previous sibling, on to the
+    // next sibling, and across to the entry.
+    const int x = right - indent / 2 - 1;
+    if (hasPreviousOrParent(item)) painter->drawLine(x, rect.top(), x, midY);
+    if (hasNextSibling(item)) painter->drawLine(x, midY, x, rect.bottom());
+    painter->drawLine(x, midY, right - 2, midY);
+    // The columns of the ancestors that have siblings below.
+    int col = levels - 2;
+    for (const QTreeWidgetItem* a = item->parent(); a && col >= 0; a = a->parent(), --col) {
+      if (!hasNextSibling(a)) continue;
+      const int ax = rect.left() + col * indent + indent / 2 - 1;
+      painter->drawLine(ax, rect.top(), ax, rect.bottom());
+    }
+  }
+  if (buttons && item->childCount() > 0) {
+    const int x = right - indent / 2 - 1;
+    const QRect box(x - 4, midY - 4, 8, 8);
+    painter->setPen(QPen(QColor(128, 128, 128), 1));
+    painter->setBrush(Qt::white);
+    painter->drawRect(box);
+    painter->setPen(QPen(Qt::black, 1));
+    painter->drawLine(box.left() + 2, midY, box.right() - 2, midY);
+    if (!item->isExpanded()) painter->drawLine(x, box.top() + 2, x, box.bottom() - 2);
+  }
+  painter->restore();
+}
+
+bool CFolderTree::IsTextCut(const QTreeWidgetItem* item) const {
+  if (!item) return false;
+  const QRect r = visualItemRect(item);
+  if (!r.isValid()) return false;
+  const QFontMetrics fm(font());
+  // The icon, the gaps around it and the text, from where the entry starts.
+  const int icon = item->icon(0).isNull() ? 0 : iconSize().width() + 4;
+  const int need = r.left() + icon + fm.horizontalAdvance(item->text(0)) + 8;
+  return need > viewport()->width();
+}
+
+bool CFolderTree::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    const QTreeWidgetItem* item = itemAt(help->pos());
+    if (item && IsTextCut(item)) {
+      QToolTip::showText(help->globalPos(), item->text(0), viewport(), visualItemRect(item));
+    } else {
+      QToolTip::hideText();
+    }
+    return true;
+  }
+  return QTreeWidget::viewportEvent(e);
 }
 
 void CFolderTree::SetImageList(const CImageList* list) {

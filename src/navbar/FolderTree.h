@@ -10,6 +10,12 @@ class CImageList;
 
 constexpr int WM_TREE_SELECT = 0x400 + 10;
 
+// Tree styles: expand buttons, lines between entries, and both at the top level.
+constexpr unsigned TVS_HASBUTTONS = 0x01;
+constexpr unsigned TVS_HASLINES = 0x02;
+constexpr unsigned TVS_LINESATROOT = 0x04;
+constexpr unsigned TVS_SHOWSELALWAYS = 0x20;
+
 // The frame that receives the trees' selections, called synchronously.
 class ITreeSelectOwner {
  public:
@@ -22,8 +28,15 @@ class CFolderTree : public QTreeWidget {
  public:
   explicit CFolderTree(QWidget* parent = nullptr);
 
-  // Places the tree, hidden, as a child of parent with the given control id.
-  bool Create(const QRect& rect, QWidget* parent, int id);
+  // Places the tree, hidden, as a child of parent with the given control id
+  // and style (the TVS_ flags).
+  bool Create(const QRect& rect, QWidget* parent, int id,
+              unsigned style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
+  unsigned GetStyle() const { return style_; }
+  void SetStyle(unsigned style);
+  // True when the entry's text does not fit beside its indentation and icon
+  // in the tree's width; such an entry shows its whole text in a tooltip.
+  bool IsTextCut(const QTreeWidgetItem* item) const;
   int GetDlgCtrlID() const { return id_; }
   // The tree's normal image list (not owned).
   void SetImageList(const CImageList* list);
@@ -38,6 +51,10 @@ class CFolderTree : public QTreeWidget {
   void SetOwner(ITreeSelectOwner* owner) { owner_ = owner; }
 
  protected:
+  // The lines and the expand buttons, as the style asks: dotted lines from
+  // each entry to its parent and its siblings, boxed + and - buttons.
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
+  bool viewportEvent(QEvent* e) override;
   // Left on a lesson (an entry that is not expanded) moves to its parent, and
   // Right on an expanded entry to its first child, as the platform's trees do.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
@@ -49,6 +66,7 @@ class CFolderTree : public QTreeWidget {
   void ApplyIcons(QTreeWidgetItem* item);
 
   int id_ = 0;
+  unsigned style_ = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
   const CImageList* images_ = nullptr;
   ITreeSelectOwner* owner_ = nullptr;
 };

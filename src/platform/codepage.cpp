@@ -6,7 +6,7 @@
 namespace cp936 {
 namespace {
 
-bool isLead(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool isLead(unsigned char b) { return isLeadByte(b); }
 bool isDigitByte(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 
 // A GB18030 four-byte sequence: lead, digit, lead, digit.
@@ -81,6 +81,26 @@ QByteArray fromText(const QString& text) {
     i += len;
   }
   return out;
+}
+
+qsizetype charLength(const QByteArray& bytes, qsizetype i) {
+  const unsigned char b = static_cast<unsigned char>(bytes[i]);
+  if (!isLead(b)) return 1;
+  if (isFourByte(bytes, i)) return 4;
+  if (i + 1 < bytes.size() && isTrailByte(static_cast<unsigned char>(bytes[i + 1]))) return 2;
+  return 1;
+}
+
+bool isLoneLead(const QByteArray& bytes, qsizetype i) {
+  return isLead(static_cast<unsigned char>(bytes[i])) && charLength(bytes, i) == 1;
+}
+
+qsizetype indexOfChar(const QByteArray& bytes, char c, qsizetype from) {
+  for (qsizetype i = 0; i < bytes.size();) {
+    if (i >= from && bytes[i] == c) return i;
+    i += charLength(bytes, i);
+  }
+  return -1;
 }
 
 bool canEncode(const QString& text) {

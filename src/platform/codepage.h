@@ -19,4 +19,20 @@ QByteArray fromText(const QString& text);
 // True when every character of text has a CP936 code.
 bool canEncode(const QString& text);
 
+// The structure of GBK text, as the platform's multi-byte string functions
+// walk it: a lead byte (0x81 to 0xFE) followed by a trail byte (0x40 to 0xFE
+// but 0x7F) is one double-byte character, whatever the trail byte is (0x5C,
+// the backslash, included); a GB18030 four-byte sequence (lead, digit, lead,
+// digit) is one character; every other byte stands alone.
+inline bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+inline bool isTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFE && b != 0x7F; }
+// The length in bytes (1, 2 or 4) of the character that starts at i.
+qsizetype charLength(const QByteArray& bytes, qsizetype i);
+// A lead byte with no trail byte after it (at the end, or before a byte
+// that cannot be a trail byte): half a character.
+bool isLoneLead(const QByteArray& bytes, qsizetype i);
+// The index of the first single-byte c at or after from that is a character
+// of its own (never the trail byte of a double-byte character), or -1.
+qsizetype indexOfChar(const QByteArray& bytes, char c, qsizetype from = 0);
+
 }  // namespace cp936

@@ -54,9 +54,18 @@ bool exists(const QByteArray& native) {
 // Copies the file from to the new file to (the work folder's copy of a file
 // that the library holds), through a temporary name.
 void copyInto(const QByteArray& from, const QByteArray& to, const QByteArray& path) {
-  const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  // Without blocking on a FIFO, and only from a regular file.
+  const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (in < 0) throw FileErrorFromErrno(errno, path);
-  QByteArray tmp = to + ".XXXXXX";
+  struct stat ist;
+  if (::fstat(in, &ist) != 0 || !S_ISREG(ist.st_mode)) {
+    ::close(in);
+    throw FileError(FileCause::AccessDenied, path);
+  }
+  ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+  // A short temporary name of fixed length beside the copy.
+  const QByteArray toDir = parentOf(to);
+  QByteArray tmp = (to.indexOf('/') < 0 ? QByteArray() : toDir + '/') + ".dravik-copy.XXXXXX";
   const int out = ::mkstemp(tmp.data());
   if (out < 0) {
     const int err = errno;
@@ -154,12 +163,57 @@ void ReportFileError(const FileError& e) { AfxMessageBox(e.message(), MsgIcon::S
 
 CFile::~CFile() { Close(); }
 
+namespace {
+
+// Opens native without following a dangling symbolic link into a new file:
+// a file that is missing is created only where the name itself lies (O_EXCL
+// refuses a link), and a name that is a link to nothing is refused. Special
+// files (a FIFO, a socket, a device) are opened without blocking, so that a
+// FIFO without a writer cannot hang the program, and then refused.
+int openNative(const QByteArray& native, int oflags, const QByteArray& path) {
+  oflags |= O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  const bool create = oflags & O_CREAT;
+  oflags &= ~O_CREAT;
+  int fd = -1;
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    fd = ::open(native.constData(), oflags, 0666);
+    if (fd >= 0 || errno != ENOENT || !create) break;
+    fd = ::open(native.constData(), (oflags & ~O_TRUNC) | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 || errno != EEXIST) break;
+    // EEXIST: another program made it meanwhile, or the name is a link
+    // that points nowhere; the plain open above tells which.
+    struct stat lst;
+    if (::lstat(native.constData(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+      struct stat st;
+      if (::stat(native.constData(), &st) != 0) throw FileError(FileCause::AccessDenied, path);
+    }
+  }
+  if (fd < 0) {
+    const int err = errno;
+    // A missing folder on the way is an invalid path, as on Windows.
+    if (err == ENOENT && !isDir(parentOf(native))) throw FileError(FileCause::BadPath, path);
+    // A FIFO opened for writing with no reader.
+    if (err == ENXIO) throw FileError(FileCause::AccessDenied, path);
+    throw FileErrorFromErrno(err, path);
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw FileError(FileCause::AccessDenied, path);
+  }
+  // A regular file: blocking as usual from here on.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
 void CFile::Open(const QByteArray& path, unsigned flags) {
   Close();
   ignoreFileSizeSignal();
   path_ = path;
   const QByteArray native = mapForOpen(path, flags);
-  int oflags = O_CLOEXEC;
+  int oflags = 0;
   switch (flags & 0x3) {
     case modeWrite: oflags |= O_WRONLY; break;
     case modeReadWrite: oflags |= O_RDWR; break;
@@ -171,19 +225,7 @@ void CFile::Open(const QByteArray& path, unsigned flags) {
     // open that creates never truncates.
     if (!(flags & modeNoTruncate) && (flags & 0x3) != modeRead) oflags |= O_TRUNC;
   }
-  const int fd = ::open(native.constData(), oflags, 0666);
-  if (fd < 0) {
-    int err = errno;
-    // A missing folder on the way is an invalid path, as on Windows.
-    if (err == ENOENT && !isDir(parentOf(native))) throw FileError(FileCause::BadPath, path);
-    throw FileErrorFromErrno(err, path);
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw FileError(FileCause::AccessDenied, path);
-  }
-  fd_ = fd;
+  fd_ = openNative(native, oflags, path);
 }
 
 void CFile::Close() {
@@ -266,11 +308,20 @@ void SaveFileAtomic(const QByteArray& path, const QByteArray& data) {
   if (!isDir(dir)) throw FileError(FileCause::BadPath, path);
   struct stat old;
   const bool hadOld = ::stat(native.constData(), &old) == 0;
-  if (hadOld && S_ISDIR(old.st_mode)) throw FileError(FileCause::AccessDenied, path);
+  // Only a regular file is replaced: a folder, a FIFO, a socket or a device
+  // in its place is refused as opening it for writing would be.
+  if (hadOld && !S_ISREG(old.st_mode)) throw FileError(FileCause::AccessDenied, path);
+  // The rename below needs only the folder's permission; the file's own is
+  // checked as an open for writing would check it, so that a file the user
+  // may not write is reported and kept, not replaced.
+  if (hadOld && ::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0) {
+    const int err = errno;
+    throw FileErrorFromErrno(err == ENOENT ? EACCES : err, path);
+  }
 
-  const qsizetype slash = native.lastIndexOf('/');
-  const QByteArray base = slash < 0 ? native : native.mid(slash + 1);
-  QByteArray tmpl = (dir == "." && slash < 0 ? QByteArray() : dir + '/') + '.' + base + ".XXXXXX";
+  // The temporary name is short and fixed in length, so that a file whose
+  // own name nearly fills the file system's limit can still be saved.
+  QByteArray tmpl = (dir == "." && native.indexOf('/') < 0 ? QByteArray() : dir + '/') + ".dravik-save.XXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) throw FileErrorFromErrno(errno, path);
   auto fail = [&](int err) {

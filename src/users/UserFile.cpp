@@ -8,6 +8,8 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/numbers.h"
+#include "platform/paths.h"
+#include "library/LessonPaths.h"
 
 namespace {
 
@@ -84,11 +86,17 @@ int FindUser(const std::vector<UserEntry>& entries, const QByteArray& name) {
 
 bool IsUsableUserName(const QByteArray& name) {
   if (name.isEmpty() || name == "." || name == "..") return false;
+  // A separator byte that is the trail byte of a double-byte character is
+  // part of the name (籠 is 0xBB 0x5C), as the platform reads it.
+  if (HasPathSeparator(name)) return false;
   for (char c : name) {
     const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '\\' || c == '/' || u < 0x20 || u == 0x7f) return false;
+    if (u < 0x20 || u == 0x7f) return false;
   }
-  return (cp936::toText(name) + QStringLiteral("_Folder")).toUtf8().size() <= kMaxFileNameBytes;
+  // The ".." of a name with half a character after it is refused by the
+  // path rules too; the folder is then never made.
+  if (!MapPath(lesson::UserFolder(name)).ok()) return false;
+  return NativeName(lesson::UserFolder(name)).size() <= kMaxFileNameBytes;
 }
 
 bool IsPasswordHash(const QByteArray& line) {

@@ -11,6 +11,8 @@
 #include "app/DravikDoc.h"
 #include "app/DravikView.h"
 #include "app/MainFrame.h"
+#include "navbar/FolderTree.h"
+#include "navbar/NavBarCtrl.h"
 #include "pages/reading/RtfTextPage.h"
 #include "platform/dialog.h"
 #include "platform/settings.h"
@@ -80,6 +82,10 @@ TEST_F(Zoom, APageInAFullHdViewFillsItsWidthOrHeight) {
       QCoreApplication::processEvents();
       frame->grab().save(qEnvironmentVariable("DRAVIK_SHOT_DIR") + QStringLiteral("/zoom_page%1.png").arg(i));
     }
+    frame->GetNavBar()->SelectFolder(1);
+    frame->GetTree(1)->expandAll();
+    QCoreApplication::processEvents();
+    frame->grab().save(qEnvironmentVariable("DRAVIK_SHOT_DIR") + QStringLiteral("/tree.png"));
   }
 }
 

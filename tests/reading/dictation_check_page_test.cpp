@@ -121,9 +121,10 @@ TEST_F(DictationCheckPageTest, CheckMarksBothBoxesAndChangesNothingSaved) {
   EXPECT_EQ(page->m_dictation->toPlainText(), typedText);
   host.view.grab().save(QStringLiteral("/tmp/dictation_check.png"));
 
-  // Leaving the lesson saves the typed text as it would have been without the check.
+  // The check changed nothing of the typed text: leaving the lesson leaves
+  // its saved file as it was.
   page->LoadLesson(second);
-  EXPECT_EQ(host.lib.read(QStringLiteral("alice_Folder/第一课.rtf")), before);
+  EXPECT_EQ(host.lib.read(QStringLiteral("alice_Folder/第一课.rtf")), typedRtf);
   EXPECT_TRUE(page->m_dictation->extraSelections().isEmpty());
   EXPECT_TRUE(page->summaryText().isEmpty());
   EXPECT_TRUE(page->m_answer->toPlainText().isEmpty());

@@ -75,7 +75,7 @@ std::vector<QByteArray> leavingNames(const QString& outerRoot) {
       "..\\..\\outside",
       "../../outside",
       "..\\..\\..\\..\\..\\..\\..\\..\\tmp\\outside",
-      "..\xd9\\..\xd9\\outside",  // ".." followed by half a double-byte character
+      "..\xd9/..\xd9/outside",  // ".." followed by half a double-byte character
       outerRoot.toUtf8() + "/abs/outside",
       "C:\\Windows\\outside",
       "\\\\server\\share\\outside",
@@ -148,7 +148,10 @@ TEST_F(OutsideNames, EveryPageRefusesThemAndCreatesNothingOutside) {
 
 TEST_F(OutsideNames, NamesInsideTheLibraryAreUsedAsTheyStand) {
   // Leading and trailing blanks, dots inside and at the end, a name like a file.
-  const std::vector<QByteArray> names = {" Reading  Practice ", "a..b", "...", "x.rtf", gbk("练习 三.")};
+  // "..\xd9\\" is ".." and one character whose trail byte is 0x5C, not a
+  // separator.
+  const std::vector<QByteArray> names = {" Reading  Practice ", "a..b", "...", "x.rtf", gbk("练习 三."),
+                                         "..\xd9\\..\xd9\\outside"};
   auto* exercise = static_cast<CExercisePage*>(view()->Page(kReadingExercisePage));
   for (const QByteArray& name : names) {
     SCOPED_TRACE(name.toStdString());
@@ -177,8 +180,8 @@ TEST_F(OutsideNames, NamesInsideTheLibraryAreUsedAsTheyStand) {
 TEST(LibraryPaths, HalfACharacterAfterTwoDotsIsRefused) {
   // Found by the index-list fuzz target: the component's bytes are not
   // "..", but they decode to it.
-  for (const QByteArray& p : {QByteArray("guider\\..\xd9\\..\xd9\\x.rtf"), QByteArray("..\x81"),
-                              QByteArray("tom_Folder\\..\xfe\\x.dd")})
+  for (const QByteArray& p : {QByteArray("guider\\..\xd9/..\xd9/x.rtf"), QByteArray("..\x81"),
+                              QByteArray("tom_Folder\\..\xfe/x.dd")})
     EXPECT_EQ(MapPath(p).problem, PathProblem::LeavesRoot) << p.toHex().toStdString();
   EXPECT_EQ(MapPath("a..\xd9").problem, PathProblem::None);
 }

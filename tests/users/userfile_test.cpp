@@ -87,6 +87,11 @@ TEST(UserNames, FolderRules) {
       {QByteArray(248, 'x'), true},  // 248 + "_Folder" = 255 bytes
       {QByteArray(249, 'x'), false},
       {QByteArray(82, 'x') + gbk("学"), true},  // 82 + 3 (UTF-8) + 7 = 92 bytes
+      // Characters whose trail byte is 0x5C are names, not separators.
+      {gbk("籠"), true},      {gbk("王淺"), true},   {gbk("禱") + "\\b", false}, {gbk("礬") + "/b", false},
+      // A last lead byte takes the "_" of "_Folder" as its trail byte.
+      {"..\xfe", true},
+
   };
   for (const Row& r : rows) EXPECT_EQ(IsUsableUserName(r.name), r.usable) << r.name.toStdString();
   // Characters count as they are stored on Linux: 83 Chinese characters are

@@ -1,0 +1,285 @@
+#include "library/LibraryCheck.h"
+
+#include <QSet>
+#include <sys/stat.h>
+
+#include "library/IndexList.h"
+#include "library/LessonPaths.h"
+#include "platform/codepage.h"
+#include "platform/file.h"
+#include "platform/paths.h"
+#include "platform/strings.h"
+
+namespace libcheck {
+namespace {
+
+struct ListSpec {
+  QByteArray module;
+  QByteArray list;
+  Page page;
+};
+
+// The index lists in the order the main frame reads them, with the page
+// that serves their entries.
+const std::vector<ListSpec>& lists() {
+  using namespace lesson;
+  static const std::vector<ListSpec> all = {
+      {"listen", kDictationList, Page::Dictation},     {"listen", kExtensiveList, Page::Listening},
+      {"grammar", kGrammarKnowledgeList, Page::Text},  {"grammar", kGrammarTestList, Page::Drill},
+      {"writing", kWritingGuideList, Page::Text},      {"writing", kWritingSampleList, Page::Exercise},
+      {"cloze", kClozeGuideList, Page::Text},          {"cloze", kClozeTestList, Page::Exercise},
+      {"reading", kReadingTypeList, Page::Text},       {"reading", kReadingSpeedList, Page::SpeedReading},
+      {"reading", kReadingGroupList, Page::Text},      {"reading", kReadingTestList, Page::Exercise},
+      {"test", kPaperList, Page::ExamPaper},
+  };
+  return all;
+}
+
+// The guide folder's items: string ids of their captions, which are also
+// their lesson names.
+constexpr int kGuideItems[] = {61213, 61214, 61215, 61216, 61221, 61219, 61217, 61222};
+
+std::vector<std::pair<Role, QByteArray>> filesOf(Page page, const QByteArray& module, const QByteArray& name) {
+  using namespace lesson;
+  switch (page) {
+    case Page::Text: return {{Role::Lesson, TextLesson(module, name)}};
+    case Page::Exercise:
+      return {{Role::Lesson, ExerciseLesson(module, name)}, {Role::AnswerKey, ExerciseAnswerKey(module, name)}};
+    case Page::SpeedReading: return {{Role::SpeedPassage, SpeedPassage(name)}};
+    case Page::Drill: return {{Role::Drill, Drill(name)}};
+    case Page::Vocabulary: return {{Role::WordUnit, WordUnit(name)}};
+    case Page::Listening: return {{Role::Recording, ListeningRecording(name)}};
+    case Page::Dictation:
+      return {{Role::Recording, ListeningRecording(name)}, {Role::Transcript, DictationTranscript(name)}};
+    case Page::ExamPaper:
+      return {{Role::Paper, PaperText(name)}, {Role::Recording, PaperRecording(name)},
+              {Role::AnswerKey, PaperAnswerKey(name)}};
+  }
+  return {};
+}
+
+QString show(const QByteArray& programText) { return PathForDisplay(programText); }
+
+bool hasLoneLead(const QByteArray& s) {
+  for (qsizetype i = 0; i < s.size(); i += cp936::charLength(s, i))
+    if (cp936::isLoneLead(s, i)) return true;
+  return false;
+}
+
+class Walker {
+ public:
+  Walker(const Options& o, Report& r) : opt_(o), rep_(r) {}
+
+  void run() {
+    int present = 0;
+    for (const ListSpec& l : lists()) present += PathExists(l.list) ? 1 : 0;
+    if (present == 0) {
+      rep_.isLibrary = false;
+      return;
+    }
+    // The guide items and the first-study units are known up front; the
+    // lists' entries are added to the total as each list is read.
+    total_ = int(std::size(kGuideItems)) + lesson::kLastUnit;
+    Problem where;
+    where.module = "guider";
+    for (int id : kGuideItems) {
+      where.entry = cp936::fromText(LoadString(id));
+      entry(Page::Text, where);
+    }
+    for (const ListSpec& l : lists()) readList(l);
+    units();
+    Problem sound;
+    for (const char* s : {"excellnt.wav", "error.wav"}) {
+      sound.entry = s;
+      file(Role::Sound, s, sound);
+    }
+  }
+
+ private:
+  void add(Problem p, Severity s, const QString& kind, const QString& message) {
+    p.severity = s;
+    p.kind = kind;
+    p.message = message;
+    rep_.problems.push_back(std::move(p));
+  }
+
+  void tick() {
+    ++done_;
+    if (opt_.progress) opt_.progress(done_, total_);
+  }
+
+  // An index list: false when it cannot be read (reported).
+  bool readList(const ListSpec& l) { return readList(l.module, l.list, l.page); }
+
+  bool readList(const QByteArray& module, const QByteArray& list, Page page) {
+    Problem where;
+    where.module = module;
+    where.list = list;
+    where.path = list;
+    QList<QByteArray> entries;
+    try {
+      entries = ReadIndexList(list);
+    } catch (const FileError& e) {
+      const QString kind = e.cause() == FileCause::FileNotFound || e.cause() == FileCause::BadPath
+                               ? QStringLiteral("missing-list")
+                               : QStringLiteral("unreadable");
+      add(where, Severity::Error, kind,
+          QStringLiteral("%1；程序启动时会失败（“建立空文档失败。”）").arg(e.message()));
+      return false;
+    }
+    ++rep_.lists;
+    total_ += int(entries.size());
+    QHash<QByteArray, int> seen;
+    for (int i = 0; i < entries.size(); ++i) {
+      where.line = i + 1;
+      where.entry = entries[i];
+      where.path.clear();
+      if (entries[i].isEmpty()) {
+        add(where, Severity::Error, QStringLiteral("blank"), QStringLiteral("空白条目：学生会看到一个没有名称的条目"));
+        tick();
+        continue;
+      }
+      const auto it = seen.constFind(entries[i]);
+      if (it != seen.constEnd()) {
+        add(where, Severity::Warning, QStringLiteral("duplicate"),
+            QStringLiteral("与第 %1 行重复：两个条目打开同一课").arg(*it));
+        tick();
+        continue;
+      }
+      seen.insert(entries[i], i + 1);
+      if (list == lesson::kReadingSpeedList) {
+        // A group node: its sub-list names the passages.
+        tick();
+        readList(module, lesson::SpeedSubList(entries[i]), Page::SpeedReading);
+        continue;
+      }
+      entry(page, where);
+    }
+    return true;
+  }
+
+  void entry(Page page, Problem where) {
+    ++rep_.entries;
+    if (hasLoneLead(where.entry))
+      add(where, Severity::Error, QStringLiteral("invalid-gbk"),
+          QStringLiteral("名称含不完整的 GBK 字符（半个双字节字符），显示为乱码"));
+    for (const auto& [role, path] : filesOf(page, where.module, where.entry)) file(role, path, where);
+    tick();
+  }
+
+  // Returns whether the file exists as a regular file.
+  bool file(Role role, const QByteArray& path, Problem where, bool quietMissing = false) {
+    ++rep_.files;
+    where.path = path;
+    const MappedPath m = MapPath(path);
+    if (!m.ok()) {
+      add(where, Severity::Error, QStringLiteral("leaves-library"),
+          QStringLiteral("%1 %2 指向内容库之外；程序拒绝打开它（“%2 中包含无效的路径。”）").arg(RoleText(role), show(path)));
+      return false;
+    }
+    struct stat st;
+    if (::stat(m.native.constData(), &st) != 0) {
+      if (!quietMissing)
+        add(where, Severity::Error, QStringLiteral("missing-file"),
+            QStringLiteral("没有%1 %2").arg(RoleText(role), show(path)));
+      return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+      add(where, Severity::Error, QStringLiteral("not-a-file"),
+          QStringLiteral("%1 %2 不是普通文件（“对 %2 的存取被拒绝。”）").arg(RoleText(role), show(path)));
+      return false;
+    }
+    if (m.match != PathMatch::Exact) {
+      where.found = m.native;
+      const bool raw = m.match == PathMatch::RawBytes;
+      add(where, Severity::Warning, raw ? QStringLiteral("raw-match") : QStringLiteral("case-match"),
+          QStringLiteral("%1 %2 只有%3才找得到：%4")
+              .arg(RoleText(role), show(path), raw ? QStringLiteral("按原始 GBK 字节") : QStringLiteral("不区分大小写"),
+                   QString::fromUtf8(m.native)));
+    }
+    if (checked_.contains(m.native)) return true;
+    checked_.insert(m.native);
+    if (!opt_.content) return true;
+    FileToCheck f{role, path, m.native, where};
+    QByteArray data;
+    if (role != Role::Recording && role != Role::Sound) {
+      try {
+        data = ReadWholeFile(path);
+      } catch (const FileError& e) {
+        add(where, Severity::Error, QStringLiteral("unreadable"), e.message());
+        return true;
+      }
+    }
+    opt_.content(f, data, rep_);
+    return true;
+  }
+
+  void units() {
+    Problem where;
+    where.module = "words";
+    std::vector<bool> present(lesson::kLastUnit + 1, false);
+    for (int n = lesson::kFirstUnit; n <= lesson::kLastUnit; ++n) {
+      const MappedPath m = MapPath(lesson::WordUnit(lesson::UnitName(n)));
+      struct stat st;
+      present[n] = m.ok() && ::stat(m.native.constData(), &st) == 0;
+    }
+    int last = 0;
+    for (int n = lesson::kFirstUnit; n <= lesson::kLastUnit; ++n)
+      if (present[n]) last = n;
+    for (int n = lesson::kFirstUnit; n <= lesson::kLastUnit; ++n) {
+      if (n > last) {
+        ++rep_.files;
+        tick();
+        continue;
+      }
+      where.entry = lesson::UnitName(n);
+      entry(Page::Vocabulary, where);
+    }
+    if (last < lesson::kLastUnit) {
+      rep_.missingTailUnits = lesson::kLastUnit - last;
+      rep_.firstMissingTailUnit = last + 1;
+    }
+  }
+
+  const Options& opt_;
+  Report& rep_;
+  QSet<QByteArray> checked_;
+  int done_ = 0;
+  int total_ = 0;
+};
+
+}  // namespace
+
+int Report::errors() const {
+  int n = 0;
+  for (const Problem& p : problems) n += p.severity == Severity::Error ? 1 : 0;
+  return n;
+}
+
+int Report::warnings() const { return int(problems.size()) - errors(); }
+
+Report CheckLibrary(const Options& options) {
+  Report r;
+  Walker(options, r).run();
+  return r;
+}
+
+QString SeverityText(Severity s) { return s == Severity::Error ? QStringLiteral("错误") : QStringLiteral("警告"); }
+
+QString RoleText(Role r) {
+  switch (r) {
+    case Role::IndexList: return QStringLiteral("索引表");
+    case Role::Lesson: return QStringLiteral("课文");
+    case Role::AnswerKey: return QStringLiteral("答案");
+    case Role::Transcript: return QStringLiteral("听写原文");
+    case Role::Paper: return QStringLiteral("试卷");
+    case Role::SpeedPassage: return QStringLiteral("速读文章");
+    case Role::Drill: return QStringLiteral("练习题");
+    case Role::WordUnit: return QStringLiteral("单词表");
+    case Role::Recording: return QStringLiteral("录音");
+    case Role::Sound: return QStringLiteral("提示音");
+  }
+  return {};
+}
+
+}  // namespace libcheck
