@@ -154,6 +154,7 @@ void Parser::openBulletDestination(Kw k) {
 
 void Parser::fontTableWord(const Control& c) {
   State& st = top();
+  ++fontsVersion_;
   switch (c.k) {
     case Kw::F:
       if (st.dest == Dest::FontTable) endFontEntry();
@@ -430,6 +431,7 @@ void Parser::listWord(const Control& c) {
 }
 
 void Parser::startFontEntry(int n) {
+  ++fontsVersion_;
   curFont_ = n;
   fonts_[n];  // the entry exists from its number on
 }
@@ -440,6 +442,7 @@ void Parser::endFontEntry() {
     return;
   }
   flushPending();
+  ++fontsVersion_;
   FontInfo& f = fonts_[curFont_];
   QString name = f.name.trimmed();
   if (name.endsWith(u';')) name.chop(1);
