@@ -21,7 +21,7 @@
 #include "platform/strings.h"
 #include "platform/syscolors.h"
 #include "splash/FadeSplash.h"
-#include "users/BalloonWnd.h"
+#include "widgets/BalloonWnd.h"
 
 namespace {
 
