@@ -22,7 +22,7 @@
 #include "platform/syscolors.h"
 #include "platform/uiwait.h"
 #include "splash/FadeSplash.h"
-#include "users/BalloonWnd.h"
+#include "widgets/BalloonWnd.h"
 
 namespace {
 
