@@ -4,6 +4,7 @@
 
 #include "app/DravikDoc.h"
 #include "app/HistoryRecorder.h"
+#include "library/Session.h"
 #include "pages/drills/ChoiceDrillPage.h"
 #include "pages/drills/SpeedReadingPage.h"
 #include "pages/drills/VocabularyPage.h"
@@ -73,8 +74,14 @@ bool CDravikView::Create() {
   AddPage(clozeExercise_, 1);
   AddPage(writingExercise_, 1);
   AddPage(dictation_, 2);
-  ConnectStudyHistory(this);
+  m_history = new CHistoryRecorder(this);
   return true;
+}
+
+void CDravikView::OnInitialUpdate() {
+  CPropertyView::OnInitialUpdate();
+  // From now on the pages hold the work of the signed-in user.
+  if (m_history) m_history->SetUser(GetDocument() ? GetDocument()->UserName() : QByteArray());
 }
 
 CPropertyViewPage* CDravikView::Page(int studyPage) const {

@@ -8,6 +8,7 @@
 #include "pages/framework/PropertyView.h"
 
 class CDravikDoc;
+class CHistoryRecorder;
 class CRtfTextPage;
 class CVocabularyPage;
 class CListeningPage;
@@ -38,9 +39,15 @@ class CDravikView : public CPropertyView {
   CDictationPage* dictationPage() const { return dictation_; }
 
   const CImageList& tabImages() const { return images_; }
+  CHistoryRecorder* historyRecorder() const { return m_history; }
+
+  // Every page's initial update, after which the pages work for the
+  // document's user (the history records for that user from then on).
+  void OnInitialUpdate() override;
 
  private:
   CImageList images_;
+  CHistoryRecorder* m_history = nullptr;
   CRtfTextPage* guide_ = nullptr;
   CVocabularyPage* vocabulary_ = nullptr;
   CListeningPage* listening_ = nullptr;

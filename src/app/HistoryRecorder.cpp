@@ -1,22 +1,96 @@
 #include "app/HistoryRecorder.h"
 
 #include "app/DravikView.h"
-#include "library/Session.h"
 #include "library/StudyHistory.h"
+#include "pages/drills/ChoiceDrillPage.h"
 #include "pages/drills/SpeedReadingPage.h"
+#include "pages/drills/VocabularyPage.h"
+#include "media/MediaPlayerInterface.h"
+#include "pages/reading/DictationPage.h"
+#include "pages/reading/ExamPaperPage.h"
+#include "pages/reading/ListeningPage.h"
 
 namespace {
 
-QByteArray UserOf(const CDravikView* view) {
-  const CSession* s = view->GetDocument();
-  return s ? s->UserName() : QByteArray();
+// Listening shorter than this is a look at the recording, not study.
+constexpr double kMinListenSeconds = 5;
+
+// The lesson of a recording's program path: "listen" + name + ".mp3".
+QByteArray LessonOfRecording(const QByteArray& path) {
+  QByteArray name = path.mid(path.indexOf('\\') + 1);
+  if (name.endsWith(".mp3")) name.chop(4);
+  return name;
 }
 
 }  // namespace
 
-void ConnectStudyHistory(CDravikView* view) {
-  QObject::connect(view->speedReadingPage(), &CSpeedReadingPage::passageFinished, view,
-                   [view](const QByteArray& lesson, int chosen, int reached) {
-                     history::Record(UserOf(view), history::SpeedEvent(lesson, chosen, reached));
-                   });
+CHistoryRecorder::CHistoryRecorder(CDravikView* view) : QObject(view) {
+  connect(view->speedReadingPage(), &CSpeedReadingPage::passageFinished, this,
+          [this](const QByteArray& lesson, int chosen, int reached) {
+            history::Record(m_user, history::SpeedEvent(lesson, chosen, reached));
+          });
+  connect(view->drillPage(), &CChoiceDrillPage::drillEnded, this,
+          [this](const QByteArray& lesson, int right, int wrong, int notAnswered, bool) {
+            history::Record(m_user, history::DrillEvent(lesson, right, wrong, notAnswered));
+          });
+  connect(view->vocabularyPage(), &CVocabularyPage::wordUnitStudied, this,
+          [this](const QByteArray& unit, int cardsSeen, int wordsSpoken) {
+            history::Record(m_user, history::WordsEvent(unit, cardsSeen, wordsSpoken));
+          });
+  connect(view->dictationPage(), &CDictationPage::dictationChecked, this,
+          [this](const QByteArray& lesson, double accuracy, int words) {
+            history::Record(m_user, history::DictationEvent(lesson, accuracy, words, qRound(accuracy * words)));
+          });
+  watchPlayer(view->dictationPage()->player(), "listen");
+  watchPlayer(view->listeningPage()->player(), "extensive");
+  watchPlayer(view->examPaperPage()->player(), "test");
+}
+
+CHistoryRecorder::~CHistoryRecorder() {
+  for (auto& l : m_listening) flush(*l);
+}
+
+void CHistoryRecorder::SetUser(const QByteArray& user) {
+  // Listening under way belongs to the user who started it.
+  for (auto& l : m_listening) {
+    flush(*l);
+    if (l->playing.isValid()) l->playing.restart();
+  }
+  m_user = user;
+}
+
+void CHistoryRecorder::watchPlayer(IMediaPlayer* player, const QByteArray& page) {
+  if (!player) return;
+  m_listening.push_back(std::make_unique<Listening>());
+  Listening* l = m_listening.back().get();
+  l->page = page;
+  connect(player, &IMediaPlayer::playStateChanged, this, [this, l, player](long state) { onPlayState(*l, player, state); });
+  // Another recording opened, or the recording closed: what was heard of the last one is recorded.
+  connect(player, &IMediaPlayer::durationChanged, this, [this, l, player](double) {
+    const bool wasPlaying = l->playing.isValid();
+    flush(*l);
+    l->recording = player->GetFileName();
+    if (wasPlaying && player->GetPlayState() == IMediaPlayer::mpPlaying) l->playing.start();
+  });
+}
+
+void CHistoryRecorder::onPlayState(Listening& l, IMediaPlayer* player, long state) {
+  if (l.recording.isEmpty()) l.recording = player->GetFileName();
+  const bool playing = state == IMediaPlayer::mpPlaying;
+  if (playing && !l.playing.isValid()) {
+    l.playing.start();
+  } else if (!playing && l.playing.isValid()) {
+    l.seconds += l.playing.elapsed() / 1000.0;
+    l.playing.invalidate();
+  }
+}
+
+void CHistoryRecorder::flush(Listening& l) {
+  if (l.playing.isValid()) {
+    l.seconds += l.playing.elapsed() / 1000.0;
+    l.playing.invalidate();
+  }
+  if (l.seconds >= kMinListenSeconds && !l.recording.isEmpty())
+    history::Record(m_user, history::ListenEvent(l.page, LessonOfRecording(l.recording), l.seconds));
+  l.seconds = 0;
 }

@@ -11,6 +11,7 @@
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QWindow>
+#include <optional>
 
 #include "app/DravikDoc.h"
 #include "app/DravikView.h"
@@ -21,6 +22,8 @@
 #include "navbar/FolderTree.h"
 #include "navbar/NavBarCtrl.h"
 #include "pages/framework/PropertyViewPage.h"
+#include "pages/reading/DictationPage.h"
+#include "pages/reading/ExercisePage.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/strings.h"
@@ -188,9 +191,52 @@ void CMainFrame::OnTreeSelect(int code, const QByteArray& text) {
   const int folder = bar_ ? bar_->GetCurrentFolder() : -1;
   const TreeRoute route = RouteTreeSelect(folder, code);
   // The lesson is loaded into its page before the page is shown.
-  if (route.load != kNoPage) loadInto(route.load, text);
+  if (route.load != kNoPage) {
+    loadInto(route.load, text);
+    keepTreeWithPage(folder, route.r, route.load, text);
+  }
   if (route.remember) remembered_[folder] = route.r;
   if (route.show != kNoPage) showPage(route.show);
+}
+
+namespace {
+
+// The lesson a page that keeps the user's work shows; nothing for the
+// pages that take any lesson as it comes.
+std::optional<QByteArray> LessonShown(CPropertyViewPage* page) {
+  if (auto* p = qobject_cast<CExercisePage*>(page)) return p->GetCurrentLesson();
+  if (auto* p = qobject_cast<CDictationPage*>(page)) return p->lesson();
+  return std::nullopt;
+}
+
+QTreeWidgetItem* FindEntry(QTreeWidgetItem* item, const QByteArray& text) {
+  if (item->childCount() == 0) return CFolderTree::ItemText(item) == text ? item : nullptr;
+  for (int i = 0; i < item->childCount(); ++i)
+    if (QTreeWidgetItem* found = FindEntry(item->child(i), text)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::keepTreeWithPage(int folder, int r, int studyPage, const QByteArray& chosen) {
+  const std::optional<QByteArray> shown = view_ ? LessonShown(view_->Page(studyPage)) : std::nullopt;
+  if (!shown || *shown == chosen || folder < 0 || folder >= 8 || !trees_[folder]) return;
+  // After the tree's own handling of the click or key is done: changed
+  // inside its notification, the tree would move to the chosen entry again.
+  QPointer<CFolderTree> tree = trees_[folder];
+  const QByteArray lesson = *shown;
+  QMetaObject::invokeMethod(
+      this,
+      [tree, r, lesson] {
+        if (!tree) return;
+        QTreeWidgetItem* root = tree->topLevelItem(r);
+        QTreeWidgetItem* back = root && !lesson.isEmpty() ? FindEntry(root, lesson) : nullptr;
+        // Quietly: the page already shows that lesson.
+        const QSignalBlocker quiet(tree.data());
+        tree->setCurrentItem(back);
+        if (!back) tree->clearSelection();
+      },
+      Qt::QueuedConnection);
 }
 
 long CMainFrame::OnNavBarNotify(int code, NavBarNotifyInfo* info) {

@@ -74,6 +74,10 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   void buildCatalogue(const Catalogue& c);
   void showPage(int studyPage);
   void loadInto(int studyPage, const QByteArray& name);
+  // After a load that a page refused (its save failed), the tree's selection
+  // goes back to the lesson the page still shows, so that choosing the other
+  // entry again tries again.
+  void keepTreeWithPage(int folder, int r, int studyPage, const QByteArray& chosen);
   void layoutChildren();
   void applyMinimumSize();
   bool focusInPages() const;

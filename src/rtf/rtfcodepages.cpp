@@ -157,19 +157,14 @@ char16_t SymbolChar(int cp, unsigned char b) {
 }
 
 void Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
-  bool ascii = cp != kWingdingsCodepage && cp != kSymbolCodepage;
-  for (qsizetype i = 0; i < n; ++i) {
-    if (static_cast<unsigned char>(p[i]) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  }
-  if (ascii) {
+  unsigned char high = 0;  // all bytes or'ed: below 0x80 when all are ASCII
+  for (qsizetype i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+  if (high < 0x80 && cp != kWingdingsCodepage && cp != kSymbolCodepage) {
     out += QLatin1StringView(p, n);
     return;
   }
   if (cp == 936 || cp == 10008) {  // Mac Simplified Chinese: GB 2312, which GBK holds
-    out += cp936::toText(QByteArray::fromRawData(p, n));
+    if (!appendGbkPairs(out, p, n)) out += cp936::toText(QByteArray::fromRawData(p, n));
     return;
   }
   if (cp == 1252) {
@@ -187,6 +182,69 @@ void Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
   }
   d->resetState();
   out += d->decode(QByteArrayView(p, n));
+}
+
+// The characters of the GBK double-byte codes, as the platform's code page
+// decodes each (0: not a plain character), made once with one decoder call.
+const std::vector<char16_t>& gbkPairTable() {
+  static const std::vector<char16_t> table = [] {
+    constexpr int kTrails = 0xFF - 0x40;  // trail bytes 0x40..0xFE
+    QByteArray all;
+    all.reserve(126 * kTrails * 3);
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+      for (int trail = 0x40; trail <= 0xFE; ++trail) {
+        all += char(lead);
+        all += char(trail);
+        all += '\n';
+      }
+    }
+    const QString text = cp936::toText(all);
+    std::vector<char16_t> t(126 * kTrails, 0);
+    qsizetype pos = 0;
+    for (size_t i = 0; i < t.size() && pos < text.size(); ++i) {
+      const qsizetype nl = text.indexOf(u'\n', pos);
+      if (nl < 0) break;
+      if (nl - pos == 1) {
+        const char16_t c = text[pos].unicode();
+        if (c != 0xFFFD && !QChar::isSurrogate(c)) t[i] = c;
+      }
+      pos = nl + 1;
+    }
+    return t;
+  }();
+  return table;
+}
+
+// GBK text of ASCII bytes and double-byte codes only, decoded by table; false
+// (nothing appended) for anything else, which the platform's decoder reads.
+bool Decoders::appendGbkPairs(QString& out, const char* p, qsizetype n) {
+  const std::vector<char16_t>& table = gbkPairTable();
+  const qsizetype base = out.size();
+  out.resize(base + n);
+  QChar* o = out.data() + base;
+  qsizetype k = 0;
+  for (qsizetype i = 0; i < n;) {
+    const unsigned char b = static_cast<unsigned char>(p[i]);
+    if (b < 0x80) {
+      o[k++] = QChar(b);
+      ++i;
+      continue;
+    }
+    const unsigned char t = i + 1 < n ? static_cast<unsigned char>(p[i + 1]) : 0;
+    if (b == 0x80 || b == 0xFF || t < 0x40 || t == 0xFF) {
+      out.resize(base);
+      return false;
+    }
+    const char16_t c = table[(b - 0x81) * (0xFF - 0x40) + (t - 0x40)];
+    if (c == 0) {
+      out.resize(base);
+      return false;
+    }
+    o[k++] = QChar(c);
+    i += 2;
+  }
+  out.resize(base + k);
+  return true;
 }
 
 void Decoders::appendCp1252(QString& out, const char* p, qsizetype n) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <memory>
+#include <vector>
 #include <unordered_map>
 
 namespace rtf::detail {
@@ -26,6 +27,7 @@ class Decoders {
 
  private:
   static void appendCp1252(QString& out, const char* p, qsizetype n);
+  static bool appendGbkPairs(QString& out, const char* p, qsizetype n);
   QStringDecoder* decoder(int cp);
 
   std::unordered_map<int, std::unique_ptr<QStringDecoder>> cache_;

@@ -60,7 +60,8 @@ void Parser::openDestination(const Keyword& kw) {
     case Kw::KeptDest:
       // Headers, footers, list pictures and shapes are not shown, but kept
       // as they stand, so that writing the document again keeps them.
-      if (stack_.size() >= 2 && extraDepth_ == 0 && st.open) {
+      // Only a group that the word opens is kept: one it ends midway holds other text.
+      if (stack_.size() >= 2 && extraDepth_ == 0 && st.open && wordFirst_) {
         const unsigned char* start = st.open;
         skipThisGroup();
         if (p_ < end_) sink_.keptGroup(QByteArray(reinterpret_cast<const char*>(start), p_ + 1 - start));
@@ -154,6 +155,7 @@ void Parser::openBulletDestination(Kw k) {
 
 void Parser::fontTableWord(const Control& c) {
   State& st = top();
+  ++fontsVersion_;
   switch (c.k) {
     case Kw::F:
       if (st.dest == Dest::FontTable) endFontEntry();
@@ -430,6 +432,7 @@ void Parser::listWord(const Control& c) {
 }
 
 void Parser::startFontEntry(int n) {
+  ++fontsVersion_;
   curFont_ = n;
   fonts_[n];  // the entry exists from its number on
 }
@@ -440,6 +443,7 @@ void Parser::endFontEntry() {
     return;
   }
   flushPending();
+  ++fontsVersion_;
   FontInfo& f = fonts_[curFont_];
   QString name = f.name.trimmed();
   if (name.endsWith(u';')) name.chop(1);

@@ -1,7 +1,10 @@
-// The control words the reader knows: one constant table, sorted by name,
-// searched by halving. A word not in the table is ignored (or, after \*,
+// The control words the reader knows: one constant table, sorted by name
+// (so that a name is given once), found through a hash table made from it at
+// compile time. A word not in the table is ignored (or, after \*,
 // skipped with its group).
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 #include "rtf/rtfparser.h"
@@ -312,13 +315,38 @@ constexpr bool sortedByName() {
 }
 static_assert(sortedByName(), "the keyword table must be sorted by name, each name once");
 
+// An open-addressing hash table over the names, made at compile time: a
+// word costs one hash and, for a known word, one comparison.
+constexpr size_t kSlots = 1024;  // a power of two, about four times the words
+static_assert(std::size(kKeywords) * 2 < kSlots, "the table needs room to spare");
+
+constexpr uint32_t hashOf(std::string_view w) {
+  uint32_t h = 2166136261u;
+  for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+constexpr std::array<int16_t, kSlots> makeSlots() {
+  std::array<int16_t, kSlots> table{};
+  for (auto& s : table) s = -1;
+  for (size_t i = 0; i < std::size(kKeywords); ++i) {
+    size_t at = hashOf(kKeywords[i].name) & (kSlots - 1);
+    while (table[at] >= 0) at = (at + 1) & (kSlots - 1);
+    table[at] = int16_t(i);
+  }
+  return table;
+}
+constexpr std::array<int16_t, kSlots> kSlotsOfNames = makeSlots();
+
 }  // namespace
 
 const Keyword* FindKeyword(std::string_view word) {
-  if (word.size() > size_t(kMaxWordLength)) return nullptr;
-  const Keyword* it = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), word,
-                                       [](const Keyword& k, std::string_view w) { return k.name < w; });
-  return it != std::end(kKeywords) && it->name == word ? it : nullptr;
+  if (word.empty() || word.size() > size_t(kMaxWordLength)) return nullptr;
+  for (size_t at = hashOf(word) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
+    const int16_t i = kSlotsOfNames[at];
+    if (i < 0) return nullptr;
+    if (kKeywords[i].name == word) return &kKeywords[i];
+  }
 }
 
 }  // namespace rtf::detail

@@ -8,24 +8,29 @@
 
 namespace rtf::detail {
 
-int HexValue(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+namespace {
 
-bool IsLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// Bytes that end a run of plain text: '\\', '{', '}', CR, LF and NUL.
+constexpr std::array<bool, 256> kEndsText = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'\\', '{', '}', '\r', '\n', '\0'}) t[c] = true;
+  return t;
+}();
 
-bool IsStrayChar(char16_t c) {
-  return (c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0x2029 || c == 0xFFFC;
-}
+}  // namespace
 
 int Parser::codepageFor(const CharProps& cp) const {
   const int f = cp.font >= 0 ? cp.font : deff_;
+  // Text comes in many short runs of one font: the last answer is kept
+  // until the font table or the document's code page changes.
+  if (f == cpCacheFont_ && docCodepage_ == cpCacheDoc_ && fontsVersion_ == cpCacheVersion_) return cpCacheValue_;
   auto it = fonts_.find(f);
-  if (it != fonts_.end()) return fontCodepage(it->second);
-  return docCodepage_;
+  const int value = it != fonts_.end() ? fontCodepage(it->second) : docCodepage_;
+  cpCacheFont_ = f;
+  cpCacheDoc_ = docCodepage_;
+  cpCacheVersion_ = fontsVersion_;
+  cpCacheValue_ = value;
+  return value;
 }
 
 int Parser::fontCodepage(const FontInfo& f) const {
@@ -150,20 +155,25 @@ void Parser::readHexByte() {
     return;
   }
   if (v < 0) return;
-  const char b = static_cast<char>(v);
   groupStart_ = false;
   if (top().dest == Dest::Pict) return;  // not picture data
-  appendBytes(&b, 1);
+  // Text in a code page comes as runs of \'hh: read the run at once.
+  char run[64];
+  int n = 0;
+  run[n++] = static_cast<char>(v);
+  while (n < int(sizeof run) && end_ - p_ >= 4 && p_[0] == '\\' && p_[1] == '\'') {
+    const int h = HexValue(p_[2]), l = HexValue(p_[3]);
+    if (h < 0 || l < 0) break;
+    run[n++] = static_cast<char>(h * 16 + l);
+    p_ += 4;
+  }
+  appendBytes(run, n);
 }
 
 // A run of plain bytes.
 void Parser::readText() {
   const unsigned char* s = p_;
-  while (p_ < end_) {
-    const unsigned char d = *p_;
-    if (d == '\\' || d == '{' || d == '}' || d == '\r' || d == '\n' || d == 0) break;
-    ++p_;
-  }
+  while (p_ < end_ && !kEndsText[*p_]) ++p_;
   if (skipChars_ > 0) {
     const qsizetype n = std::min<qsizetype>(skipChars_, p_ - s);
     skipChars_ -= static_cast<int>(n);
@@ -356,6 +366,7 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
   State& st = top();
   if (st.dest == Dest::Skip) return;
   if (kw->opens) {
+    wordFirst_ = first;
     openDestination(*kw);
     return;
   }
@@ -434,6 +445,7 @@ void Parser::text(const unsigned char* s, qsizetype n) {
         flushPending();
         if (st.dest == Dest::FontTable) endFontEntry();
         else fonts_[curFont_].name = fonts_[curFont_].name.trimmed();
+        ++fontsVersion_;
       }
       return;
     }
@@ -463,10 +475,11 @@ void Parser::appendBytes(const char* s, qsizetype n) {
 
 void Parser::flushPending() {
   if (pending_.isEmpty()) return;
-  QString s;
-  decoders_.append(s, pendingCp_, pending_.constData(), pending_.size());
-  pending_.clear();
-  destinationText(s);
+  // The buffers keep their memory from one run to the next.
+  decoded_.truncate(0);
+  decoders_.append(decoded_, pendingCp_, pending_.constData(), pending_.size());
+  pending_.truncate(0);
+  destinationText(decoded_);
 }
 
 void Parser::appendUnicode(QStringView s) {
@@ -497,6 +510,7 @@ void Parser::destinationText(QStringView s) {
     case Dest::Text: addToParagraph(s); return;
     case Dest::FontTable:
     case Dest::FontEntry:
+      ++fontsVersion_;
       if (curFont_ != INT_MIN && fonts_[curFont_].name.size() < 256) {
         QString piece = s.toString();
         const qsizetype semi = piece.indexOf(u';');
@@ -519,7 +533,11 @@ void Parser::destinationText(QStringView s) {
 void Parser::addToParagraph(QStringView in) {
   QString cleaned;
   QStringView s = in;
-  for (QChar c : in) {
+  // Most text has no character below U+0020 or above U+2028: one pass
+  // without branches tells, and only text that has one is looked at closely.
+  bool suspect = false;
+  for (QChar c : in) suspect |= char16_t(c.unicode() - 0x20) > char16_t(0x2028 - 0x20);
+  for (QChar c : suspect ? in : QStringView()) {
     if (IsStrayChar(c.unicode())) {
       cleaned.reserve(in.size());
       for (QChar d : in) {

@@ -120,11 +120,22 @@ struct Control {
   bool on() const { return !hasParam || param != 0; }  // for toggles: \b, \b1 on; \b0 off
 };
 
-int HexValue(unsigned char c);
-bool IsLetter(unsigned char c);
+inline int HexValue(unsigned char c) {
+  static constexpr std::array<int8_t, 256> kHex = [] {
+    std::array<int8_t, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int i = 0; i < 10; ++i) t['0' + i] = int8_t(i);
+    for (int i = 0; i < 6; ++i) t['a' + i] = t['A' + i] = int8_t(10 + i);
+    return t;
+  }();
+  return kHex[c];
+}
+inline bool IsLetter(unsigned char c) { return ((c | 0x20) - 'a') < 26u; }
 // Characters that are no text of a paragraph: C0 controls other than the
 // tab, and the marks QTextDocument keeps for its own structure.
-bool IsStrayChar(char16_t c);
+inline bool IsStrayChar(char16_t c) {
+  return (c < 0x20 && c != u'\t') || c == 0xFDD0 || c == 0xFDD1 || c == 0x2029 || c == 0xFFFC;
+}
 
 class Parser {
  public:
@@ -146,6 +157,7 @@ class Parser {
   bool done_ = false;
   bool starPending_ = false;
   bool groupStart_ = false;  // no content yet in the group just opened
+  bool wordFirst_ = false;   // the destination word being handled opened its group
   int skipChars_ = 0;        // \uc fallback characters still to skip
 
   // document header
@@ -162,6 +174,7 @@ class Parser {
   // text collected but not yet decoded
   QByteArray pending_;
   int pendingCp_ = 0;
+  QString decoded_;
   Decoders decoders_;
 
   // paragraph being built
@@ -247,6 +260,9 @@ class Parser {
   const ParaProps& currentPp() const { return stack_.empty() ? finalPp_ : stack_.back().pp; }
 
   int codepageFor(const CharProps& cp) const;
+  unsigned fontsVersion_ = 0;  // changes whenever an entry of the font table does
+  mutable int cpCacheFont_ = INT_MIN, cpCacheDoc_ = 0, cpCacheValue_ = 0;
+  mutable unsigned cpCacheVersion_ = 0;
   int fontCodepage(const FontInfo& f) const;
   int fontCodepageOf(int font) const;  // 0 for a font not in the table
 

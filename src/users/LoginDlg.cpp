@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QToolButton>
 #include <QWindow>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "library/LessonPaths.h"
@@ -19,8 +20,9 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/syscolors.h"
+#include "platform/uiwait.h"
 #include "splash/FadeSplash.h"
-#include "users/BalloonWnd.h"
+#include "widgets/BalloonWnd.h"
 
 namespace {
 
@@ -48,6 +50,13 @@ QFont balloonFont() {
 void removeNewFolder(const QByteArray& folder) {
   const MappedPath m = MapPath(folder);
   if (m.ok()) ::rmdir(m.native.constData());
+}
+
+// True when path is a folder itself, not a file or a symbolic link.
+bool IsPlainFolder(const QByteArray& path) {
+  const MappedPath m = MapPath(path);
+  struct stat st;
+  return m.ok() && ::lstat(m.native.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
@@ -80,7 +89,9 @@ bool CLoginDlg::OnInitDialog() {
   } else {
     delete splash;
   }
-  QThread::msleep(static_cast<unsigned long>(SplashWaitMs()));
+  // The splash stays in front for its fixed time before the dialog is built
+  // and shown (see platform/uiwait.h).
+  BlockUiThread(SplashWaitMs());
 
   CDialog::OnInitDialog();
 
@@ -203,16 +214,20 @@ void CLoginDlg::OnNewUser() {
     refuse(IDC_PASSWORD, IDS_EMPTY_PASSWORD);
     return;
   }
-  // The user folder comes first. A name that cannot name a folder, or a
-  // folder that already exists (in any letter case), ends the request
-  // without a message.
+  // The user folder comes first. A name that cannot name a folder ends the
+  // request without a message. A folder that is already there (in any letter
+  // case) without an account, left by a sign-up that was cut short, is taken
+  // over with whatever it holds: the name could never be registered again
+  // otherwise.
   const QByteArray folder = lesson::UserFolder(name);
   bool made = IsUsableUserName(name);
+  bool takenOver = false;
   if (made) {
     try {
       MakeFolder(folder, false);
-    } catch (const FileError&) {
-      made = false;
+    } catch (const FileError& e) {
+      takenOver = e.cause() == FileCause::AccessDenied && IsPlainFolder(folder);
+      made = takenOver;
     }
   }
   if (!made) {
@@ -227,12 +242,13 @@ void CLoginDlg::OnNewUser() {
   QApplication::restoreOverrideCursor();
   WipeSecret(typed);
   if (!saved) {
-    removeNewFolder(folder);
+    if (!takenOver) removeNewFolder(folder);
     return;
   }
   if (result == AddUserResult::NameExists) {
-    // Another program created the same user since this dialog read the file.
-    removeNewFolder(folder);
+    // Another program created the same user since this dialog read the file;
+    // the folder is that user's now (the other program may have taken over
+    // the one made here), so it stays.
     refuse(IDC_USER, IDS_USER_EXISTS);
     return;
   }

@@ -1,10 +1,13 @@
 #include "widgets/RtfEdit.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -26,6 +29,59 @@ void CRtfEdit::watchDocument() {
   connect(document(), &QTextDocument::contentsChanged, this, [this] { invalidateLines(); });
   connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { invalidateLines(); });
+  document()->documentLayout()->installEventFilter(this);
+  layoutFront_ = 0;
+}
+
+// ---- background layout
+//
+// Qt lays a document out a screen at a time and the rest from a 10 ms timer
+// of the document's layout, in steps that double up to 200000 characters: on
+// a long lesson each step holds the interface for a tenth of a second or more.
+// The box takes those timer events over and lays the rest out in slices of a
+// few milliseconds each, so the interface answers between them.
+
+namespace {
+constexpr int kLayoutTimerInterval = 10;  // the interval of the layout's own timer
+constexpr qint64 kSliceNs = 8'000'000;    // one slice of background layout
+constexpr int kSliceStep = 1000;          // characters laid out between clock checks
+
+bool isLayoutTimer(QObject* layout, int timerId) {
+  const QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(layout->thread());
+  if (!d) return false;
+  for (const auto& t : d->registeredTimers(layout)) {
+    if (t.timerId == timerId) return t.interval == kLayoutTimerInterval;
+  }
+  return false;
+}
+
+bool blockLaidOut(const QTextBlock& b) { return b.isValid() && b.layout() && b.layout()->lineCount() > 0; }
+}  // namespace
+
+bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
+  if (e->type() == QEvent::Timer && o == document()->documentLayout() &&
+      isLayoutTimer(o, static_cast<QTimerEvent*>(e)->timerId())) {
+    // Once the whole text is laid out the event goes on to the layout, which
+    // then ends its timer.
+    if (blockLaidOut(document()->lastBlock())) return false;
+    layOutSlice();
+    return true;
+  }
+  return QTextEdit::eventFilter(o, e);
+}
+
+void CRtfEdit::layOutSlice() {
+  QTextDocument* doc = document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  const int last = doc->characterCount() - 1;
+  // A new page width lays the text out again from the top.
+  if (layoutFront_ > 0 && !blockLaidOut(doc->findBlock(std::min(layoutFront_, last)))) layoutFront_ = 0;
+  QElapsedTimer clock;
+  clock.start();
+  while (layoutFront_ < last && clock.nsecsElapsed() < kSliceNs) {
+    layoutFront_ = std::min(layoutFront_ + kSliceStep, last);
+    layout->blockBoundingRect(doc->findBlock(layoutFront_));  // lays the text out as far as that block
+  }
 }
 
 // ---- streaming
@@ -179,6 +235,27 @@ QRgb CRtfEdit::SetBackgroundColor(bool useSysColor, QRgb color) {
   return old;
 }
 
+// The part to paint is laid out here in small steps: left to the paint, the
+// layout would reach it in steps that double, and keep the last, large step
+// size for the rest of the text.
+void CRtfEdit::layOutTo(qreal y) {
+  QTextDocument* doc = document();
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  const int last = doc->characterCount() - 1;
+  if (layoutFront_ > 0 && !blockLaidOut(doc->findBlock(std::min(layoutFront_, last)))) layoutFront_ = 0;
+  while (layoutFront_ < last) {
+    const int pos = std::min(layoutFront_ + kSliceStep, last);
+    const QRectF r = layout->blockBoundingRect(doc->findBlock(pos));
+    layoutFront_ = pos;
+    if (r.bottom() > y) break;
+  }
+}
+
+void CRtfEdit::paintEvent(QPaintEvent* e) {
+  layOutTo(verticalScrollBar()->value() + viewport()->height());
+  QTextEdit::paintEvent(e);
+}
+
 void CRtfEdit::resizeEvent(QResizeEvent* e) {
   QTextEdit::resizeEvent(e);
   fitTables(document());
@@ -198,38 +275,64 @@ void CRtfEdit::fitTables(QTextDocument* doc) {
 
 // ---- screen lines
 
-const std::vector<CRtfEdit::ScreenLine>& CRtfEdit::lines() const {
-  if (linesValid_) return lines_;
+void CRtfEdit::invalidateLines() {
   lines_.clear();
-  QAbstractTextDocumentLayout* layout = document()->documentLayout();
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    const QRectF r = layout->blockBoundingRect(b);  // lays the block out
-    const QTextLayout* tl = b.layout();
-    const int n = tl ? tl->lineCount() : 0;
-    if (n == 0) {
-      lines_.push_back({r.top(), r.height(), b.position(), 0});
-      continue;
-    }
-    const QString text = b.text();
-    for (int i = 0; i < n; ++i) {
-      const QTextLine line = tl->lineAt(i);
-      int len = line.textLength();
-      const int start = line.textStart();
-      if (len > 0 && start + len <= text.size() && text.at(start + len - 1) == QChar::LineSeparator) --len;
-      len = std::clamp(len, 0, std::max(0, int(text.size()) - start));
-      lines_.push_back({r.top() + line.y(), line.height(), b.position() + start, len});
-    }
+  nextLineBlock_ = 0;
+  linesDone_ = false;
+}
+
+bool CRtfEdit::addBlockLines() const {
+  if (linesDone_) return false;
+  const QTextBlock b = document()->findBlockByNumber(nextLineBlock_);
+  if (!b.isValid()) {
+    if (lines_.empty()) lines_.push_back({0, 0, 0, 0});
+    linesDone_ = true;
+    return false;
   }
-  if (lines_.empty()) lines_.push_back({0, 0, 0, 0});
-  linesValid_ = true;
+  ++nextLineBlock_;
+  const QRectF r = document()->documentLayout()->blockBoundingRect(b);  // lays the block out
+  const QTextLayout* tl = b.layout();
+  const int n = tl ? tl->lineCount() : 0;
+  if (n == 0) {
+    lines_.push_back({r.top(), r.height(), b.position(), 0});
+    return true;
+  }
+  const QString text = b.text();
+  for (int i = 0; i < n; ++i) {
+    const QTextLine line = tl->lineAt(i);
+    int len = line.textLength();
+    const int start = line.textStart();
+    if (len > 0 && start + len <= text.size() && text.at(start + len - 1) == QChar::LineSeparator) --len;
+    len = std::clamp(len, 0, std::max(0, int(text.size()) - start));
+    lines_.push_back({r.top() + line.y(), line.height(), b.position() + start, len});
+  }
+  return true;
+}
+
+const std::vector<CRtfEdit::ScreenLine>& CRtfEdit::lines(size_t atLeast) const {
+  while (lines_.size() < atLeast && addBlockLines()) {
+  }
+  return lines_;
+}
+
+const std::vector<CRtfEdit::ScreenLine>& CRtfEdit::linesTo(qreal y) const {
+  while ((lines_.empty() || lines_.back().top + lines_.back().height <= y) && addBlockLines()) {
+  }
+  return lines_;
+}
+
+const std::vector<CRtfEdit::ScreenLine>& CRtfEdit::linesToChar(int charIndex) const {
+  // One line past the one that holds charIndex, to know where that one ends.
+  while ((lines_.empty() || lines_.back().start <= charIndex) && addBlockLines()) {
+  }
   return lines_;
 }
 
 int CRtfEdit::GetLineCount() const { return int(lines().size()); }
 
 int CRtfEdit::GetFirstVisibleLine() const {
-  const auto& ls = lines();
   const qreal y = verticalScrollBar()->value();
+  const auto& ls = linesTo(y + 0.5);
   for (size_t i = 0; i < ls.size(); ++i) {
     if (ls[i].top + ls[i].height > y + 0.5) return int(i);
   }
@@ -238,7 +341,7 @@ int CRtfEdit::GetFirstVisibleLine() const {
 
 int CRtfEdit::LineFromChar(int charIndex) const {
   if (charIndex < 0) charIndex = textCursor().position();
-  const auto& ls = lines();
+  const auto& ls = linesToChar(charIndex);
   int found = 0;
   for (size_t i = 0; i < ls.size(); ++i) {
     if (ls[i].start <= charIndex) found = int(i);
@@ -249,19 +352,20 @@ int CRtfEdit::LineFromChar(int charIndex) const {
 
 int CRtfEdit::LineIndex(int line) const {
   if (line < 0) line = LineFromChar(-1);
-  const auto& ls = lines();
+  const auto& ls = lines(size_t(line) + 1);
   if (line >= int(ls.size())) return -1;
   return ls[line].start;
 }
 
 int CRtfEdit::LineLength(int charIndex) const {
-  const auto& ls = lines();
-  return ls[LineFromChar(charIndex)].length;
+  const int line = LineFromChar(charIndex);
+  return lines_[line].length;
 }
 
 QString CRtfEdit::LineText(int line) const {
-  const auto& ls = lines();
-  if (line < 0 || line >= int(ls.size())) return {};
+  if (line < 0) return {};
+  const auto& ls = lines(size_t(line) + 1);
+  if (line >= int(ls.size())) return {};
   const QTextBlock b = document()->findBlock(ls[line].start);
   return b.text().mid(ls[line].start - b.position(), ls[line].length);
 }
@@ -275,8 +379,8 @@ void CRtfEdit::keepExtendedRange(int min, int max) {
 
 void CRtfEdit::LineScroll(int n, int chars) {
   (void)chars;  // the box wraps its lines: there is nothing to scroll sideways
-  const auto& ls = lines();
   const int first = GetFirstVisibleLine();
+  const auto& ls = lines(size_t(std::max(0, first + n)) + 1);
   const int target = std::clamp(first + n, 0, int(ls.size()) - 1);
   // Line 0 scrolls to the very top, above the document's margin.
   const int y = target == 0 ? 0 : int(std::ceil(ls[target].top - 0.5));

@@ -99,6 +99,7 @@ class CRtfEdit : public QTextEdit {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
   void fitTables(QTextDocument* doc);
 
  private:
@@ -108,8 +109,17 @@ class CRtfEdit : public QTextEdit {
     int start;
     int length;  // without a line separator that ends it
   };
-  const std::vector<ScreenLine>& lines() const;
-  void invalidateLines() { linesValid_ = false; }
+  // The screen lines are found from the top as far as an operation needs
+  // them: lines(n) has at least n lines unless the text has fewer; linesTo(y)
+  // reaches the line that holds y. Only what they cover is laid out.
+  const std::vector<ScreenLine>& lines(size_t atLeast = SIZE_MAX) const;
+  const std::vector<ScreenLine>& linesTo(qreal y) const;
+  const std::vector<ScreenLine>& linesToChar(int charIndex) const;
+  bool addBlockLines() const;  // the next block's lines; false at the end
+  void invalidateLines();
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void layOutSlice();
+  void layOutTo(qreal y);
   void watchDocument();
   void keepExtendedRange(int min, int max);
 
@@ -117,7 +127,9 @@ class CRtfEdit : public QTextEdit {
   unsigned options_ = ECO_AUTOVSCROLL;
   int extendedMax_ = -1;
   mutable std::vector<ScreenLine> lines_;
-  mutable bool linesValid_ = false;
+  mutable int nextLineBlock_ = 0;  // block number of the next block to add to lines_
+  mutable bool linesDone_ = false;
+  int layoutFront_ = 0;  // the background layout has reached this position
 };
 
 // Loads a file into box: opened by policy, read whole in one read of its

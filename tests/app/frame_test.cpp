@@ -2,6 +2,7 @@
 // saving on close.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QScreen>
@@ -248,4 +249,45 @@ TEST(FrameStart, AThousandEntriesAllShown) {
   CMainFrame frame(&doc);
   ASSERT_TRUE(frame.Create());
   EXPECT_EQ(frame.GetTree(kFolderGrammar)->topLevelItem(0)->childCount(), 1000);
+}
+
+// A save that fails when the user leaves a lesson keeps that lesson on the
+// page; the tree goes back to it, so that a click on the other entry is a
+// change again and tries again, with a mouse click as with the keyboard.
+TEST_F(Frame, AfterAFailedSaveTheTreeShowsTheLessonThePageHolds) {
+  for (const int folder : {kFolderReading, kFolderListening}) {
+    SCOPED_TRACE(folder);
+    if (folder == kFolderReading) choose(folder, {3, 0});
+    else choose(folder, {0, 0});
+    CFolderTree* tree = frame->GetTree(folder);
+    QTreeWidgetItem* a = tree->currentItem();
+    QTreeWidgetItem* b = a->parent()->child(1);
+    ASSERT_NE(b, nullptr);
+    tree->expandItem(a->parent());
+    tree->scrollToItem(b);
+    auto shown = [&] {
+      if (folder == kFolderReading) return static_cast<CExercisePage*>(view()->Page(kReadingExercisePage))->GetCurrentLesson();
+      return view()->dictationPage()->lesson();
+    };
+    ASSERT_EQ(shown(), CFolderTree::ItemText(a));
+    ASSERT_TRUE(QDir(lib.root() + "/tom_Folder").removeRecursively());
+    messages->clear();
+
+    const QRect r = tree->visualItemRect(b);
+    ASSERT_FALSE(r.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    EXPECT_EQ(messages->messages().size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), CFolderTree::ItemText(a));
+    EXPECT_EQ(tree->currentItem(), a) << "the tree agrees with the page";
+    EXPECT_EQ(messages->messages().size(), 1u) << "going back says nothing and loads nothing";
+
+    // The folder is back: the same click now leaves the lesson.
+    lib.mkdir("tom_Folder");
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), CFolderTree::ItemText(b));
+    EXPECT_EQ(tree->currentItem(), b);
+    EXPECT_EQ(messages->messages().size(), 1u);
+  }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -16,8 +17,11 @@
 #include "app/Routing.h"
 #include "app/StudyRecordWnd.h"
 #include "library/StudyHistory.h"
+#include "media/MediaPlayerInterface.h"
+#include "pages/reading/ListeningPage.h"
 #include "navbar/NavBarCtrl.h"
 #include "pages/drills/ChoiceDrillPage.h"
+#include "pages/reading/DictationPage.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "testutil.h"
@@ -270,4 +274,92 @@ TEST(StudyRecordWnd, TwelveWeeksOfHistory) {
   w.tabs()->setCurrentIndex(1);
   QCoreApplication::processEvents();
   SaveShot(w.grab(), QStringLiteral("study_record_dictation"));
+}
+
+// Real page actions write the history of the user whose work they are: a drill
+// left for another, a dictation checked, a unit studied, and a drill still under
+// way when another user signs in (the previous user's, not the next one's).
+TEST_F(RecordFrame, PageActionsGoIntoTheHistoryOfTheirUser) {
+  CDravikView* view = frame->GetView();
+  const QByteArray drill1 = gbk("语法练习一");
+  frame->OpenLessonInPage(kDrillPage, drill1);
+  CChoiceDrillPage* drillPage = view->drillPage();
+  QTest::mouseClick(drillPage->GetDlgItem(CChoiceDrillPage::IDC_OPTION_A), Qt::LeftButton);
+  QTest::mouseClick(drillPage->GetDlgItem(CChoiceDrillPage::IDC_OPTION_B), Qt::LeftButton);
+  const int right = drillPage->rightCount(), wrong = drillPage->wrongCount();
+  ASSERT_GT(right + wrong, 0);
+  // Another drill: the first one ends unfinished.
+  frame->OpenLessonInPage(kDrillPage, "Grammar Drill 2");
+
+  // A dictation checked.
+  const QByteArray dict = gbk("听写一 校园的早晨");
+  frame->OpenLessonInPage(kDictationPage, dict);
+  QWidget* typed = view->dictationPage()->GetDlgItem(CDictationPage::IDC_DICTATION);
+  ASSERT_NE(typed, nullptr);
+  typed->setFocus();
+  QTest::keyClicks(typed, "It is early morning on the campus");
+  QTest::mouseClick(view->dictationPage()->GetDlgItem(CDictationPage::IDC_CHECK), Qt::LeftButton);
+
+  // A drill under way when ann signs in is tom's.
+  view->SetActivePage(drillPage);
+  QTest::mouseClick(drillPage->GetDlgItem(CChoiceDrillPage::IDC_OPTION_C), Qt::LeftButton);
+  doc.SetUserName("ann");
+  frame->InitialUpdate();
+  QCoreApplication::processEvents();
+
+  const history::ReadResult tom = history::Read("tom");
+  EXPECT_EQ(tom.skipped, 0);
+  ASSERT_EQ(tom.events.size(), 3);
+  EXPECT_EQ(tom.events[0].kind, history::Kind::Drill);
+  EXPECT_EQ(tom.events[0].lesson, drill1);
+  EXPECT_EQ(tom.events[0].a, right);
+  EXPECT_EQ(tom.events[0].b, wrong);
+  EXPECT_EQ(tom.events[0].a + tom.events[0].b + tom.events[0].c, 30);
+  EXPECT_EQ(tom.events[1].kind, history::Kind::Dictation);
+  EXPECT_EQ(tom.events[1].lesson, dict);
+  EXPECT_GT(tom.events[1].a, 0);
+  EXPECT_GT(tom.events[1].b, 0);
+  EXPECT_EQ(tom.events[2].kind, history::Kind::Drill);
+  EXPECT_EQ(tom.events[2].lesson, "Grammar Drill 2");
+  EXPECT_TRUE(history::Read("ann").events.isEmpty());
+
+  // The window shows what was recorded: two drill scores and one dictation.
+  doc.SetUserName("tom");
+  frame->InitialUpdate();
+  frame->OpenStudyRecord();
+  ASSERT_NE(frame->studyRecord(), nullptr);
+  EXPECT_EQ(frame->studyRecord()->drillSeries()->count(), 2);
+  EXPECT_EQ(frame->studyRecord()->dictationSeries()->count(), 1);
+}
+
+// Listening to a recording for a while records the seconds heard when the
+// page moves to another recording; a glance of a second records nothing.
+TEST_F(RecordFrame, ListeningIsRecordedWhenTheRecordingChanges) {
+  CDravikView* view = frame->GetView();
+  // The fixture's library has no recordings: the two of this test come from the demo library.
+  for (const QString name : {QStringLiteral("泛听一 一次难忘的旅行.mp3"), QStringLiteral("Listening 2 Saving Energy at Home.mp3")})
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("DRAVIK_SOURCE_DIR") + "/content/demo/listen/" + name,
+                            lib.root() + "/listen/" + name));
+  const QByteArray first = gbk("泛听一 一次难忘的旅行");
+  frame->OpenLessonInPage(kListeningPage, first);
+  IMediaPlayer* player = view->listeningPage()->player();
+  ASSERT_NE(player, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return player->HasFile(); }, 5000));
+  player->Play();
+  QTest::qWait(6000);
+  frame->OpenLessonInPage(kListeningPage, "Listening 2 Saving Energy at Home");
+  ASSERT_TRUE(WaitFor([&] { return player->GetFileName().contains("Saving"); }, 5000));
+  player->Play();
+  QTest::qWait(500);
+  player->Stop();
+  frame->OpenLessonInPage(kListeningPage, first);
+  QCoreApplication::processEvents();
+
+  const history::ReadResult h = history::Read("tom");
+  ASSERT_EQ(h.events.size(), 1);
+  EXPECT_EQ(h.events[0].kind, history::Kind::Listen);
+  EXPECT_EQ(h.events[0].page, "extensive");
+  EXPECT_EQ(h.events[0].lesson, first);
+  EXPECT_GE(h.events[0].a, 5.5);
+  EXPECT_LE(h.events[0].a, 30.0);
 }

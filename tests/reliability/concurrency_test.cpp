@@ -7,17 +7,20 @@
 #include <QComboBox>
 #include <algorithm>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <thread>
 
 #include "app/DravikView.h"
+#include "pages/reading/DictationPage.h"
 #include "library/LessonPaths.h"
 #include "pages/reading/ExercisePage.h"
 #include "widgets/RtfEdit.h"
 #include "platform/file.h"
 #include "reltest.h"
+#include "rtf/rtfreader.h"
 #include "users/LoginDlg.h"
 #include "users/UserFile.h"
 
@@ -82,7 +85,46 @@ void SameSheetHelper(const QString& who, int count) {
     ex->LoadLesson("other");
   }
   app.close();
-  ASSERT_TRUE(messages.messages().empty());
+  // The only messages: a version of the other program kept beside the sheet.
+  for (const MessageRecord& m : messages.messages())
+    EXPECT_TRUE(m.text.contains(QString::fromUtf8("两个版本都已保留"))) << m.text.toStdString();
+}
+
+// Waits until the file exists (a step of the other program).
+bool WaitForFile(const QString& path, int ms = 60000) {
+  for (int waited = 0; !QFileInfo::exists(path); waited += 10) {
+    if (waited > ms) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Helper "one-lesson WHO PAGE TEXT [GO]": as user tom, opens lesson
+// "shared" on the reading exercise page or the dictation page, says so with
+// the file opened-WHO, waits for the file GO when given, types TEXT (none
+// when empty) and, on the dictation page, moves the first breakpoint on,
+// then closes the program. Its messages go to messages-WHO. TEXT "-" types
+// nothing, GO "-" waits for nothing.
+void OneLessonHelper(const QString& who, const QString& pageName, const QString& text, const QString& go) {
+  FrameOnDemo app(QDir::currentPath());
+  ASSERT_TRUE(app.frame);
+  MessageRecorder messages;
+  const bool dictation = pageName == "dictation";
+  CDictationPage* dict = app.view()->dictationPage();
+  auto* ex = static_cast<CExercisePage*>(app.view()->Page(kReadingExercisePage));
+  if (dictation) dict->LoadLesson("shared");
+  else ex->LoadLesson("shared");
+  QFile(QStringLiteral("opened-") + who).open(QIODevice::WriteOnly);
+  if (go != "-") ASSERT_TRUE(WaitForFile(go));
+  if (text != "-") {
+    CRtfEdit* box = dictation ? dict->m_dictation : ex->sheetBox();
+    box->setPlainText(text);
+    if (dictation) dict->NudgeRight();
+  }
+  app.close();
+  QFile out(QStringLiteral("messages-") + who);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  for (const MessageRecord& m : messages.messages()) out.write(m.text.toUtf8() + "\n");
 }
 
 }  // namespace
@@ -96,6 +138,7 @@ TEST(Helper, Run) {
   else if (name == "add-users") AddUsersHelper(args.value(0), args.value(1).toInt(), args.value(2) == "race");
   else if (name == "record-lessons") RecordLessonsHelper(args.value(0), args.value(1).toInt());
   else if (name == "same-sheet") SameSheetHelper(args.value(0), args.value(1).toInt());
+  else if (name == "one-lesson") OneLessonHelper(args.value(0), args.value(1), args.value(2), args.value(3));
   else FAIL() << "no helper " << name.toStdString();
 }
 
@@ -159,7 +202,10 @@ TEST_F(TwoPrograms, SavingOneUsersLessonsLosesNoRecordLine) {
     }
 }
 
-TEST_F(TwoPrograms, TheLastSaveOfOneSheetWinsWhole) {
+// Where both save the same sheet round after round, every version on disk
+// is whole; a version one program saved while the other held changes is
+// kept beside the sheet, whole too.
+TEST_F(TwoPrograms, EveryVersionOfOneSheetIsWhole) {
   const pid_t p = StartHelper("same-sheet", {"first", "20"}, lib.root());
   const pid_t q = StartHelper("same-sheet", {"second", "20"}, lib.root());
   // While both save, every read of the sheet finds one whole version.
@@ -182,6 +228,59 @@ TEST_F(TwoPrograms, TheLastSaveOfOneSheetWinsWhole) {
   const QList<QByteArray> lines = SplitLines(lib.read("tom_Folder/reading.tst"));
   EXPECT_EQ(lines.count("shared"), 1);
   EXPECT_EQ(lines.count("other"), 1);
+  for (const QString& kept : QDir(lib.root() + "/tom_Folder").entryList({QString::fromUtf8("shared (*")})) {
+    const QByteArray k = lib.read("tom_Folder/" + kept);
+    EXPECT_TRUE(IsWholeRoundText(k, "first") || IsWholeRoundText(k, "second")) << kept.toStdString();
+  }
 }
+
+// Two programs signed in as one user on one lesson: A opens it first and
+// waits while B opens it, works and closes; then A closes, with or without
+// work of its own.
+struct OneUserTwice : TwoPrograms, ::testing::WithParamInterface<const char*> {
+  QString page() const { return GetParam(); }
+  QByteArray messagesOf(const char* who) { return lib.read(QString("messages-") + who); }
+  void run(const QString& aText) {
+    const pid_t a = StartHelper("one-lesson", {"A", page(), aText, "go-A"}, lib.root());
+    ASSERT_GT(a, 0);
+    ASSERT_TRUE(WaitForFile(lib.root() + "/opened-A"));
+    const pid_t b = StartHelper("one-lesson", {"B", page(), "B's work", "-"}, lib.root());
+    ASSERT_GT(b, 0);
+    EXPECT_EQ(WaitHelper(b), 0);
+    lib.write("go-A", "");
+    EXPECT_EQ(WaitHelper(a), 0);
+  }
+  QString sheetText(const QString& path) { return rtf::PlainText(lib.read(path)).trimmed(); }
+};
+
+TEST_P(OneUserTwice, AProgramThatOnlyLookedSavesNothingOverTheOther) {
+  lib.write("tom_Folder/shared.rtf", "{\\rtf1\\ansi earlier work\\par}");
+  lib.write("tom_Folder/shared.dd", "0\n3.5\n");
+  lib.write(page() == "dictation" ? "tom_Folder/listen.tst" : "tom_Folder/reading.tst", "shared\n");
+  run("-");
+  EXPECT_EQ(sheetText("tom_Folder/shared.rtf"), "B's work");
+  if (page() == "dictation") EXPECT_EQ(lib.read("tom_Folder/shared.dd"), QByteArray("0.5\n3.5\n"));
+  EXPECT_EQ(messagesOf("A"), QByteArray());
+  EXPECT_EQ(messagesOf("B"), QByteArray());
+  EXPECT_EQ(QDir(lib.root() + "/tom_Folder").entryList({QString::fromUtf8("shared (*")}), QStringList());
+}
+
+TEST_P(OneUserTwice, ConflictingEditsKeepBoth) {
+  run("A's work");
+  EXPECT_EQ(sheetText("tom_Folder/shared.rtf"), "A's work");
+  const QString kept = QString::fromUtf8("tom_Folder/shared (另一程序的版本).rtf");
+  EXPECT_EQ(sheetText(kept), "B's work");
+  const QString said = QString::fromUtf8(messagesOf("A"));
+  EXPECT_TRUE(said.contains(QString::fromUtf8("tom_Folder\\shared.rtf 已被另一个程序修改过。"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QString::fromUtf8("另存为 tom_Folder\\shared (另一程序的版本).rtf"))) << said.toStdString();
+  EXPECT_EQ(messagesOf("B"), QByteArray());
+  if (page() == "dictation") {
+    // Neither could move the only breakpoint (no recording): one file, nothing to keep.
+    EXPECT_EQ(lib.read("tom_Folder/shared.dd"), QByteArray("0\n"));
+    EXPECT_FALSE(lib.exists(QString::fromUtf8("tom_Folder/shared (另一程序的版本).dd")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, OneUserTwice, ::testing::Values("exercise", "dictation"));
 
 }  // namespace

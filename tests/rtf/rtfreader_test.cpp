@@ -7,6 +7,7 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include "platform/codepage.h"
 #include "rtf/rtfreader.h"
 #include "testutil.h"
 
@@ -304,3 +305,41 @@ TEST(ReaderPictures, BrokenPngBecomesPlaceholder) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray hexEscaped(const QByteArray& bytes) {
+  QByteArray out;
+  for (char c : bytes) out += "\\'" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+  return out;
+}
+
+}  // namespace
+
+// GBK text decodes as the platform's code page decodes it: every double-byte
+// code, and byte strings of every kind (single bytes, broken pairs,
+// four-byte sequences), whatever way the reader takes to get there.
+TEST(ReaderCodePage, GbkAsThePlatformDecodesIt) {
+  QByteArray every;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      every += char(lead);
+      every += char(trail);
+      every += ' ';
+    }
+  }
+  std::vector<QByteArray> cases = {every};
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int i = 0; i < 300; ++i) {
+    QByteArray b;
+    const int n = 1 + int(next() % 24);
+    for (int k = 0; k < n; ++k) b += char(0x20 + next() % 0xE0);
+    cases.push_back(b);
+  }
+  for (const QByteArray& bytes : cases) {
+    const QString want = cp936::toText(bytes).trimmed();
+    const QString got = rtf::PlainText("{\\rtf1\\ansi\\ansicpg936 " + hexEscaped(bytes) + "}").trimmed();
+    ASSERT_EQ(got.toStdString(), want.toStdString()) << bytes.toHex().toStdString();
+  }
+}

@@ -16,7 +16,7 @@
 #include "platform/strings.h"
 #include "splash/FadeSplash.h"
 #include "testutil.h"
-#include "users/BalloonWnd.h"
+#include "widgets/BalloonWnd.h"
 #include "users/LoginDlg.h"
 #include "users/UserFile.h"
 
@@ -212,12 +212,12 @@ TEST_F(Login, TomAndTOMShareOneUserFolder) {
   EXPECT_FALSE(lib.exists("TOM_Folder"));
 }
 
-TEST_F(Login, ANameThatCannotBeAFolderOrWhoseFolderExistsDoesNothingVisible) {
+TEST_F(Login, ANameThatCannotBeAFolderDoesNothingVisible) {
   lib.write("user.inf", "1\ntom\npw\n");
-  lib.mkdir("Bob_Folder");  // on disk without an account, in another letter case
+  lib.write("cy_Folder", "a file where the folder would go");
   MessageRecorder messages;
   run([&](CLoginDlg& d) {
-    for (const char* name : {"bob", "a/b", "a\\b", "..", "."}) {
+    for (const char* name : {"a/b", "a\\b", "..", ".", "cy"}) {
       SCOPED_TRACE(name);
       type(d, name, "pw");
       QTest::mouseClick(d.newUserButton(), Qt::LeftButton);
@@ -229,8 +229,43 @@ TEST_F(Login, ANameThatCannotBeAFolderOrWhoseFolderExistsDoesNothingVisible) {
   EXPECT_EQ(userName, "previous");
   EXPECT_EQ(lib.read("user.inf"), "1\ntom\npw\n");
   EXPECT_FALSE(lib.exists("a"));
-  EXPECT_FALSE(lib.exists("bob_Folder"));
   EXPECT_FALSE(lib.exists(".._Folder"));
+  EXPECT_EQ(lib.read("cy_Folder"), "a file where the folder would go");
+}
+
+// A sign-up cut short after making the folder leaves a folder without an
+// account; signing up that name again takes the folder over with what it
+// holds, also when it was made in another letter case.
+TEST_F(Login, ASignUpAfterAnInterruptedOneTakesTheFolderOver) {
+  lib.write("user.inf", "1\ntom\npw\n");
+  lib.mkdir("Bob_Folder");
+  lib.write("Bob_Folder/reading.tst", "L1\n");
+  lib.write("Bob_Folder/L1.rtf", "{\\rtf1 work\\par}");
+  MessageRecorder messages;
+  const int r = run([&](CLoginDlg& d) {
+    type(d, "bob", "pw2");
+    QTest::mouseClick(d.newUserButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(r, IDOK);
+  EXPECT_EQ(userName, "bob");
+  EXPECT_TRUE(messages.messages().empty());
+  const std::vector<UserEntry> users = ParseUserList(lib.read("user.inf"));
+  ASSERT_EQ(users.size(), 2u);
+  EXPECT_EQ(users[1].name, "bob");
+  EXPECT_TRUE(CheckPassword(users[1].password, "pw2"));
+  EXPECT_EQ(lib.read("Bob_Folder/reading.tst"), "L1\n");
+  EXPECT_EQ(lib.read("Bob_Folder/L1.rtf"), "{\\rtf1 work\\par}");
+  EXPECT_FALSE(lib.exists("bob_Folder"));
+  // The name exists now: a second sign-up is refused as before.
+  run([&](CLoginDlg& d) {
+    type(d, "BOB", "pw3");
+    QTest::mouseClick(d.newUserButton(), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_NE(CBalloonWnd::Current(), nullptr);
+    EXPECT_EQ(CBalloonWnd::Current()->text(), cp936::fromText(LoadString(IDS_USER_EXISTS)));
+    d.EndDialog(IDCANCEL);
+  });
+  EXPECT_EQ(ParseUserList(lib.read("user.inf")).size(), 2u);
 }
 
 TEST_F(Login, AShortFileListsEmptyEntries) {

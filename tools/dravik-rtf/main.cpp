@@ -2,6 +2,11 @@
 //   --text FILE       prints the text (UTF-8): paragraphs and table cells one
 //                     to a line, pictures left out
 //   --roundtrip FILE  prints the RTF that the file gives when read and written again
+//   --load FILE       reads the file into a document and lays it out 660 pixels wide, as a
+//                     box shows it; prints the document's height
+//   --html FILE       prints the document the file gives as Qt's HTML (the same content for
+//                     a program that has only Qt's own import)
+#include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <cstdio>
@@ -24,7 +29,7 @@ bool readFile(const char* path, QByteArray& out) {
 }
 
 int usage() {
-  std::fputs("usage: dravik-rtf --text FILE | --roundtrip FILE\n", stderr);
+  std::fputs("usage: dravik-rtf --text FILE | --roundtrip FILE | --load FILE | --html FILE\n", stderr);
   return 2;
 }
 
@@ -34,7 +39,9 @@ int main(int argc, char** argv) {
   if (argc != 3) return usage();
   const bool text = std::strcmp(argv[1], "--text") == 0;
   const bool roundtrip = std::strcmp(argv[1], "--roundtrip") == 0;
-  if (!text && !roundtrip) return usage();
+  const bool load = std::strcmp(argv[1], "--load") == 0;
+  const bool html = std::strcmp(argv[1], "--html") == 0;
+  if (!text && !roundtrip && !load && !html) return usage();
   QByteArray data;
   if (!readFile(argv[2], data)) {
     std::fprintf(stderr, "dravik-rtf: cannot read %s: %s\n", argv[2], std::strerror(errno));
@@ -51,7 +58,14 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QTextDocument doc;
     rtf::ReadIntoDocument(data, doc);
-    out = rtf::Write(doc);
+    if (load) {
+      doc.setTextWidth(660);
+      out = QByteArray::number(doc.documentLayout()->documentSize().height()) + '\n';
+    } else if (html) {
+      out = doc.toHtml().toUtf8();
+    } else {
+      out = rtf::Write(doc);
+    }
   }
   if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size())) return 1;
   return std::fflush(stdout) == 0 ? 0 : 1;

@@ -41,7 +41,14 @@ QString KeyName(int key) { return QKeySequence(key).toString(QKeySequence::Nativ
 }  // namespace
 
 CDictationPage::CDictationPage(QWidget* parent)
-    : CPropertyViewPage(IDD, parent), m_timers(this, [this](int id) { OnTimer(id); }) {
+    : CPropertyViewPage(IDD, parent),
+      m_session("listen",
+                {{".rtf", [this] { return m_dictation->GetRtf(); }, [this] { return m_textWatch.Changed(*m_dictation); }},
+                 // Written whole through a temporary file, so that a crash
+                 // while saving leaves the old breakpoints as they were.
+                 {".dd", [this] { return breakpoints::FileContent(Breakpoints()); },
+                  [this] { return breakpoints::FileContent(Breakpoints()) != m_loadedBreakpoints; }}}),
+      m_timers(this, [this](int id) { OnTimer(id); }) {
   BindControl(IDC_ANSWER, m_answer);
   BindControl(IDC_DICTATION, m_dictation);
   BindControl(IDC_LIST, m_list);
@@ -150,24 +157,24 @@ void CDictationPage::restartSegment() {
 
 void CDictationPage::OnInitialUpdate() {
   CPropertyViewPage::OnInitialUpdate();
-  if (!m_lesson.isEmpty()) {
-    // Pages are initialised again after another sign-in: the lesson still
-    // open is saved for the user who worked on it, and the new user starts
-    // with no lesson instead of that user's text. When the save fails (it is
-    // reported), the lesson stays open so that its work is not lost.
+  // Pages are initialised again after another sign-in: the lesson still
+  // open is saved for the user who worked on it, and the new user starts
+  // with no lesson instead of that user's text, whether the save worked or
+  // not (a failure is reported).
+  if (m_session.isOpen()) {
     endLoop();
     if (IMediaPlayer* p = player()) p->SetFileName(QByteArray());
-    if (WithFileErrorsReported([&] { saveLesson(); })) {
-      m_lesson.clear();
-      m_lessonUser.clear();
-      m_duration = 0;
-      m_list->clear();
-      m_dictation->SetRtf(QByteArray());
-      clearCheck();
-      m_lastCheck.reset();  // the figures were the other user's
-      m_answer->SetRtf(QByteArray());
-    }
   }
+  m_session.SignIn([&] {
+    m_duration = 0;
+    m_list->clear();
+    m_loadedBreakpoints.clear();
+    m_dictation->SetRtf(QByteArray());
+    m_textWatch.Reset(*m_dictation);
+    clearCheck();
+    m_lastCheck.reset();  // the figures were the other user's
+    m_answer->SetRtf(QByteArray());
+  });
   stopSegmentWatch();
   ApplyReadingStyle(*m_answer);
   ApplyReadingStyle(*m_dictation);
@@ -182,7 +189,7 @@ void CDictationPage::enableControls(bool on) {
   if (m_list) m_list->setEnabled(on);
 }
 
-QByteArray CDictationPage::recording() const { return lesson::ListeningRecording(m_lesson); }
+QByteArray CDictationPage::recording() const { return lesson::ListeningRecording(lesson()); }
 
 // --- the list --------------------------------------------------------------
 // Each item keeps the bytes of its breakpoint text, so that a breakpoint file
@@ -220,29 +227,14 @@ void CDictationPage::select(int index) {
 // --- lessons ---------------------------------------------------------------
 
 void CDictationPage::LoadLesson(const QByteArray& name) {
-  WithFileErrorsReported([&] { loadLesson(name); });
+  WithFileErrorsReported(
+      [&] { m_session.Load(name, UserName(), [&](const SheetSession::Saved& saved) { showLesson(name, saved); }); });
 }
 
-void CDictationPage::saveLesson() {
-  // Into the folder of the user the lesson was opened for, even when another
-  // user has signed in since.
-  const QByteArray& user = m_lessonUser;
-  RecordLesson(lesson::RecordList(user, "listen"), m_lesson);
-  SaveRtfFile(*m_dictation, lesson::SavedSheet(user, m_lesson));
-  // Written whole through a temporary file, so that a crash while saving
-  // leaves the old breakpoints as they were.
-  SaveFileAtomic(lesson::SavedBreakpoints(user, m_lesson), breakpoints::FileContent(Breakpoints()));
-}
-
-void CDictationPage::loadLesson(const QByteArray& name) {
-  const QByteArray user = UserName();
-  const QByteArray list = lesson::RecordList(user, "listen");
-  if (!m_lesson.isEmpty()) saveLesson();
-  if (m_closing) return;
-
+void CDictationPage::showLesson(const QByteArray& name, const SheetSession::Saved& saved) {
   if (name.isEmpty()) {
     m_list->clear();
-    m_lesson.clear();
+    m_loadedBreakpoints.clear();
     clearCheck();
     stopSegmentWatch();
     return;
@@ -250,28 +242,24 @@ void CDictationPage::loadLesson(const QByteArray& name) {
   // A name whose files would lie outside the library (the index list is
   // outside input) is refused before anything on the page changes; nothing
   // else would open a file of it before the next save.
-  for (const QByteArray& path : {lesson::ListeningRecording(name), lesson::SavedSheet(user, name)})
+  for (const QByteArray& path : {lesson::ListeningRecording(name), lesson::SavedSheet(UserName(), name)})
     if (!MapPath(path).ok()) throw FileError(FileCause::BadPath, path);
-  // The saved work is read before anything on the page changes: when a read
-  // fails, the page still holds the previous lesson, whose work was just
-  // saved, and never the previous lesson's text under the new name.
-  QList<QByteArray> items{QByteArray("0")};
-  if (IsRecorded(list, name)) {
-    items = breakpoints::ParseFile(ReadWholeFile(lesson::SavedBreakpoints(user, name),
-                                                 CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate));
-    LoadRtfFile(*m_dictation, lesson::SavedSheet(user, name), RtfOpen::CreateIfMissing);
-  } else {
-    m_dictation->SetRtf(QByteArray());
-  }
+  // The saved work was read before anything on the page changes: when a
+  // read fails, the page still holds the previous lesson, whose work was
+  // just saved, and never the previous lesson's text under the new name.
+  const QList<QByteArray> items = saved ? breakpoints::ParseFile(saved->value(1)) : QList<QByteArray>{"0"};
+  m_dictation->SetRtf(saved ? saved->value(0) : QByteArray());
+  m_textWatch.Reset(*m_dictation);
   m_list->clear();
   for (const QByteArray& item : items) addItem(item);
-  m_lesson = name;
-  m_lessonUser = user;
+  // The file as it was read; a file in another form (CR LF line ends) is
+  // written back in the program's own.
+  m_loadedBreakpoints = saved ? saved->value(1) : breakpoints::FileContent(items);
   select(0);
 
   // The recording is opened only to measure it: nothing plays after a load.
   if (IMediaPlayer* p = player()) {
-    p->SetFileName(recording());
+    p->SetFileName(lesson::ListeningRecording(name));
     m_duration = p->GetDuration();
     p->SetFileName(QByteArray());
   }
@@ -289,10 +277,7 @@ void CDictationPage::OnDestroy() {
   m_destroyed = true;
   endLoop();
   stopSegmentWatch();
-  if (!m_lesson.isEmpty()) {
-    m_closing = true;
-    LoadLesson(m_lesson);
-  }
+  m_session.Close();
 }
 
 bool CDictationPage::OnKillActive() {
@@ -326,7 +311,7 @@ void CDictationPage::OnCommand(int id) {
 void CDictationPage::ShowAnswers() {
   clearCheck();
   WithFileErrorsReported(
-      [&] { LoadRtfFile(*m_answer, lesson::DictationTranscript(m_lesson), RtfOpen::CreateIfMissing); });
+      [&] { LoadRtfFile(*m_answer, lesson::DictationTranscript(lesson()), RtfOpen::CreateIfMissing); });
 }
 
 void CDictationPage::HideAnswers() {
@@ -489,7 +474,7 @@ void CDictationPage::runKey(int command) {
 
 void CDictationPage::TogglePause() {
   IMediaPlayer* p = player();
-  if (!p || m_lesson.isEmpty()) return;
+  if (!p || lesson().isEmpty()) return;
   switch (p->GetPlayState()) {
     case IMediaPlayer::mpPlaying:
       p->Pause();
@@ -568,10 +553,10 @@ void CDictationPage::clearCheck() {
 }
 
 void CDictationPage::CheckDictation() {
-  if (m_lesson.isEmpty()) return;
+  if (lesson().isEmpty()) return;
   clearCheck();
   // The transcript is read, never created: a missing one is said so.
-  const QByteArray path = lesson::DictationTranscript(m_lesson);
+  const QByteArray path = lesson::DictationTranscript(lesson());
   QByteArray transcriptRtf;
   try {
     transcriptRtf = ReadWholeFile(path);
@@ -636,7 +621,7 @@ void CDictationPage::CheckDictation() {
   m_checkShown = true;
   showSummary(dictation::Summary(r));
   if (r.figures.words > 0) {
-    m_lastCheck = CheckRecord{m_lesson, r.figures};
-    emit dictationChecked(m_lesson, r.figures.accuracy, r.figures.words);
+    m_lastCheck = CheckRecord{lesson(), r.figures};
+    emit dictationChecked(lesson(), r.figures.accuracy, r.figures.words);
   }
 }

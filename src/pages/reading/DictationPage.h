@@ -12,6 +12,7 @@
 
 #include "library/DictationCheck.h"
 #include "pages/framework/PropertyViewPage.h"
+#include "pages/reading/SheetSession.h"
 #include "platform/file.h"
 #include "platform/numbers.h"
 #include "platform/timers.h"
@@ -115,7 +116,8 @@ class CDictationPage : public CPropertyViewPage {
   void LoadLesson(const QByteArray& name) override;
   // Ends looping and stops playback before the page is left.
   bool OnKillActive() override;
-  // Saves the current lesson's work as the page goes; runs once.
+  // Saves the current lesson's work as the page goes (nothing is read
+  // again); runs once.
   void OnDestroy();
 
   void ShowAnswers();
@@ -169,7 +171,7 @@ class CDictationPage : public CPropertyViewPage {
   static const std::vector<TransportKey>& TransportKeys();
 
   // State, for the program's own checks and for tests.
-  const QByteArray& lesson() const { return m_lesson; }
+  const QByteArray& lesson() const { return m_session.lesson(); }
   double duration() const { return m_duration; }
   double loopStart() const { return m_loopStart; }
   bool looping() const { return m_looping; }
@@ -198,8 +200,7 @@ class CDictationPage : public CPropertyViewPage {
   void OnCommand(int id) override;
 
  private:
-  void loadLesson(const QByteArray& name);
-  void saveLesson();
+  void showLesson(const QByteArray& name, const SheetSession::Saved& saved);
   void endLoop();
   void enableControls(bool on);
   void addItem(const QByteArray& text);
@@ -218,8 +219,11 @@ class CDictationPage : public CPropertyViewPage {
   void clearCheck();
   void showSummary(const QString& text);
 
-  QByteArray m_lesson;
-  QByteArray m_lessonUser;  // the user the lesson was opened for
+  // The lesson open (its text and breakpoints), and the user it was opened
+  // for; what the text box and the list showed at the load.
+  EditWatch m_textWatch;
+  QByteArray m_loadedBreakpoints;
+  SheetSession m_session;
   double m_duration = 0;
   double m_loopStart = 0;
   bool m_looping = false;
@@ -236,7 +240,6 @@ class CDictationPage : public CPropertyViewPage {
   QString m_summaryLine;
   QByteArray m_checkedTranscript;  // the transcript's RTF the marks are on
   std::optional<CheckRecord> m_lastCheck;
-  bool m_closing = false;
   bool m_destroyed = false;
   WindowTimers m_timers;
 };

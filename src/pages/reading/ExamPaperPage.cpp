@@ -7,7 +7,9 @@
 #include "widgets/RtfEdit.h"
 #include "platform/file.h"
 
-CExamPaperPage::CExamPaperPage(QWidget* parent) : CPropertyViewPage(IDD, parent) {
+CExamPaperPage::CExamPaperPage(QWidget* parent)
+    : CPropertyViewPage(IDD, parent),
+      m_session("test", {{".rtf", [this] { return m_sheet->GetRtf(); }, [this] { return m_sheetWatch.Changed(*m_sheet); }}}) {
   BindControl(IDC_ANSWER, m_answer);
   BindControl(IDC_PAPER, m_paperBox);
   BindControl(IDC_SHEET, m_sheet);
@@ -39,59 +41,43 @@ void CExamPaperPage::enableButtons(bool on) {
 void CExamPaperPage::OnInitialUpdate() {
   CPropertyViewPage::OnInitialUpdate();
   // Pages are initialised again after another sign-in: the sheet of the
-  // paper still open is saved for the user who worked on it before the page
-  // forgets the paper.
-  if (!m_paper.isEmpty()) {
+  // paper still open is saved for the user who worked on it, and the next
+  // user starts with no paper, whether that save worked or not.
+  if (m_session.isOpen())
     if (IMediaPlayer* p = player()) p->SetFileName(QByteArray());
-    if (WithFileErrorsReported([&] { savePaper(); })) {
-      m_sheet->SetRtf(QByteArray());
-      m_paperBox->SetRtf(QByteArray());
-      m_answer->SetRtf(QByteArray());
-    }
-  }
-  m_paper.clear();
-  m_paperUser.clear();
+  m_session.SignIn([&] {
+    m_sheet->SetRtf(QByteArray());
+    m_paperBox->SetRtf(QByteArray());
+    m_answer->SetRtf(QByteArray());
+    m_sheetWatch.Reset(*m_sheet);
+  });
   ApplyReadingStyle(*m_answer);
   ApplyReadingStyle(*m_paperBox);
   enableButtons(false);
 }
 
 void CExamPaperPage::LoadLesson(const QByteArray& name) {
-  WithFileErrorsReported([&] { loadLesson(name); });
-}
-
-void CExamPaperPage::savePaper() {
-  // Into the folder of the user the paper was opened for.
-  RecordLesson(lesson::RecordList(m_paperUser, "test"), m_paper);
-  SaveRtfFile(*m_sheet, lesson::SavedSheet(m_paperUser, m_paper));
-}
-
-void CExamPaperPage::loadLesson(const QByteArray& name) {
-  const QByteArray user = UserName();
-  const QByteArray list = lesson::RecordList(user, "test");
-  if (!m_paper.isEmpty()) savePaper();
-  LoadRtfFile(*m_paperBox, lesson::PaperText(name), RtfOpen::CreateIfMissing);
-  if (IsRecorded(list, name))
-    LoadRtfFile(*m_sheet, lesson::SavedSheet(user, name), RtfOpen::CreateIfMissing);
-  else
-    m_sheet->SetRtf(QByteArray());
-  // The paper changes once its sheet is in the box: when a read fails, the
-  // box still holds the previous paper's sheet, and it is saved under that
-  // paper's name, never under the new one.
-  m_paper = name;
-  m_paperUser = user;
-  enableButtons(true);
-  // The previous paper's recording stops; the new one waits for "开始考试".
-  if (IMediaPlayer* p = player()) p->SetFileName(QByteArray());
-  m_answer->SetRtf(QByteArray());
-  ScrollToTop(*m_paperBox);
-  ScrollToTop(*m_sheet);
+  WithFileErrorsReported([&] {
+    // The paper changes once its text and sheet are read: when a read fails,
+    // the page still holds the previous paper, whose sheet was just saved.
+    m_session.Load(name, UserName(), [&](const SheetSession::Saved& saved) {
+      LoadRtfFile(*m_paperBox, lesson::PaperText(name), RtfOpen::CreateIfMissing);
+      m_sheet->SetRtf(saved ? saved->value(0) : QByteArray());
+      m_sheetWatch.Reset(*m_sheet);
+      enableButtons(true);
+      // The previous paper's recording stops; the new one waits for "开始考试".
+      if (IMediaPlayer* p = player()) p->SetFileName(QByteArray());
+      m_answer->SetRtf(QByteArray());
+      ScrollToTop(*m_paperBox);
+      ScrollToTop(*m_sheet);
+    });
+  });
 }
 
 void CExamPaperPage::OnDestroy() {
   if (m_destroyed) return;
   m_destroyed = true;
-  if (!m_paper.isEmpty()) LoadLesson(m_paper);
+  m_session.Close();
 }
 
 bool CExamPaperPage::OnKillActive() {
@@ -111,12 +97,12 @@ void CExamPaperPage::OnCommand(int id) {
 
 void CExamPaperPage::StartExam() {
   // Each press sets the file anew; the player starts it by itself.
-  if (IMediaPlayer* p = player()) p->SetFileName(lesson::PaperRecording(m_paper));
+  if (IMediaPlayer* p = player()) p->SetFileName(lesson::PaperRecording(paper()));
 }
 
 void CExamPaperPage::ShowAnswers() {
   // A missing key is reported and the box keeps what it showed.
-  WithFileErrorsReported([&] { LoadRtfFile(*m_answer, lesson::PaperAnswerKey(m_paper), RtfOpen::MustExist); });
+  WithFileErrorsReported([&] { LoadRtfFile(*m_answer, lesson::PaperAnswerKey(paper()), RtfOpen::MustExist); });
 }
 
 void CExamPaperPage::HideAnswers() { m_answer->SetRtf(QByteArray()); }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include "pages/framework/PropertyViewPage.h"
+#include "pages/reading/SheetSession.h"
 
 class CEmbossButton;
 class CMediaPlayer2;
@@ -26,6 +27,7 @@ class CExamPaperPage : public CPropertyViewPage {
   };
 
   explicit CExamPaperPage(QWidget* parent = nullptr);
+  // Saves the sheet of the current paper, while the boxes still exist.
   ~CExamPaperPage() override;
 
   void OnInitialUpdate() override;
@@ -33,14 +35,14 @@ class CExamPaperPage : public CPropertyViewPage {
   void LoadLesson(const QByteArray& name) override;
   // Leaving the page stops a playing recording.
   bool OnKillActive() override;
-  // Saves the sheet as the page goes; runs once.
+  // Saves the sheet as the page goes (nothing is shown again); runs once.
   void OnDestroy();
 
   void StartExam();
   void ShowAnswers();
   void HideAnswers();
 
-  const QByteArray& paper() const { return m_paper; }
+  const QByteArray& paper() const { return m_session.lesson(); }
 
   IMediaPlayer* player() const;
   void UsePlayer(IMediaPlayer* stand_in);
@@ -58,11 +60,10 @@ class CExamPaperPage : public CPropertyViewPage {
   void OnCommand(int id) override;
 
  private:
-  void loadLesson(const QByteArray& name);
-  void savePaper();
   void enableButtons(bool on);
 
-  QByteArray m_paper;
-  QByteArray m_paperUser;  // the user the paper was opened for
+  // The paper whose sheet is in the sheet box, and the user it was opened for.
+  EditWatch m_sheetWatch;
+  SheetSession m_session;
   bool m_destroyed = false;
 };

@@ -10,12 +10,22 @@
 #include "platform/dialog.h"
 #include "platform/file.h"
 
-CExercisePage::CExercisePage(QWidget* parent) : CPropertyViewPage(IDD, parent) {
+CExercisePage::CExercisePage(QWidget* parent) : CPropertyViewPage(IDD, parent), m_session(makeSession()) {
   BindControl(IDC_ANSWER, m_wndAnswer);
   BindControl(IDC_LESSON, m_wndLesson);
   BindControl(IDC_SHEET, m_wndSheet);
   BindControl(IDC_SHOW_ANSWER, m_btnShow);
   BindControl(IDC_HIDE_ANSWER, m_btnHide);
+}
+
+SheetSession CExercisePage::makeSession() {
+  return SheetSession(m_strFolder, {{".rtf", [this] { return m_wndSheet->GetRtf(); },
+                                     [this] { return m_sheetWatch.Changed(*m_wndSheet); }}});
+}
+
+void CExercisePage::SetFolder(const QByteArray& folder) {
+  m_strFolder = folder;
+  m_session = makeSession();
 }
 
 bool CExercisePage::OnInitDialog() {
@@ -30,58 +40,41 @@ CExercisePage::~CExercisePage() {
   // The boxes are children of the page and are deleted only after this body,
   // so the sheet can still be read here; this runs once, however the page
   // goes (with the view, or on its own).
-  if (isCreated() && !m_strCurrent.isEmpty()) SaveCurrentLessonReported();
-}
-
-void CExercisePage::SaveCurrentLesson() {
-  RecordLesson(lesson::RecordList(m_strLessonUser, m_strFolder), m_strCurrent);
-  SaveRtfFile(*m_wndSheet, lesson::SavedSheet(m_strLessonUser, m_strCurrent));
-}
-
-bool CExercisePage::SaveCurrentLessonReported() {
-  return WithFileErrorsReported([&] { SaveCurrentLesson(); });
+  if (isCreated()) m_session.Close();
 }
 
 void CExercisePage::LoadLesson(const QByteArray& name) {
   if (!isCreated()) return;
   WithFileErrorsReported([&] {
-    const QByteArray user = UserName();
-    const QByteArray list = lesson::RecordList(user, m_strFolder);
     // Leaving a lesson (also for itself) saves its sheet first; when that
-    // fails, the lesson stays current and the new one is not shown.
-    if (!m_strCurrent.isEmpty()) SaveCurrentLesson();
-    LoadRtfFile(*m_wndLesson, lesson::ExerciseLesson(m_strFolder, name), RtfOpen::CreateIfMissing);
-    if (IsRecorded(list, name))
-      LoadRtfFile(*m_wndSheet, lesson::SavedSheet(user, name), RtfOpen::CreateIfMissing);
-    else
-      m_wndSheet->SetRtf(QByteArray());
-    // Only now does the sheet box hold the named lesson's sheet: a failure
-    // above leaves the previous lesson current, so that its sheet is never
-    // saved under the new lesson's name.
-    m_strCurrent = name;
-    m_strLessonUser = user;
-    m_btnShow->setEnabled(true);
-    m_btnHide->setEnabled(true);
-    m_wndAnswer->SetRtf(QByteArray());
-    ScrollToTop(*m_wndLesson);
-    ScrollToTop(*m_wndSheet);
+    // fails, the lesson stays current and the new one is not shown. The new
+    // lesson's text and saved sheet are read before the page changes, so a
+    // failed read leaves the previous lesson on show and current.
+    m_session.Load(name, UserName(), [&](const SheetSession::Saved& saved) {
+      LoadRtfFile(*m_wndLesson, lesson::ExerciseLesson(m_strFolder, name), RtfOpen::CreateIfMissing);
+      m_wndSheet->SetRtf(saved ? saved->value(0) : QByteArray());
+      m_sheetWatch.Reset(*m_wndSheet);
+      m_btnShow->setEnabled(true);
+      m_btnHide->setEnabled(true);
+      m_wndAnswer->SetRtf(QByteArray());
+      ScrollToTop(*m_wndLesson);
+      ScrollToTop(*m_wndSheet);
+    });
   });
 }
 
 void CExercisePage::OnInitialUpdate() {
   CPropertyViewPage::OnInitialUpdate();
   if (!isCreated()) return;
-  if (!m_strCurrent.isEmpty()) {
-    // Initialised again for a new sign-in: the sheet belongs to the user who
-    // worked on it; save it into that user's folder and show the next user
-    // an empty page rather than the previous user's work.
-    SaveCurrentLessonReported();
+  // Initialised again for a new sign-in: the sheet belongs to the user who
+  // worked on it and is saved into that user's folder; the next user gets
+  // an empty page, whether that save worked or not.
+  m_session.SignIn([&] {
     m_wndAnswer->SetRtf(QByteArray());
     m_wndLesson->SetRtf(QByteArray());
     m_wndSheet->SetRtf(QByteArray());
-  }
-  m_strCurrent.clear();
-  m_strLessonUser.clear();
+    m_sheetWatch.Reset(*m_wndSheet);
+  });
   ApplyReadingStyleAgain(*m_wndAnswer);
   ApplyReadingStyleAgain(*m_wndLesson);
   m_btnShow->setEnabled(false);
@@ -90,7 +83,7 @@ void CExercisePage::OnInitialUpdate() {
 
 void CExercisePage::OnShowAnswer() {
   WithFileErrorsReported([&] {
-    LoadRtfFile(*m_wndAnswer, lesson::ExerciseAnswerKey(m_strFolder, m_strCurrent), RtfOpen::CreateIfMissing);
+    LoadRtfFile(*m_wndAnswer, lesson::ExerciseAnswerKey(m_strFolder, m_session.lesson()), RtfOpen::CreateIfMissing);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 
 #include "pages/framework/PropertyViewPage.h"
+#include "pages/reading/SheetSession.h"
 
 class CEmbossButton;
 class CRtfEdit;
@@ -27,7 +28,7 @@ class CExercisePage : public CPropertyViewPage {
 
   // The module folder (reading, cloze or writing), set once by the study view;
   // it also names the record list.
-  void SetFolder(const QByteArray& folder) { m_strFolder = folder; }
+  void SetFolder(const QByteArray& folder);
   const QByteArray& GetFolder() const { return m_strFolder; }
 
   // Saves the sheet of the current lesson, then shows the named lesson with
@@ -37,7 +38,8 @@ class CExercisePage : public CPropertyViewPage {
   void LoadLesson(const QByteArray& name) override;
   // After the base steps: no current lesson, the reading style on the answer
   // and lesson boxes, both answer buttons disabled. When a lesson was current
-  // (a sign-in again), its sheet is saved for the user who worked on it first.
+  // (a sign-in again), its sheet is saved for the user who worked on it first;
+  // when that fails it is reported, and the next user still starts empty.
   void OnInitialUpdate() override;
 
   // The answer buttons: show folder\lesson_Ans.rtf (created empty when
@@ -45,7 +47,7 @@ class CExercisePage : public CPropertyViewPage {
   void OnShowAnswer();
   void OnHideAnswer();
 
-  const QByteArray& GetCurrentLesson() const { return m_strCurrent; }
+  const QByteArray& GetCurrentLesson() const { return m_session.lesson(); }
 
   CRtfEdit* answerBox() const { return m_wndAnswer; }
   CRtfEdit* lessonBox() const { return m_wndLesson; }
@@ -58,11 +60,7 @@ class CExercisePage : public CPropertyViewPage {
   void OnCommand(int id) override;
 
  private:
-  // Records the current lesson and writes its sheet into the user folder of
-  // the user it was loaded for. Throws FileError.
-  void SaveCurrentLesson();
-  // The same, with a file error reported; false when it failed.
-  bool SaveCurrentLessonReported();
+  SheetSession makeSession();
 
   CRtfEdit* m_wndAnswer = nullptr;
   CRtfEdit* m_wndLesson = nullptr;
@@ -70,8 +68,8 @@ class CExercisePage : public CPropertyViewPage {
   CEmbossButton* m_btnShow = nullptr;
   CEmbossButton* m_btnHide = nullptr;
   QByteArray m_strFolder;
-  // The lesson whose sheet is in the sheet box (empty: none), and the user
+  // The lesson whose sheet is in the sheet box (none at first), and the user
   // it was loaded for, whose folder it is saved into.
-  QByteArray m_strCurrent;
-  QByteArray m_strLessonUser;
+  EditWatch m_sheetWatch;
+  SheetSession m_session;
 };

@@ -1,0 +1,102 @@
+// A long document in the rich-text box: the first screen is shown before the
+// rest is laid out, the rest is laid out while the event loop keeps running,
+// and the screen-line operations give the same lines whether the text below
+// them has been laid out yet or not.
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "widgets/RtfEdit.h"
+
+namespace {
+
+// Paragraphs of mixed English and Chinese that wrap in a narrow box.
+QByteArray longPassage(int paragraphs) {
+  QByteArray r = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs20 ";
+  for (int p = 0; p < paragraphs; ++p) {
+    r += "Paragraph " + QByteArray::number(p) +
+         " has words enough to wrap over several lines in a narrow box, with \\'d6\\'d0\\'ce\\'c4 too";
+    if (p % 7 == 0) r += "\\line and a line break";
+    r += ".\\par ";
+  }
+  return r + "last}";
+}
+
+bool lastBlockLaidOut(const CRtfEdit& box) {
+  const QTextBlock b = box.document()->lastBlock();
+  return b.layout() && b.layout()->lineCount() > 0;
+}
+
+TEST(LargeDocument, RestIsLaidOutWhileEventsAreServed) {
+  CRtfEdit box;
+  box.resize(300, 240);
+  box.SetReadOnly(true);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  box.SetRtf(longPassage(20000));
+  ScrollToTop(box);
+  EXPECT_FALSE(lastBlockLaidOut(box)) << "the whole text was laid out before the box could paint";
+  // A timer of the interface fires again and again while the layout goes on.
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(1);
+  QElapsedTimer clock;
+  clock.start();
+  while (!lastBlockLaidOut(box) && clock.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  timer.stop();
+  ASSERT_TRUE(lastBlockLaidOut(box)) << "the background layout did not finish";
+  EXPECT_GT(ticks, 10);
+  // The scroll bar covers the whole text once it is laid out.
+  const int count = box.GetLineCount();
+  box.LineScroll(count);
+  EXPECT_EQ(box.GetFirstVisibleLine(), count - 1);
+  EXPECT_EQ(box.LineText(count - 1), QStringLiteral("last"));
+}
+
+struct LineFacts {
+  int first, index, length, fromChar;
+  QString text;
+  bool operator==(const LineFacts&) const = default;
+};
+
+// Scrolls down by `by` lines and reads the line operations there.
+LineFacts readAfterScroll(CRtfEdit& box, int by) {
+  box.LineScroll(by);
+  LineFacts f;
+  f.first = box.GetFirstVisibleLine();
+  f.index = box.LineIndex(f.first + 3);
+  f.length = box.LineLength(f.index + 1);
+  f.fromChar = box.LineFromChar(f.index + 1);
+  f.text = box.LineText(f.first + 3);
+  return f;
+}
+
+TEST(LargeDocument, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
+  const QByteArray rtf = longPassage(3000);
+  CRtfEdit lazy, whole;
+  for (CRtfEdit* b : {&lazy, &whole}) {
+    b->resize(300, 240);
+    b->SetReadOnly(true);
+    b->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(b));
+    b->SetRtf(rtf);
+    ScrollToTop(*b);
+  }
+  const int count = whole.GetLineCount();  // lays all of it out
+  ASSERT_GT(count, 3000);
+  for (int by : {0, 1, 17, 400, 2500}) {
+    const LineFacts a = readAfterScroll(lazy, by), b = readAfterScroll(whole, by);
+    EXPECT_EQ(a, b) << "after a scroll of " << by << ": first " << a.first << " vs " << b.first << ", line "
+                    << a.text.toStdString() << " vs " << b.text.toStdString();
+    EXPECT_EQ(a.fromChar, a.first + 3);
+    EXPECT_FALSE(a.text.isEmpty());
+  }
+  EXPECT_EQ(lazy.GetLineCount(), count);
+}
+
+}  // namespace
