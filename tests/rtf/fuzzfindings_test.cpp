@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Footnotes and a kept header in a cell and a table of their own.
         Finding{"notes_and_kept_groups_in_tables",
                 "{\\rtf1\\trowd\\cellx900\\pard\\intbl a{\\chftn{\\footnote{\\chftn} n\\cell x\\row}}\\cell"
-                "{\\header h}\\row b{\\*\\nesttableprops t\\nestcell\\nestrow}}"}),
+                "{\\header h}\\row b{\\*\\nesttableprops t\\nestcell\\nestrow}}"},
+        // A header word in the middle of another group kept that group's text before it.
+        Finding{"kept_word_midway_in_a_group", "{\\rtf1 a{\\leveltext \\'0\\footerr{\\levelnt x;}}b}"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace
