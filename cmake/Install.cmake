@@ -37,7 +37,7 @@ endforeach()
 install(FILES res/icons/dravik.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # Man pages, compressed as Debian keeps them.
 set(_man_gz)
-foreach(_page dravik dravik-rtf)
+foreach(_page dravik dravik-rtf dravik-check)
   configure_file(res/man/${_page}.1 ${PROJECT_BINARY_DIR}/man/${_page}.1 @ONLY)
   add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/man/${_page}.1.gz
                      COMMAND gzip -9nf -k ${PROJECT_BINARY_DIR}/man/${_page}.1

@@ -1,78 +1,118 @@
-// dravik-startup-bench program|bare: starts, shows the main window and exits
-// at its first paint. "program" is the real start-up (the sign-in answered at
-// once, so its splash wait is left out); "bare" is a plain Qt window with a
-// splitter and the same six trees filled from the same index lists.
+// dravik-startup-bench MODE: the program's start-up to its main window's
+// first paint, reported there (benchpoint.h) in the library of the working
+// directory. Linked like the program (the core library; libmpv is a plugin
+// and is not loaded unless something plays). Modes:
+//   program  the sign-in answered at once (no dialog, no splash)
+//   signin   the real sign-in dialog with its splash, shown and painted, then
+//            answered; the splash's fixed wait is taken as 0 and its fade-in
+//            is measured and reported apart (fade_ms), so paint_ms - fade_ms
+//            is the start-up without them
+//   modules  as program, then one lesson of every module opened (every page
+//            of the study view), reported after the last one
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
-#include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/Catalogue.h"
 #include "app/DravikApp.h"
+#include "app/DravikView.h"
 #include "app/MainFrame.h"
-#include "platform/codepage.h"
-#include "platform/strings.h"
+#include "benchpoint.h"
+#include "navbar/FolderTree.h"
+#include "navbar/NavBarCtrl.h"
+#include "splash/FadeSplash.h"
+#include "users/LoginDlg.h"
 
 namespace {
-class FirstPaint : public QObject {
+
+class OnFirstPaint : public QObject {
  public:
+  explicit OnFirstPaint(std::function<void()> then) : then_(std::move(then)) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    if (e->type() == QEvent::Paint && then_) {
+      auto f = std::move(then_);
+      then_ = nullptr;
+      QTimer::singleShot(0, f);
+    }
     return false;
   }
+
+ private:
+  std::function<void()> then_;
 };
 
-int bare() {
-  QWidget window;
-  auto* splitter = new QSplitter(&window);
-  auto* left = new QWidget;
-  auto* layout = new QVBoxLayout(left);
-  const Catalogue c = ReadCatalogue();
-  for (const CatalogueFolder& f : c.folders) {
-    if (!f.isTree) continue;
-    auto* tree = new QTreeWidget;
-    tree->setHeaderHidden(true);
-    for (const CatalogueRoot& r : f.roots) {
-      auto* root = new QTreeWidgetItem(tree, {LoadString(r.captionId)});
-      for (const QByteArray& e : r.entries) new QTreeWidgetItem(root, {cp936::toText(e)});
-      for (const CatalogueGroup& g : r.groups) {
-        auto* group = new QTreeWidgetItem(root, {cp936::toText(g.name)});
-        for (const QByteArray& e : g.entries) new QTreeWidgetItem(group, {cp936::toText(e)});
-      }
-    }
-    layout->addWidget(tree);
-    tree->setVisible(layout->count() == 1);
+// One lesson of every module: the first item of the guide and past-paper
+// folders, and the first entry under each root of every tree.
+void OpenEveryModule(CMainFrame* frame) {
+  CNavBarCtrl* bar = frame->GetNavBar();
+  for (int folder : {kFolderGuide, kFolderPapers}) {
+    bar->SelectFolder(folder);
+    NavBarNotifyInfo info;
+    info.index = 0;
+    frame->OnNavBarNotify(NBN_ITEMCLICK, &info);
+    QCoreApplication::processEvents();
   }
-  splitter->addWidget(left);
-  splitter->addWidget(new QWidget);
-  auto* outer = new QVBoxLayout(&window);
-  outer->addWidget(splitter);
-  FirstPaint fp;
-  window.installEventFilter(&fp);
-  window.showMaximized();
-  return QApplication::exec();
+  for (int folder = kFolderListening; folder <= kFolderReading; ++folder) {
+    bar->SelectFolder(folder);
+    CFolderTree* tree = frame->GetTree(folder);
+    for (int r = 0; r < tree->topLevelItemCount(); ++r) {
+      QTreeWidgetItem* item = tree->topLevelItem(r);
+      while (item->childCount() > 0) item = item->child(0);
+      tree->setCurrentItem(item);
+      QCoreApplication::processEvents();
+    }
+  }
 }
 
-int program() {
-  CDravikApp::SetLoginHook([](QByteArray& name) {
-    name = "bench";
-    return true;
-  });
-  CDravikApp app;
-  if (!app.InitInstance()) return 1;
-  FirstPaint fp;
-  app.mainFrame()->installEventFilter(&fp);
-  return QApplication::exec();
-}
 }  // namespace
 
 int main(int argc, char** argv) {
+  const double tMain = benchpoint::MsSinceDriverStart();
   QApplication qapp(argc, argv);
-  if (argc > 1 && std::strcmp(argv[1], "bare") == 0) return bare();
-  if (argc > 1 && std::strcmp(argv[1], "program") == 0) return program();
-  std::fprintf(stderr, "usage: dravik-startup-bench program|bare (run in a content library)\n");
-  return 2;
+  const double tApp = benchpoint::MsSinceDriverStart();
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode != "program" && mode != "signin" && mode != "modules") {
+    std::fprintf(stderr, "usage: dravik-startup-bench program|signin|modules (run in a content library)\n");
+    return 2;
+  }
+  qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
+  double fadeMs = 0;
+  if (mode == "signin") {
+    qputenv("DRAVIK_SPLASH_WAIT_MS", "0");
+    CDravikApp::SetLoginHook([&](QByteArray& name) {
+      QByteArray typed;
+      CLoginDlg dlg(nullptr, typed);
+      OnFirstPaint answer([&] {
+        if (dlg.splash()) fadeMs = dlg.splash()->lastFadeMs();
+        dlg.EndDialog(IDCANCEL);
+      });
+      dlg.installEventFilter(&answer);
+      dlg.DoModal();
+      name = "bench";
+      return true;
+    });
+  } else {
+    CDravikApp::SetLoginHook([](QByteArray& name) {
+      name = "bench";
+      return true;
+    });
+  }
+  CDravikApp app;
+  if (!app.OpenStartLibrary(QDir::currentPath())) return 1;
+  const double tLib = benchpoint::MsSinceDriverStart();
+  if (!app.InitInstance()) return 1;
+  const double tInit = benchpoint::MsSinceDriverStart();
+  OnFirstPaint done([&] {
+    if (mode == "modules") OpenEveryModule(app.mainFrame());
+    std::string phases = "main_ms " + std::to_string(tMain) + " qapp_ms " + std::to_string(tApp) + " library_ms " +
+                         std::to_string(tLib) + " init_ms " + std::to_string(tInit);
+    benchpoint::Report(mode == "signin" ? phases + " fade_ms " + std::to_string(fadeMs) : phases);
+    std::_Exit(0);
+  });
+  app.mainFrame()->installEventFilter(&done);
+  return QApplication::exec();
 }

@@ -58,7 +58,10 @@ groups = [
      "dravik-rtf --text"),
     ("lesson.rtf", "load into a document and lay out", {
         "dravik-rtf --load": [tool, "--load", os.path.join(work, "lesson.rtf")],
-        **({"before: dravik-rtf --load": [before, "--load", os.path.join(work, "lesson.rtf")]} if before else {}),
+        # An older build without --load is left out of this group.
+        **({"before: dravik-rtf --load": [before, "--load", os.path.join(work, "lesson.rtf")]}
+           if before and subprocess.run([before, "--load", os.path.join(work, "lesson.rtf")],
+                                        capture_output=True).returncode == 0 else {}),
         "rtf_qt_import (Qt, HTML)": [qtimport, os.path.join(work, "lesson.html")],
     }, "dravik-rtf --load"),
 ]

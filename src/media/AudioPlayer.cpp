@@ -1,5 +1,6 @@
 #include "media/AudioPlayer.h"
 
+#include <QFileInfo>
 #include <QTimer>
 #include <cmath>
 
@@ -109,7 +110,31 @@ void CAudioPlayer::handleEvent(const media::CoreEvent& e) {
   }
 }
 
+bool CAudioPlayer::restartSameFile(const QByteArray& programPath) {
+  // The recording that is open, unchanged on disk: it starts again from its
+  // beginning as a fresh open would (stopped, then playing from 0), without
+  // loading it anew. The dictation loop sets its file at every restart, and
+  // a load would delay each restart by the tens of milliseconds it takes.
+  if (!m_loaded || !m_core || programPath != m_programPath) return false;
+  const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
+  const QFileInfo info(file.absolutePath);
+  if (!file.exists || info.size() != m_fileSize || info.lastModified() != m_fileTime) return false;
+  m_lastOpenMs = 0;
+  m_startPending = false;
+  m_core->SetPause(true);
+  m_core->Seek(0);
+  m_seekTarget = 0.0;
+  m_seekDone = false;
+  m_seekClock.start();
+  setState(mpStopped);
+  emit positionChanged(0);
+  setState(mpPlaying);
+  startSoon();
+  return true;
+}
+
 void CAudioPlayer::SetFileName(const QByteArray& programPath) {
+  if (restartSameFile(programPath)) return;
   m_programPath = programPath;
   m_lastOpenMs = 0;
   closeFile();
@@ -138,6 +163,9 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
     return;
   }
   m_loading = true;
+  const QFileInfo info(file.absolutePath);
+  m_fileSize = info.size();
+  m_fileTime = info.lastModified();
   // The caller needs the file open (see platform/uiwait.h).
   BlockUiThreadUntil(kLoadWaitMs, [this](int msLeft) {
     handleEvent(m_core->WaitEvent(msLeft / 1000.0));

@@ -9,6 +9,7 @@
 // core's events are handled on the user-interface thread (its wake-up posts a
 // queued call); the getters only read what those events left.
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <atomic>
@@ -58,6 +59,7 @@ class CAudioPlayer : public IMediaPlayer {
   void drainEvents();
   void handleEvent(const media::CoreEvent& e);
   bool ensureCore();
+  bool restartSameFile(const QByteArray& programPath);
   void stopAndRewind();
   void setState(long state);
   void setDuration(double seconds);
@@ -87,6 +89,8 @@ class CAudioPlayer : public IMediaPlayer {
   bool m_startPending = false;  // playing, the core still paused until startSoon's call runs
   bool m_startPosted = false;
   double m_lastOpenMs = 0;
+  qint64 m_fileSize = -1;  // the open file as it was on disk when loaded
+  QDateTime m_fileTime;
 
   // The position asked for by the last seek, reported until playback runs
   // from it (the core reads 0 until the seek is done, and low while paused).

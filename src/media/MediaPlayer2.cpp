@@ -54,25 +54,14 @@ CMediaPlayer2::CMediaPlayer2(QWidget* parent) : QWidget(parent), m_own(new CAudi
   m_status->setMinimumWidth(1);
   m_status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-  // The speed, with a menu of the speeds offered.
+  // The speed; a click opens the menu of the speeds offered.
   m_speedButton = new QToolButton(this);
   m_speedButton->setToolTip(QStringLiteral("播放速度"));
   m_speedButton->setFocusPolicy(Qt::TabFocus);
-  m_speedButton->setPopupMode(QToolButton::InstantPopup);
   m_speedButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   m_speedButton->setAutoRaise(true);
   m_speedButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-  auto* menu = new QMenu(m_speedButton);
-  auto* group = new QActionGroup(menu);
-  for (int tenth = 5; tenth <= 15; ++tenth) {
-    const double factor = tenth / 10.0;
-    QAction* a = menu->addAction(FormatSpeed(factor));
-    a->setCheckable(true);
-    a->setData(factor);
-    group->addAction(a);
-    connect(a, &QAction::triggered, this, [factor] { ChangeSpeed(factor); });
-  }
-  m_speedButton->setMenu(menu);
+  connect(m_speedButton, &QToolButton::clicked, this, &CMediaPlayer2::showSpeedMenu);
 
   m_row = new QHBoxLayout;
   m_row->setContentsMargins(0, 0, 0, 0);
@@ -142,16 +131,49 @@ void CMediaPlayer2::connectPlayer() {
   refreshTransport();
 }
 
-double CMediaPlayer2::SavedSpeed() {
-  bool ok = false;
-  const double v = AppSettings::Open()->value(QStringLiteral("Playback/Speed"), 1.0).toDouble(&ok);
-  return IMediaPlayer::ClampSpeed(ok ? v : 1.0);
+namespace {
+// The speed in the settings, read once a run (three widgets are made at
+// start-up).
+double& SpeedSetting() {
+  static double speed = [] {
+    bool ok = false;
+    const double v = AppSettings::Open()->value(QStringLiteral("Playback/Speed"), 1.0).toDouble(&ok);
+    return IMediaPlayer::ClampSpeed(ok ? v : 1.0);
+  }();
+  return speed;
 }
+}  // namespace
+
+double CMediaPlayer2::SavedSpeed() { return SpeedSetting(); }
 
 void CMediaPlayer2::ChangeSpeed(double factor) {
   const double s = IMediaPlayer::ClampSpeed(factor);
-  AppSettings::Open()->setValue(QStringLiteral("Playback/Speed"), s);
+  if (s != SpeedSetting()) {
+    SpeedSetting() = s;
+    AppSettings::Open()->setValue(QStringLiteral("Playback/Speed"), s);
+  }
   for (CMediaPlayer2* w : Widgets()) w->player()->SetSpeed(s);
+}
+
+QMenu* CMediaPlayer2::speedMenu() {
+  // Made when first opened: most runs never change the speed.
+  if (m_speedMenu) return m_speedMenu;
+  m_speedMenu = new QMenu(this);
+  auto* group = new QActionGroup(m_speedMenu);
+  for (int tenth = 5; tenth <= 15; ++tenth) {
+    const double factor = tenth / 10.0;
+    QAction* a = m_speedMenu->addAction(FormatSpeed(factor));
+    a->setCheckable(true);
+    a->setData(factor);
+    group->addAction(a);
+    connect(a, &QAction::triggered, this, [factor] { ChangeSpeed(factor); });
+  }
+  refreshSpeed();
+  return m_speedMenu;
+}
+
+void CMediaPlayer2::showSpeedMenu() {
+  speedMenu()->popup(m_speedButton->mapToGlobal(QPoint(0, m_speedButton->height())));
 }
 
 void CMediaPlayer2::Slower() { ChangeSpeed(player()->GetSpeed() - IMediaPlayer::kSpeedStep); }
@@ -163,7 +185,8 @@ QString CMediaPlayer2::SpeedText() const { return m_speedButton->text(); }
 void CMediaPlayer2::refreshSpeed() {
   const double s = player()->GetSpeed();
   m_speedButton->setText(FormatSpeed(s));
-  for (QAction* a : m_speedButton->menu()->actions()) a->setChecked(std::abs(a->data().toDouble() - s) < 1e-6);
+  if (m_speedMenu)
+    for (QAction* a : m_speedMenu->actions()) a->setChecked(std::abs(a->data().toDouble() - s) < 1e-6);
 }
 
 void CMediaPlayer2::resizeEvent(QResizeEvent* e) {

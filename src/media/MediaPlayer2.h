@@ -16,6 +16,7 @@
 class CAudioPlayer;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QSlider;
 class QToolButton;
 class QVBoxLayout;
@@ -45,6 +46,8 @@ class CMediaPlayer2 : public QWidget {
   QToolButton* speedButton() const { return m_speedButton; }
   QSlider* positionSlider() const { return m_slider; }
   QLabel* timeLabel() const { return m_status; }
+  // The menu of the speeds (made when first asked for).
+  QMenu* speedMenu();
 
   // The program's playback speed (settings), and changing it for every
   // player widget.
@@ -66,6 +69,7 @@ class CMediaPlayer2 : public QWidget {
   void refreshSpeed();
   void arrange();
   void sliderReleased();
+  void showSpeedMenu();
 
   CAudioPlayer* m_own;
   QPointer<IMediaPlayer> m_other;
@@ -75,6 +79,7 @@ class CMediaPlayer2 : public QWidget {
   QToolButton* m_pause;
   QToolButton* m_stop;
   QToolButton* m_speedButton;
+  QMenu* m_speedMenu = nullptr;
   QSlider* m_slider;
   QLabel* m_status;
   QHBoxLayout* m_row;

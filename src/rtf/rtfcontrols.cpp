@@ -60,7 +60,8 @@ void Parser::openDestination(const Keyword& kw) {
     case Kw::KeptDest:
       // Headers, footers, list pictures and shapes are not shown, but kept
       // as they stand, so that writing the document again keeps them.
-      if (stack_.size() >= 2 && extraDepth_ == 0 && st.open) {
+      // Only a group that the word opens is kept: one it ends midway holds other text.
+      if (stack_.size() >= 2 && extraDepth_ == 0 && st.open && wordFirst_) {
         const unsigned char* start = st.open;
         skipThisGroup();
         if (p_ < end_) sink_.keptGroup(QByteArray(reinterpret_cast<const char*>(start), p_ + 1 - start));

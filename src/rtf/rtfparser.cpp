@@ -366,6 +366,7 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
   State& st = top();
   if (st.dest == Dest::Skip) return;
   if (kw->opens) {
+    wordFirst_ = first;
     openDestination(*kw);
     return;
   }

@@ -157,6 +157,7 @@ class Parser {
   bool done_ = false;
   bool starPending_ = false;
   bool groupStart_ = false;  // no content yet in the group just opened
+  bool wordFirst_ = false;   // the destination word being handled opened its group
   int skipChars_ = 0;        // \uc fallback characters still to skip
 
   // document header

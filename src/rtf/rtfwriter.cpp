@@ -98,6 +98,7 @@ class Writer {
   QList<bool> fontCjk_;  // declared with the GBK character set
   QHash<QString, int> fontIndex_;
   bool runCjk_ = true;   // the font of the run being written is a GBK font
+  bool runSymbol_ = false;  // ... is a symbol font, whose bytes the reader maps to signs
   QList<QRgb> colors_;
   QHash<QRgb, int> colorIndex_;
   QStringEncoder gbk_{"GBK"};
@@ -158,6 +159,10 @@ class Writer {
           if (body) out += "\\tab ";
         } else if (c == '\n' || c == '\r') {
           if (body) out += "\\line ";
+        } else if (c > 0x20 && runSymbol_ && body) {
+          // A symbol font's bytes stand for its signs: the document's
+          // characters go as \uN, which a reader takes as they are.
+          out += "\\u" + QByteArray::number(int(c)) + '?';
         } else if (c >= 0x20) {
           out += char(c);
         }
@@ -251,6 +256,8 @@ class Writer {
     if (!families.isEmpty()) family = families.first();
     const int font = family.isEmpty() ? 0 : fontIndex(family);
     runCjk_ = fontCjk_[font];
+    runSymbol_ = fonts_[font].compare(u"Symbol", Qt::CaseInsensitive) == 0 ||
+                 fonts_[font].contains(u"Wingdings", Qt::CaseInsensitive);
     p += "\\f" + QByteArray::number(font);
     int halfPoints = defaultHalfPoints_;
     if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)

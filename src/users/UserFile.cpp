@@ -45,6 +45,20 @@ std::vector<UserEntry> ParseUserList(const QByteArray& content) {
   return out;
 }
 
+std::vector<QByteArray> ParseUserNames(const QByteArray& content) {
+  std::vector<QByteArray> out;
+  LineReader lines(content);
+  QByteArray first, name, skipped;
+  if (!lines.ReadLine(first)) return out;
+  const int n = std::max(0, RtAtoi(first));
+  for (int read = 0; read < n; ++read) {
+    if (!lines.ReadLine(name)) break;
+    out.push_back(name);
+    if (lines.ReadLine(skipped)) WipeSecret(skipped);
+  }
+  return out;
+}
+
 QByteArray FormatUserList(const std::vector<UserEntry>& entries) {
   QByteArray out = QByteArray::number(qulonglong(entries.size()));
   out += '\n';

@@ -23,6 +23,10 @@ constexpr int kMaxMissingUserEntries = 64;
 
 // The entries of the file's content.
 std::vector<UserEntry> ParseUserList(const QByteArray& content);
+// The user names of the file's content, by the same rules, without keeping
+// any password line (for tools that list users).
+std::vector<QByteArray> ParseUserNames(const QByteArray& content);
+
 // The file's content for entries: the count, then the pairs, each line
 // ended by LF.
 QByteArray FormatUserList(const std::vector<UserEntry>& entries);

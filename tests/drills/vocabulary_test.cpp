@@ -14,7 +14,7 @@
 #include "drilltest.h"
 #include "media/SoundPlayer.h"
 #include "platform/codepage.h"
-#include "users/BalloonWnd.h"
+#include "widgets/BalloonWnd.h"
 #include "pages/drills/DrillControls.h"
 #include "pages/drills/VocabularyPage.h"
 #include "platform/msgbox.h"

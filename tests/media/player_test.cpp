@@ -334,3 +334,28 @@ TEST(AudioPlugin, FirstRecordingLoadsThePlugin) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same file set again starts again from its beginning without a new
+// load; a file changed on disk since is loaded anew.
+TEST_F(PlayerTest, SameFileAgainRestartsAndAChangedFileIsLoadedAnew) {
+  player->SetFileName(speech);
+  ASSERT_TRUE(WaitFor([&] { return player->GetCurrentPosition() > 0.5; }, 3000));
+  QSignalSpy states(player, &IMediaPlayer::playStateChanged);
+  player->SetFileName(speech);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_EQ(player->GetCurrentPosition(), 0.0);
+  ASSERT_EQ(states.size(), 2) << "stopped, then playing, as a fresh open says";
+  EXPECT_EQ(states.at(0).at(0).toLongLong(), long(IMediaPlayer::mpStopped));
+  EXPECT_NEAR(player->GetDuration(), kSpeechLength, 0.1);
+  QTest::qWait(300);
+  EXPECT_GT(player->GetCurrentPosition(), 0.1);
+  EXPECT_LT(player->GetCurrentPosition(), 0.5);
+
+  lib.write(QStringLiteral("listen/听力一.mp3"), Fixture("blip.wav"));
+  player->SetFileName(speech);
+  EXPECT_NEAR(player->GetDuration(), 0.3, 0.05) << "the new content is read";
+}
+
+}  // namespace

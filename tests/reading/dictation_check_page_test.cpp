@@ -24,6 +24,11 @@ namespace {
 
 class DictationCheckPageTest : public ::testing::Test {
  protected:
+  // The real player's timings are at the normal speed, which is one setting
+  // of the program; the keys test changes it and sets it back.
+  DictationCheckPageTest() { CMediaPlayer2::ChangeSpeed(1.0); }
+  ~DictationCheckPageTest() override { CMediaPlayer2::ChangeSpeed(1.0); }
+
   void SetUp() override {
     host.lib.write(QStringLiteral("listen/第一课.mp3"), SpeechRecording());
     host.lib.write(QStringLiteral("listen/第二课.mp3"), SpeechRecording());
@@ -243,18 +248,35 @@ TEST_F(DictationCheckPageTest, PausedLoopResumesWhereItPaused) {
   page->TogglePause();
   ASSERT_EQ(state(), IMediaPlayer::mpPaused);
   const double pausedAt = position();
-  EXPECT_NEAR(pausedAt, 3.5, 0.15);
+  EXPECT_GT(pausedAt, 3.1);
+  EXPECT_LT(pausedAt, 3.6);
   QTest::qWait(2300);  // longer than the loop's period: no restart while paused
   EXPECT_EQ(state(), IMediaPlayer::mpPaused);
   EXPECT_NEAR(position(), pausedAt, 0.05);
   page->TogglePause();
   ASSERT_EQ(state(), IMediaPlayer::mpPlaying);
-  playFor(1000);
-  EXPECT_NEAR(position(), pausedAt + 1.0, 0.2) << "plays on from where it paused";
-  playFor(700);  // past the segment's end: started again
-  EXPECT_NEAR(position(), 3.0 + 0.2, 0.2);
-  playFor(2000);  // and again after a whole period
-  EXPECT_NEAR(position(), 3.0 + 0.2, 0.2);
+  // The restarts, timed from the resume: the first when the rest of the
+  // period (2 s less the 0.5 s played) has passed, then every 2 s.
+  QElapsedTimer clock;
+  clock.start();
+  std::vector<qint64> restarts;
+  double last = position(), lowest = last, highest = last;
+  while (clock.elapsed() < 4200) {
+    QTest::qWait(20);
+    const double t = position();
+    if (t < last - 0.5) restarts.push_back(clock.elapsed());
+    if (restarts.empty()) {
+      lowest = std::min(lowest, t);
+      highest = std::max(highest, t);
+    }
+    last = t;
+  }
+  EXPECT_GE(lowest, pausedAt - 0.05) << "plays on from where it paused";
+  EXPECT_GT(highest, pausedAt + 1.0);
+  EXPECT_LT(highest, 5.3) << "and no further than about the segment's end";
+  ASSERT_GE(restarts.size(), 2u);
+  EXPECT_NEAR(double(restarts[0]), 1500.0, 250.0);
+  EXPECT_NEAR(double(restarts[1] - restarts[0]), 2000.0, 250.0);
 }
 
 TEST_F(DictationCheckPageTest, OneSegmentAtATimePausesAtEachSegmentsEnd) {

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "pages/reading/DictationPage.h"
 #include "pages/reading/ExamPaperPage.h"
 #include "pages/reading/ListeningPage.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -87,7 +89,8 @@ TEST_P(DictationScript, SameScriptOnEitherPlayer) {
   EXPECT_NEAR(p->GetCurrentPosition(), 3.0, 0.02);
   page->Slower();
   EXPECT_DOUBLE_EQ(p->GetSpeed(), 0.5) << "0.5 is the slowest";
-  EXPECT_DOUBLE_EQ(CMediaPlayer2::SavedSpeed(), 0.5) << "remembered in the settings";
+  EXPECT_DOUBLE_EQ(AppSettings::Open()->value(QStringLiteral("Playback/Speed")).toDouble(), 0.5)
+      << "remembered in the settings";
 
   QTest::qWait(150);
   page->NormalPlay();
@@ -108,6 +111,14 @@ TEST_P(DictationScript, SameScriptOnEitherPlayer) {
   EXPECT_EQ(states.last().at(0).toLongLong(), long(IMediaPlayer::mpStopped));
   for (int i = 0; i < 12; ++i) page->Faster();
   EXPECT_DOUBLE_EQ(p->GetSpeed(), 1.5) << "1.5 is the fastest";
+
+  // The widget's menu offers the eleven speeds; picking one sets it.
+  QMenu* menu = page->m_player->speedMenu();
+  ASSERT_EQ(menu->actions().size(), 11);
+  EXPECT_TRUE(menu->actions().last()->isChecked());
+  menu->actions().at(3)->trigger();
+  EXPECT_DOUBLE_EQ(p->GetSpeed(), 0.8);
+  EXPECT_EQ(page->m_player->SpeedText(), QStringLiteral("0.8×"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, DictationScript, ::testing::Values(false, true),

@@ -313,3 +313,30 @@ TEST_P(SheetPageSignIn, LookingAtASheetLeavesItsFileAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pages of two modules share a lesson's sheet file in one program: what one
+// saved is not another program's version for the other, which saves over
+// it without a word, as a single program always did.
+TEST(SheetSession, OneProgramsOwnSaveIsNoOtherVersion) {
+  TempLibrary lib;
+  lib.mkdir("u_Folder");
+  MessageRecorder messages;
+  Held reading, exam;
+  SheetSession r = MakeSession(reading);
+  SheetSession e("test", {{".rtf", [&] { return exam.bytes; }, [&] { return exam.changed; }}});
+  r.Load("L", "u", ShowInto(reading));
+  e.Load("L", "u", ShowInto(exam));
+  reading.bytes = "reading sheet";
+  reading.changed = true;
+  exam.bytes = "exam sheet";
+  exam.changed = true;
+  r.Close();
+  e.Close();
+  EXPECT_EQ(lib.read("u_Folder/L.rtf"), QByteArray("exam sheet"));
+  EXPECT_FALSE(lib.exists(QString::fromUtf8("u_Folder/L (另一程序的版本).rtf")));
+  EXPECT_TRUE(messages.messages().empty());
+}
+
+}  // namespace

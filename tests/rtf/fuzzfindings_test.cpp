@@ -42,7 +42,19 @@ INSTANTIATE_TEST_SUITE_P(
         // An object replacement character given as \u made the last block look empty to the writer.
         Finding{"object_character_in_text", "{\\rtf\\\n\\u65532"},
         // A list level read after a nested list table had no level to write into.
-        Finding{"list_groups_out_of_order", "{\\rtf\\listtable\\list\\listlevel{\\listtable{\\list}}\\levelstartat1{\\leveltext x;}"}),
+        Finding{"list_groups_out_of_order", "{\\rtf\\listtable\\list\\listlevel{\\listtable{\\list}}\\levelstartat1{\\leveltext x;}"},
+        // Letters in a Symbol-font label (not mapped, as a label's level text is
+        // not) were written as bytes, which the reader then took as Greek.
+        Finding{"letters_in_a_symbol_label",
+                "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+                "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'05word;}\\f1}\\listid1}}"
+                "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1{\\pntext\\f1 word\\tab}item\\par}"},
+        // Footnotes and a kept header in a cell and a table of their own.
+        Finding{"notes_and_kept_groups_in_tables",
+                "{\\rtf1\\trowd\\cellx900\\pard\\intbl a{\\chftn{\\footnote{\\chftn} n\\cell x\\row}}\\cell"
+                "{\\header h}\\row b{\\*\\nesttableprops t\\nestcell\\nestrow}}"},
+        // A header word in the middle of another group kept that group's text before it.
+        Finding{"kept_word_midway_in_a_group", "{\\rtf1 a{\\leveltext \\'0\\footerr{\\levelnt x;}}b}"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

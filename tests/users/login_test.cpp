@@ -16,7 +16,7 @@
 #include "platform/strings.h"
 #include "splash/FadeSplash.h"
 #include "testutil.h"
-#include "users/BalloonWnd.h"
+#include "widgets/BalloonWnd.h"
 #include "users/LoginDlg.h"
 #include "users/UserFile.h"
 

@@ -21,6 +21,11 @@ bool Print(const QString& text);
 // Writes "dravik-check: " and the message to standard error.
 void PrintError(const QString& message);
 
+// Makes dir (a path of this system) the working directory, as the program
+// runs in its library; prints the file error and returns false when it
+// cannot be entered or read.
+bool EnterFolder(const QString& dir);
+
 // Prints the subcommand's usage to standard error; returns the exit code 2.
 int UsageError(const char* subcommand);
 

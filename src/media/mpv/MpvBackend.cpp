@@ -146,6 +146,11 @@ media::IAudioCore* CreateCore(bool keepOpen, const char* audioOutput) {
       {"idle", "yes"},           {"keep-open", keepOpen ? "yes" : "no"},
       {"hr-seek", "yes"},        {"audio-client-name", "Dravik"},
       {"ao", audioOutput},       {"audio-fallback-to-null", "yes"},
+      // None of mpv's built-in scripts (statistics, console, automatic
+      // profiles) or its on-screen controller: each would start a Lua state
+      // of its own in every core.
+      {"load-stats-overlay", "no"}, {"load-osd-console", "no"}, {"load-auto-profiles", "no"},
+      {"osc", "no"},
       // Slower or faster playback keeps the pitch: the speed goes through
       // mpv's tempo filter.
       {"audio-pitch-correction", "yes"},

@@ -13,7 +13,7 @@
 #include "pages/framework/PropertyView.h"
 #include "media/SoundBuffer.h"
 #include "media/SoundPlayer.h"
-#include "users/BalloonWnd.h"
+#include "widgets/BalloonWnd.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/strings.h"

@@ -1,6 +1,7 @@
 #include "pages/reading/SheetSession.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <utility>
@@ -15,6 +16,14 @@
 namespace {
 
 constexpr int kKeptBothText = 61250;
+
+// What this program itself last wrote to each file of saved work, by path:
+// pages of different modules share a lesson's sheet file, and a version one
+// of them saved is no other program's version for the next.
+QHash<QByteArray, QByteArray>& OwnWrites() {
+  static QHash<QByteArray, QByteArray> writes;
+  return writes;
+}
 
 }  // namespace
 
@@ -67,13 +76,14 @@ void SheetSession::Save() {
       // An empty file (made by another program's load before its save) holds
       // nothing to keep.
       if (changed && now.exists && !onDisk.isEmpty() && (!loaded_[i].exists || now.digest != loaded_[i].digest) &&
-          StampOf(content).digest != now.digest) {
+          StampOf(content).digest != now.digest && OwnWrites().value(target) != now.digest) {
         const QByteArray other = KeptName(target);
         SaveFileAtomic(other, onDisk);
         kept.append({target, other});
       }
       SaveFileAtomic(target, content);
       loaded_[i] = StampOf(content);
+      OwnWrites().insert(target, loaded_[i].digest);
     }
   }
   if (!kept.isEmpty()) {

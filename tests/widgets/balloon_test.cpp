@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "testutil.h"
-#include "users/BalloonWnd.h"
+#include "widgets/BalloonWnd.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "users/BalloonWnd.h"
+#include "widgets/BalloonWnd.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Start-up of the program against a bare Qt program, as whole processes.
+
+Runs the bare reference (dravik-bare-window) and the program in its modes
+(dravik-startup-bench program|signin|modules) interleaved, RUNS rounds, each
+in a fresh copy of the demo library, and prints for each the median, minimum
+and maximum of: the time from starting the process to its main window's first
+paint (paint_ms, reported by the process against the driver's clock), the
+peak resident memory (the kernel's maximum RSS of the whole process), and for
+signin the splash fade that is left out. Then the ratios to the bare program.
+
+Usage: bench/app/compare.py [build-folder] [runs]   (QT_QPA_PLATFORM as set,
+offscreen by default; run under xvfb-run with QT_QPA_PLATFORM=xcb for X)
+"""
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+here = os.path.dirname(os.path.abspath(__file__))
+repo = os.path.dirname(os.path.dirname(here))
+build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(repo, "build")
+runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
+
+commands = {
+    "bare": [os.path.join(build, "bench/app/dravik-bare-window")],
+    "program": [os.path.join(build, "bench/app/dravik-startup-bench"), "program"],
+    "signin": [os.path.join(build, "bench/app/dravik-startup-bench"), "signin"],
+    "modules": [os.path.join(build, "bench/app/dravik-startup-bench"), "modules"],
+}
+
+env = dict(os.environ)
+env.setdefault("QT_QPA_PLATFORM", "offscreen")
+env["DRAVIK_AO"] = "null"
+
+
+def run_once(name, lib):
+    env["DRAVIK_BENCH_T0"] = str(time.time_ns())
+    start = time.perf_counter()
+    p = subprocess.Popen(commands[name], cwd=lib, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    out = p.stdout.read().decode()
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = (time.perf_counter() - start) * 1000
+    if status != 0:
+        raise SystemExit(f"{name} failed ({status}): {out}")
+    fields = out.split()
+    figures = {fields[i]: float(fields[i + 1]) for i in range(0, len(fields) - 1, 2)}
+    figures["peak_mib"] = usage.ru_maxrss / 1024.0
+    figures["wall_ms"] = wall
+    return figures
+
+
+def main():
+    results = {name: [] for name in commands}
+    for r in range(runs):
+        # Interleaved, each round in the order rotated by one.
+        names = list(commands)
+        names = names[r % len(names):] + names[: r % len(names)]
+        for name in names:
+            lib = tempfile.mkdtemp(prefix="dravik-bench-")
+            try:
+                shutil.copytree(os.path.join(repo, "content/demo"), lib, dirs_exist_ok=True)
+                os.makedirs(os.path.join(lib, "bench_Folder"), exist_ok=True)
+                results[name].append(run_once(name, lib))
+            finally:
+                shutil.rmtree(lib, ignore_errors=True)
+
+    def stat(name, key):
+        v = [x[key] for x in results[name] if key in x]
+        return statistics.median(v), min(v), max(v)
+
+    print(f"{runs} runs each, interleaved, platform {env['QT_QPA_PLATFORM']}; median [min - max]")
+    for name in commands:
+        line = f"{name:8}"
+        for key, unit in (("paint_ms", "ms"), ("peak_mib", "MiB")):
+            m, lo, hi = stat(name, key)
+            line += f"  {key} {m:7.1f} {unit} [{lo:.1f} - {hi:.1f}]"
+        if name == "signin":
+            m, lo, hi = stat(name, "fade_ms")
+            p, _, _ = stat(name, "paint_ms")
+            line += f"  fade_ms {m:.0f} [{lo:.0f} - {hi:.0f}]  without fade {p - m:.1f} ms"
+        line += f"  libmpv loaded: {int(max(x['libmpv'] for x in results[name]))}"
+        print(line)
+    bare_t, _, _ = stat("bare", "paint_ms")
+    bare_m, _, _ = stat("bare", "peak_mib")
+    for name in ("program", "signin", "modules"):
+        t, _, _ = stat(name, "paint_ms")
+        if name == "signin":
+            t -= stat(name, "fade_ms")[0]
+        m, _, _ = stat(name, "peak_mib")
+        print(f"{name:8}  time {t / bare_t:.2f}x bare   memory {m / bare_m:.2f}x bare")
+
+
+main()
