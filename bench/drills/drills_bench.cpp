@@ -135,6 +135,32 @@ void BM_PickToSound(benchmark::State& state) {
 }
 BENCHMARK(BM_PickToSound)->Unit(benchmark::kMillisecond);
 
+// A drill whose first question is one run of Arg characters with no break
+// opportunity: from LoadLesson until the page has painted it. The time grows
+// in proportion to the length (it wrapped at word boundaries before, which
+// grows with the square: about 75 s at 1 MB).
+void BM_UnbrokenQuestion(benchmark::State& state) {
+  TempLibrary lib;
+  QByteArray drill = QByteArray(state.range(0), 'x') + "\r\n A \r\nA. a\r\nB. b\r\nC. c\r\nD. d\r\n";
+  lib.write("grammar/huge.tst", drill + DrillText());
+  QWidget frame;
+  frame.resize(900, 760);
+  auto* view = new CPropertyView(&frame);
+  view->setGeometry(0, 0, 900, 760);
+  auto* page = new CChoiceDrillPage;
+  view->AddPage(page);
+  view->SetActivePage(page);
+  frame.show();
+  view->OnInitialUpdate();
+  for (auto _ : state) {
+    page->LoadLesson("huge");
+    frame.repaint();
+    QCoreApplication::processEvents();
+  }
+  state.counters["bytes"] = double(state.range(0));
+}
+BENCHMARK(BM_UnbrokenQuestion)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // From a click on "发音" until the word's sound plays.
 void BM_PronounceToSound(benchmark::State& state) {
   TempLibrary lib;

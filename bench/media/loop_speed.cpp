@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "library/Session.h"
+#include "media/AudioBackend.h"
 #include "media/AudioPlayer.h"
 #include "media/MediaPlayer2.h"
 #include "pages/framework/PropertyView.h"
@@ -135,7 +136,17 @@ int main(int argc, char** argv) {
     view.show();
     view.OnInitialUpdate();
     view.SetActivePage(page.get());
+    // The first open loads the audio plugin (and libmpv) too.
+    QElapsedTimer first;
+    first.start();
     page->LoadLesson("lesson");
+    const double firstMs = first.nsecsElapsed() / 1e6;
+    first.restart();
+    page->LoadLesson("lesson");
+    const double againMs = first.nsecsElapsed() / 1e6;
+    std::printf("first lesson load with its recording measured: %.1f ms (of which loading the plugin %.1f ms); "
+                "the same load again: %.1f ms\n",
+                firstMs, media::BackendLoadMs(), againMs);
     std::printf("segment %.1f s to %.1f s of a %.2f s recording, %d s at each speed\n", kStart, kEnd,
                 page->duration(), seconds);
     for (double speed : {0.5, 1.0, 1.5}) RunAt(page.get(), speed, seconds);

@@ -9,6 +9,15 @@
 //   change returns only when the slide is over, and its notification and the
 //   final repaint follow it; the steps are painted at once, so a queued event
 //   could only see a half-slid bar.
+// - the splash's fade (splash/FadeSplash.cpp): a blend of about half a
+//   second that steps every 10 ms with the window repainting in between, as
+//   the window system's own animation blocks; user input and timers wait, so
+//   the dialog under the splash cannot be used before it is in front.
+// - the sign-in dialog's splash time (users/LoginDlg.cpp): the splash stays
+//   two seconds before the dialog is built and shown; the splash's own
+//   display timer starts counting only once the dialog's event loop runs,
+//   which is what makes it fade out right after the dialog appears. A timer
+//   here would let that display time run out during the wait.
 // - the player's open (media/AudioPlayer.cpp): setting a file returns only
 //   once the file is loaded or has failed (at most two seconds; an MP3 loads
 //   in a few tens of milliseconds, the first one also loads the audio plugin),

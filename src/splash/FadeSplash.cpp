@@ -9,6 +9,7 @@
 
 #include "platform/syscolors.h"
 #include "platform/timers.h"
+#include "platform/uiwait.h"
 
 std::vector<QRect> SplashOutlineRuns(const QImage& picture, QRgb key) {
   std::vector<QRect> runs;
@@ -152,7 +153,7 @@ void CFadeSplash::fade(bool in, int ms) {
     const double f = double(t.elapsed()) / ms;
     setWindowOpacity(in ? f : 1.0 - f);
     pumpWindowSystem();
-    QThread::msleep(10);
+    BlockUiThread(10);  // one step of the blend (see platform/uiwait.h)
   }
   setWindowOpacity(in ? 1.0 : 0.0);
   pumpWindowSystem();

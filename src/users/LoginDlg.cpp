@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "platform/syscolors.h"
+#include "platform/uiwait.h"
 #include "splash/FadeSplash.h"
 #include "widgets/BalloonWnd.h"
 
@@ -88,7 +89,9 @@ bool CLoginDlg::OnInitDialog() {
   } else {
     delete splash;
   }
-  QThread::msleep(static_cast<unsigned long>(SplashWaitMs()));
+  // The splash stays in front for its fixed time before the dialog is built
+  // and shown (see platform/uiwait.h).
+  BlockUiThread(SplashWaitMs());
 
   CDialog::OnInitDialog();
 

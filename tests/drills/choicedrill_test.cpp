@@ -436,3 +436,26 @@ TEST_F(ChoiceDrillPageTest, ArrowKeysPickTheNextOption) {
   EXPECT_EQ(page->firstPick(2), 3);
   EXPECT_EQ(page->wrongCount(), 2);
 }
+
+// A question of 1 MB with no break opportunity (a damaged or hand-made file)
+// is shown whole and wrapped anywhere, which lays out in linear time; the
+// next ordinary question wraps at word boundaries again.
+TEST_F(ChoiceDrillPageTest, AHugeQuestionWithoutBlanksWrapsAnywhere) {
+  QByteArray drill = QByteArray(1 << 20, 'x') + "\r\n A \r\nA. a\r\nB. b\r\nC. c\r\nD. d\r\n";
+  drill += Drill(29).replace("Q", "R");
+  lib.write(QString::fromUtf8("grammar/huge.tst"), drill);
+  page->LoadLesson("huge");
+  auto* box = page->item<QPlainTextEdit>(CChoiceDrillPage::IDC_QUESTION);
+  EXPECT_EQ(question().size(), 1 << 20);
+  EXPECT_EQ(box->wordWrapMode(), QTextOption::WrapAnywhere);
+  page->show();
+  QCoreApplication::processEvents();
+  click(CChoiceDrillPage::IDC_NEXT);
+  EXPECT_TRUE(question().startsWith("R1"));
+  EXPECT_EQ(box->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QPlainTextEdit plain;
+  ApplyQuestionWrap(plain, QString(999, 'y') + " " + QString(1000, 'y'));
+  EXPECT_EQ(plain.wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+  ApplyQuestionWrap(plain, QString::fromUtf8("长") + QString(1001, 'y'));
+  EXPECT_EQ(plain.wordWrapMode(), QTextOption::WrapAnywhere);
+}

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <algorithm>
 
 #include "media/SoundPlayer.h"
 #include "pages/drills/DrillControls.h"
@@ -115,11 +116,43 @@ void CChoiceDrillPage::LoadLesson(const QByteArray& name) {
   ShowQuestion(1);
 }
 
+namespace {
+
+// The longest run of characters with no place to break a line between them
+// (no blank, no CJK character, which breaks anywhere).
+int LongestUnbrokenRun(const QString& text) {
+  int longest = 0, run = 0;
+  for (const QChar c : text) {
+    if (c.isSpace() || c.unicode() >= 0x2E80) run = 0;
+    else longest = std::max(longest, ++run);
+  }
+  return longest;
+}
+
+}  // namespace
+
+// A question wraps at word boundaries. One with a very long run that holds
+// no break opportunity (a hand-made or damaged drill file) wraps anywhere
+// instead: searching such a run for a word boundary costs time that grows
+// with the square of its length, and a 1 MB run would hold the page for
+// over a minute, while wrapping anywhere lays it out in linear time.
+void ApplyQuestionWrap(QPlainTextEdit& box, const QString& text) {
+  constexpr int kLongestWord = 1000;
+  box.setWordWrapMode(LongestUnbrokenRun(text) > kLongestWord ? QTextOption::WrapAnywhere
+                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
 void CChoiceDrillPage::ShowQuestion(int n) {
   if (n < 1 || n > kDrillQuestions) return;
   const DrillQuestion& q = m_questions[static_cast<size_t>(n - 1)];
   m_shown = n;
-  if (m_question) m_question->setPlainText(cp936::toText(q.text));
+  if (m_question) {
+    const QString text = cp936::toText(q.text);
+    // Emptied first: a new wrap mode lays out again what the box holds.
+    m_question->clear();
+    ApplyQuestionWrap(*m_question, text);
+    m_question->setPlainText(text);
+  }
   for (size_t i = 0; i < m_options.size(); ++i) {
     if (!m_options[i]) continue;
     m_options[i]->setText(cp936::toText(q.options[i]));

@@ -13,6 +13,10 @@ class QPlainTextEdit;
 class QLineEdit;
 class CEmbossButton;
 class COptionButton;
+
+// Sets how the question box wraps the question text: at word boundaries,
+// or anywhere when the text holds a run too long to search for one.
+void ApplyQuestionWrap(QPlainTextEdit& box, const QString& text);
 class IFeedbackSounds;
 
 class CChoiceDrillPage : public CPropertyViewPage {
