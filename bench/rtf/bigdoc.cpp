@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     ApplyReadingStyle(box);
   }
   box.show();
-  bigdoc::Watch watch(&box, clock, exitAtPaint);
+  bigdoc::Watch watch(&box, clock, exitAtPaint, [&box] { return box.IsLoading(); });
   LoadRtfFile(box, QFile::encodeName(QString::fromLocal8Bit(argv[1])), RtfOpen::MustExist);
   if (scrollTop) ScrollToTop(box);
   return app.exec();

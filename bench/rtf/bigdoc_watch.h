@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <sys/resource.h>
 
 namespace bigdoc {
@@ -32,8 +33,10 @@ inline bool laidOut(QTextDocument* doc) {
 class Watch : public QObject {
  public:
   // clock: started at the top of main(). exitAtPaint: quit right after the first paint.
-  Watch(QTextEdit* box, const QElapsedTimer& clock, bool exitAtPaint)
-      : box_(box), clock_(clock), exitAtPaint_(exitAtPaint) {
+  // loading: whether the box is still taking in its text (a box that shows a
+  // text before all of it is in).
+  Watch(QTextEdit* box, const QElapsedTimer& clock, bool exitAtPaint, std::function<bool()> loading = [] { return false; })
+      : box_(box), clock_(clock), exitAtPaint_(exitAtPaint), loading_(std::move(loading)) {
     box_->viewport()->installEventFilter(this);
   }
 
@@ -65,7 +68,7 @@ class Watch : public QObject {
     ++ticks_;
     if (late > maxLate_) maxLate_ = late;
     if (late > 50.0) ++over50_;
-    if (laidOut(box_->document())) {
+    if (!loading_() && laidOut(box_->document())) {
       timer_.stop();
       std::printf("first paint %.1f ms; laid out at %.1f ms; longest stall %.1f ms, %d over 50 ms in %d ticks; peak %.1f MiB\n",
                   paintMs_, clock_.nsecsElapsed() / 1e6, maxLate_, over50_, ticks_, peakMiB());
@@ -76,6 +79,7 @@ class Watch : public QObject {
   QTextEdit* box_;
   const QElapsedTimer& clock_;
   bool exitAtPaint_;
+  std::function<bool()> loading_;
   double paintMs_ = -1;
   QTimer timer_;
   QElapsedTimer tick_;

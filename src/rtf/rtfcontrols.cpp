@@ -445,6 +445,8 @@ void Parser::endFontEntry() {
   flushPending();
   ++fontsVersion_;
   FontInfo& f = fonts_[curFont_];
+  // Control characters are no part of a name (and the writer leaves them out).
+  f.name.removeIf([](QChar c) { return c.unicode() < 0x20; });
   QString name = f.name.trimmed();
   if (name.endsWith(u';')) name.chop(1);
   f.name = name.trimmed();

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QTextDocument;
@@ -129,6 +130,29 @@ void Parse(const QByteArray& rtf, Sink& sink);
 
 // Replaces the content of doc by what rtf holds.
 void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc);
+
+// ReadIntoDocument a part at a time, for a long document that is filled
+// between events while the start of it is already shown: the constructor
+// reads the whole of rtf and empties doc; each AddSome appends the next
+// paragraphs and tables to doc, as one edit that ends with the last of them
+// (doc is not to be shown or used before). The finished document is the one
+// ReadIntoDocument makes. doc must outlive the builder.
+class DocumentBuilder {
+ public:
+  DocumentBuilder(const QByteArray& rtf, QTextDocument& doc);
+  ~DocumentBuilder();
+  // Fills out with the start of the document, about chars characters of it,
+  // to show while doc is being filled.
+  void Preview(QTextDocument& out, int chars) const;
+  // Appends paragraphs until about chars characters were added (a table
+  // goes in whole); true when the document is complete.
+  bool AddSome(int chars);
+  bool Done() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
 
 // The text of rtf: paragraphs and table cells one to a line, tabs as tabs,
 // line breaks as line ends, pictures left out.

@@ -11,12 +11,125 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
 #include "platform/syscolors.h"
+
+namespace {
+constexpr qsizetype kLoadInSlicesBytes = 1 << 20;  // RTF texts from this size on go in a part at a time
+constexpr int kFirstChars = 20000;                 // characters shown before the rest is in
+constexpr int kSliceChars = 2000;                  // characters read in between clock checks
+constexpr qint64 kBuildSliceNs = 8'000'000;        // one slice of reading in
+}  // namespace
+
+CRtfEdit::~CRtfEdit() { dropLoading(); }
+
+QTextDocument* CRtfEdit::document() const {
+  finishLoading();
+  return QTextEdit::document();
+}
+
+QString CRtfEdit::toPlainText() const {
+  finishLoading();
+  return QTextEdit::toPlainText();
+}
+
+QString CRtfEdit::toHtml() const {
+  finishLoading();
+  return QTextEdit::toHtml();
+}
+
+void CRtfEdit::finishLoading() const {
+  if (!builder_) return;
+  while (!builder_->AddSome(1 << 30)) {
+  }
+  const_cast<CRtfEdit*>(this)->loaded();
+}
+
+// The complete document takes the place of the start shown so far, at the
+// same scroll position, with the same caret and selection.
+void CRtfEdit::loaded() {
+  buildTimer_.stop();
+  builder_.reset();
+  QTextDocument* shown = QTextEdit::document();
+  QTextDocument* doc = std::exchange(loading_, nullptr);
+  if (!doc) return;
+  const QTextCursor was = textCursor();
+  const int anchor = was.anchor(), position = was.position();
+  const int scroll = verticalScrollBar()->value();
+  if (!tablesFitted_) fitTables(doc);
+  setDocument(doc);
+  delete shown;
+  watchDocument();
+  extendedMax_ = -1;
+  invalidateLines();
+  const int last = doc->characterCount() - 1;
+  QTextCursor c(doc);
+  c.setPosition(std::min(anchor, last));
+  c.setPosition(std::min(position, last), QTextCursor::KeepAnchor);
+  setTextCursor(c);
+  layOutTo(scroll + viewport()->height());
+  verticalScrollBar()->setValue(scroll);
+}
+
+void CRtfEdit::dropLoading() {
+  buildTimer_.stop();
+  builder_.reset();
+  delete std::exchange(loading_, nullptr);
+}
+
+// Reading in, then fitting the tables of the complete document, then showing
+// it, each in a turn of the event loop of its own: each costs a pass over the
+// whole document.
+void CRtfEdit::timerEvent(QTimerEvent* e) {
+  if (e->timerId() != buildTimer_.timerId()) {
+    QTextEdit::timerEvent(e);
+    return;
+  }
+  if (!builder_) return;
+  if (builder_->Done()) {
+    if (!tablesFitted_) {
+      fitTables(loading_);
+      tablesFitted_ = true;
+    } else {
+      loaded();
+    }
+    return;
+  }
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.nsecsElapsed() < kBuildSliceNs && !builder_->AddSome(kSliceChars)) {
+  }
+}
+
+void CRtfEdit::keyPressEvent(QKeyEvent* e) {
+  finishLoading();
+  QTextEdit::keyPressEvent(e);
+}
+
+void CRtfEdit::inputMethodEvent(QInputMethodEvent* e) {
+  finishLoading();
+  QTextEdit::inputMethodEvent(e);
+}
+
+void CRtfEdit::mousePressEvent(QMouseEvent* e) {
+  if (!isReadOnly()) finishLoading();
+  QTextEdit::mousePressEvent(e);
+}
+
+void CRtfEdit::contextMenuEvent(QContextMenuEvent* e) {
+  finishLoading();
+  QTextEdit::contextMenuEvent(e);
+}
+
+void CRtfEdit::dropEvent(QDropEvent* e) {
+  finishLoading();
+  QTextEdit::dropEvent(e);
+}
 
 CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(true);
@@ -26,10 +139,10 @@ CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 void CRtfEdit::watchDocument() {
-  connect(document(), &QTextDocument::contentsChanged, this, [this] { invalidateLines(); });
-  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+  connect(QTextEdit::document(), &QTextDocument::contentsChanged, this, [this] { invalidateLines(); });
+  connect(QTextEdit::document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { invalidateLines(); });
-  document()->documentLayout()->installEventFilter(this);
+  QTextEdit::document()->documentLayout()->installEventFilter(this);
   layoutFront_ = 0;
 }
 
@@ -59,11 +172,11 @@ bool blockLaidOut(const QTextBlock& b) { return b.isValid() && b.layout() && b.l
 }  // namespace
 
 bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
-  if (e->type() == QEvent::Timer && o == document()->documentLayout() &&
+  if (e->type() == QEvent::Timer && o == QTextEdit::document()->documentLayout() &&
       isLayoutTimer(o, static_cast<QTimerEvent*>(e)->timerId())) {
     // Once the whole text is laid out the event goes on to the layout, which
     // then ends its timer.
-    if (blockLaidOut(document()->lastBlock())) return false;
+    if (!builder_ && blockLaidOut(QTextEdit::document()->lastBlock())) return false;
     layOutSlice();
     return true;
   }
@@ -71,7 +184,7 @@ bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
 }
 
 void CRtfEdit::layOutSlice() {
-  QTextDocument* doc = document();
+  QTextDocument* doc = QTextEdit::document();
   QAbstractTextDocumentLayout* layout = doc->documentLayout();
   const int last = doc->characterCount() - 1;
   // A new page width lays the text out again from the top.
@@ -126,12 +239,23 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   // The new content is built in a document of its own and then given to the
   // box: a document that arrives whole is laid out a screen at a time, while
   // one filled in place would be laid out whole before the box could paint.
-  QTextDocument* old = document();
+  dropLoading();
+  QTextDocument* old = QTextEdit::document();
   auto* doc = new QTextDocument(this);
   doc->setDefaultFont(old->defaultFont());
   doc->setDocumentMargin(old->documentMargin());
   doc->setUndoRedoEnabled(old->isUndoRedoEnabled());
-  if (format & SF_RTF) {
+  if ((format & SF_RTF) && isReadOnly() && data.size() >= kLoadInSlicesBytes) {
+    // The whole text goes into a document of its own, shown when complete;
+    // doc shows its start meanwhile.
+    loading_ = new QTextDocument(this);
+    loading_->setDefaultFont(doc->defaultFont());
+    loading_->setDocumentMargin(doc->documentMargin());
+    loading_->setUndoRedoEnabled(doc->isUndoRedoEnabled());
+    builder_ = std::make_unique<rtf::DocumentBuilder>(data, *loading_);
+    builder_->Preview(*doc, kFirstChars);
+    tablesFitted_ = false;
+  } else if (format & SF_RTF) {
     rtf::ReadIntoDocument(data, *doc);
   } else {
     doc->setPlainText(cp936::toText(data));
@@ -143,14 +267,16 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   watchDocument();
   extendedMax_ = -1;
   invalidateLines();
-  QTextCursor c(document());
+  QTextCursor c(QTextEdit::document());
   setTextCursor(c);
+  if (builder_) buildTimer_.start(0, this);
   return long(data.size());
 }
 
 long CRtfEdit::StreamOut(unsigned format, EDITSTREAM& es) {
+  finishLoading();
   const QByteArray out =
-      (format & SF_RTF) ? rtf::Write(*document()) : cp936::fromText(document()->toPlainText());
+      (format & SF_RTF) ? rtf::Write(*QTextEdit::document()) : cp936::fromText(QTextEdit::document()->toPlainText());
   es.dwError = 0;
   qsizetype pos = 0;
   while (pos < out.size()) {
@@ -211,8 +337,9 @@ void CRtfEdit::SetReadOnly(bool readOnly) {
 }
 
 void CRtfEdit::SetSel(long start, long end) {
-  const int last = document()->characterCount() - 1;
-  QTextCursor c(document());
+  if (start < 0 || end < 0 || std::max(start, end) >= QTextEdit::document()->characterCount()) finishLoading();
+  const int last = QTextEdit::document()->characterCount() - 1;
+  QTextCursor c(QTextEdit::document());
   const int a = int(std::clamp<long>(start < 0 ? last : start, 0, last));
   const int b = int(std::clamp<long>(end < 0 ? last : end, 0, last));
   c.setPosition(a);
@@ -239,7 +366,7 @@ QRgb CRtfEdit::SetBackgroundColor(bool useSysColor, QRgb color) {
 // layout would reach it in steps that double, and keep the last, large step
 // size for the rest of the text.
 void CRtfEdit::layOutTo(qreal y) {
-  QTextDocument* doc = document();
+  QTextDocument* doc = QTextEdit::document();
   QAbstractTextDocumentLayout* layout = doc->documentLayout();
   const int last = doc->characterCount() - 1;
   if (layoutFront_ > 0 && !blockLaidOut(doc->findBlock(std::min(layoutFront_, last)))) layoutFront_ = 0;
@@ -258,7 +385,7 @@ void CRtfEdit::paintEvent(QPaintEvent* e) {
 
 void CRtfEdit::resizeEvent(QResizeEvent* e) {
   QTextEdit::resizeEvent(e);
-  fitTables(document());
+  fitTables(QTextEdit::document());
   invalidateLines();
 }
 
@@ -283,14 +410,18 @@ void CRtfEdit::invalidateLines() {
 
 bool CRtfEdit::addBlockLines() const {
   if (linesDone_) return false;
-  const QTextBlock b = document()->findBlockByNumber(nextLineBlock_);
+  QTextBlock b = QTextEdit::document()->findBlockByNumber(nextLineBlock_);
+  if (!b.isValid() && builder_) {
+    finishLoading();
+    b = QTextEdit::document()->findBlockByNumber(nextLineBlock_);
+  }
   if (!b.isValid()) {
     if (lines_.empty()) lines_.push_back({0, 0, 0, 0});
     linesDone_ = true;
     return false;
   }
   ++nextLineBlock_;
-  const QRectF r = document()->documentLayout()->blockBoundingRect(b);  // lays the block out
+  const QRectF r = QTextEdit::document()->documentLayout()->blockBoundingRect(b);  // lays the block out
   const QTextLayout* tl = b.layout();
   const int n = tl ? tl->lineCount() : 0;
   if (n == 0) {
@@ -366,7 +497,7 @@ QString CRtfEdit::LineText(int line) const {
   if (line < 0) return {};
   const auto& ls = lines(size_t(line) + 1);
   if (line >= int(ls.size())) return {};
-  const QTextBlock b = document()->findBlock(ls[line].start);
+  const QTextBlock b = QTextEdit::document()->findBlock(ls[line].start);
   return b.text().mid(ls[line].start - b.position(), ls[line].length);
 }
 

@@ -6,8 +6,14 @@
 // (lines as wrapped at the box's width).
 #include <QByteArray>
 #include <QRgb>
+#include <QBasicTimer>
 #include <QTextEdit>
+#include <memory>
 #include <vector>
+
+namespace rtf {
+class DocumentBuilder;
+}
 
 // Stream formats.
 enum : unsigned { SF_TEXT = 0x0001, SF_RTF = 0x0002 };
@@ -45,6 +51,16 @@ class CRtfEdit : public QTextEdit {
 
  public:
   explicit CRtfEdit(QWidget* parent = nullptr);
+  ~CRtfEdit() override;
+
+  // A long RTF text in a read-only box is shown while it is still being read
+  // in: its first screens at once, the whole text, read in slices between
+  // events, when it is complete. The box's own operations, these three and
+  // any key first take in the rest, so they see the whole text.
+  QTextDocument* document() const;
+  QString toPlainText() const;
+  QString toHtml() const;
+  bool IsLoading() const { return bool(builder_); }
 
   // Replaces the whole content by text read as RTF. An empty string empties the box.
   void SetRtf(QByteArray text);
@@ -100,6 +116,12 @@ class CRtfEdit : public QTextEdit {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
+  void timerEvent(QTimerEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   void fitTables(QTextDocument* doc);
 
  private:
@@ -120,6 +142,9 @@ class CRtfEdit : public QTextEdit {
   bool eventFilter(QObject* o, QEvent* e) override;
   void layOutSlice();
   void layOutTo(qreal y);
+  void finishLoading() const;  // takes in the rest of a text still being loaded
+  void loaded();
+  void dropLoading();
   void watchDocument();
   void keepExtendedRange(int min, int max);
 
@@ -130,6 +155,10 @@ class CRtfEdit : public QTextEdit {
   mutable int nextLineBlock_ = 0;  // block number of the next block to add to lines_
   mutable bool linesDone_ = false;
   int layoutFront_ = 0;  // the background layout has reached this position
+  mutable std::unique_ptr<rtf::DocumentBuilder> builder_;  // the text still being read in
+  QTextDocument* loading_ = nullptr;                        // the document it goes into
+  QBasicTimer buildTimer_;
+  bool tablesFitted_ = false;
 };
 
 // Loads a file into box: opened by policy, read whole in one read of its

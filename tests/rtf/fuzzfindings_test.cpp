@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\\rtf1\\trowd\\cellx900\\pard\\intbl a{\\chftn{\\footnote{\\chftn} n\\cell x\\row}}\\cell"
                 "{\\header h}\\row b{\\*\\nesttableprops t\\nestcell\\nestrow}}"},
         // A header word in the middle of another group kept that group's text before it.
-        Finding{"kept_word_midway_in_a_group", "{\\rtf1 a{\\leveltext \\'0\\footerr{\\levelnt x;}}b}"}),
+        Finding{"kept_word_midway_in_a_group", "{\\rtf1 a{\\leveltext \\'0\\footerr{\\levelnt x;}}b}"},
+        // A control character in a font's name: the name read was not "Symbol", the name written was.
+        Finding{"control_character_in_a_symbol_name", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Sym\\'01bol;}}a{\\f1 =etar}}"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

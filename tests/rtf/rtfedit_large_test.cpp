@@ -26,9 +26,10 @@ QByteArray longPassage(int paragraphs) {
   return r + "last}";
 }
 
+// Whether the whole text is in and laid out, seen without taking the rest in.
 bool lastBlockLaidOut(const CRtfEdit& box) {
-  const QTextBlock b = box.document()->lastBlock();
-  return b.layout() && b.layout()->lineCount() > 0;
+  const QTextBlock b = static_cast<const QTextEdit&>(box).document()->lastBlock();
+  return !box.IsLoading() && b.layout() && b.layout()->lineCount() > 0;
 }
 
 TEST(LargeDocument, RestIsLaidOutWhileEventsAreServed) {
@@ -39,6 +40,7 @@ TEST(LargeDocument, RestIsLaidOutWhileEventsAreServed) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   box.SetRtf(longPassage(20000));
   ScrollToTop(box);
+  EXPECT_TRUE(box.IsLoading()) << "a long text in a read-only box is read in between events";
   EXPECT_FALSE(lastBlockLaidOut(box)) << "the whole text was laid out before the box could paint";
   // A timer of the interface fires again and again while the layout goes on.
   int ticks = 0;
@@ -76,19 +78,25 @@ LineFacts readAfterScroll(CRtfEdit& box, int by) {
   return f;
 }
 
+// lazy is read-only: it shows the start of the text while it reads the rest
+// in, and lays it out as far as asked. whole is editable: it reads the text
+// in at once, and is laid out whole first.
 TEST(LargeDocument, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
-  const QByteArray rtf = longPassage(3000);
+  const QByteArray rtf = longPassage(12000);
+  ASSERT_GT(rtf.size(), 1 << 20);
   CRtfEdit lazy, whole;
+  lazy.SetReadOnly(true);
   for (CRtfEdit* b : {&lazy, &whole}) {
     b->resize(300, 240);
-    b->SetReadOnly(true);
     b->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(b));
     b->SetRtf(rtf);
     ScrollToTop(*b);
   }
+  EXPECT_TRUE(lazy.IsLoading());
+  EXPECT_FALSE(whole.IsLoading());
   const int count = whole.GetLineCount();  // lays all of it out
-  ASSERT_GT(count, 3000);
+  ASSERT_GT(count, 12000);
   for (int by : {0, 1, 17, 400, 2500}) {
     const LineFacts a = readAfterScroll(lazy, by), b = readAfterScroll(whole, by);
     EXPECT_EQ(a, b) << "after a scroll of " << by << ": first " << a.first << " vs " << b.first << ", line "
@@ -97,6 +105,33 @@ TEST(LargeDocument, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
     EXPECT_FALSE(a.text.isEmpty());
   }
   EXPECT_EQ(lazy.GetLineCount(), count);
+  EXPECT_FALSE(lazy.IsLoading());
+  EXPECT_EQ(lazy.toPlainText(), whole.toPlainText());
+  EXPECT_EQ(lazy.GetRtf(), whole.GetRtf());
+}
+
+// What the box gives while it is still reading a long text in is the whole text.
+TEST(LargeDocument, ContentAsksTakeTheRestIn) {
+  const QByteArray rtf = longPassage(12000);
+  CRtfEdit reference;
+  reference.SetRtf(rtf);
+  const QString text = reference.toPlainText();
+  const QByteArray out = reference.GetRtf();
+  for (int ask = 0; ask < 3; ++ask) {
+    CRtfEdit box;
+    box.SetReadOnly(true);
+    box.resize(300, 240);
+    box.show();
+    box.SetRtf(rtf);
+    ASSERT_TRUE(box.IsLoading());
+    if (ask == 0) EXPECT_EQ(box.toPlainText(), text);
+    if (ask == 1) EXPECT_EQ(box.GetRtf(), out);
+    if (ask == 2) {
+      box.SetSel(0, -1);
+      EXPECT_EQ(box.textCursor().selectedText().size(), text.size());
+    }
+    EXPECT_FALSE(box.IsLoading());
+  }
 }
 
 }  // namespace
