@@ -80,6 +80,20 @@ class Walker {
     // The guide items and the first-study units are known up front; the
     // lists' entries are added to the total as each list is read.
     total_ = int(std::size(kGuideItems)) + lesson::kLastUnit;
+    // With a progress display, the lists are counted first so that its
+    // total does not grow as they are read.
+    if (opt_.progress) {
+      counted_ = true;
+      for (const ListSpec& l : lists()) {
+        try {
+          const QList<QByteArray> entries = ReadIndexList(l.list);
+          total_ += int(entries.size());
+          if (l.list == lesson::kReadingSpeedList)
+            for (const QByteArray& g : entries) total_ += int(ReadIndexList(lesson::SpeedSubList(g)).size());
+        } catch (const FileError&) {
+        }
+      }
+    }
     Problem where;
     where.module = "guider";
     for (int id : kGuideItems) {
@@ -105,7 +119,7 @@ class Walker {
 
   void tick() {
     ++done_;
-    if (opt_.progress) opt_.progress(done_, total_);
+    if (opt_.progress) opt_.progress(done_, std::max(done_, total_));
   }
 
   // An index list: false when it cannot be read (reported).
@@ -128,7 +142,7 @@ class Walker {
       return false;
     }
     ++rep_.lists;
-    total_ += int(entries.size());
+    if (!counted_) total_ += int(entries.size());
     QHash<QByteArray, int> seen;
     for (int i = 0; i < entries.size(); ++i) {
       where.line = i + 1;
@@ -246,6 +260,7 @@ class Walker {
   QSet<QByteArray> checked_;
   int done_ = 0;
   int total_ = 0;
+  bool counted_ = false;
 };
 
 }  // namespace

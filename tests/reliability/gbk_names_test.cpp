@@ -83,11 +83,14 @@ TEST_F(Library, BackslashTrailNamesOpenTheirOwnFilesOnEveryPage) {
     copyAs(lib.root(), QString::fromUtf8("reading/阅读练习一_Ans.rtf"), "reading/" + n + "_Ans.rtf");
     copyAs(lib.root(), QString::fromUtf8("grammar/语法练习一.tst"), "grammar/" + n + ".tst");
     copyAs(lib.root(), "words/Vexa_1.zk", "words/" + n + ".zk");
-    copyAs(lib.root(), QString::fromUtf8("listen/听写一 校园的早晨.rtf"), "listen/" + n + ".rtf");
-    copyAs(lib.root(), QString::fromUtf8("test/模拟试卷一.rtf"), "test/" + n + ".rtf");
-    copyAs(lib.root(), QString::fromUtf8("test/模拟试卷一_Ans.rtf"), "test/" + n + "_Ans.rtf");
+    // The pages that keep a sheet get names of their own (saved work is
+    // named by lesson name alone, so one name would share one sheet).
+    const QString nd = n + QString::fromUtf8("听"), ne = n + QString::fromUtf8("考");
+    copyAs(lib.root(), QString::fromUtf8("listen/听写一 校园的早晨.rtf"), "listen/" + nd + ".rtf");
+    copyAs(lib.root(), QString::fromUtf8("test/模拟试卷一.rtf"), "test/" + ne + ".rtf");
+    copyAs(lib.root(), QString::fromUtf8("test/模拟试卷一_Ans.rtf"), "test/" + ne + "_Ans.rtf");
     const QString speech = qEnvironmentVariable("DRAVIK_SOURCE_DIR") + "/tests/media/fixtures/speech.mp3";
-    for (const QString& to : {"listen/" + n + ".mp3", "test/" + n + ".mp3"})
+    for (const QString& to : {"listen/" + n + ".mp3", "listen/" + nd + ".mp3", "test/" + ne + ".mp3"})
       ASSERT_TRUE(QFile::copy(speech, lib.root() + "/" + to));
   }
   start();
@@ -122,15 +125,16 @@ TEST_F(Library, BackslashTrailNamesOpenTheirOwnFilesOnEveryPage) {
     EXPECT_TRUE(media::ResolvePlaybackFile(lesson::ListeningRecording(name)).exists);
     view()->listeningPage()->LoadLesson(name);
 
+    const QByteArray nd = name + gbk("听"), ne = name + gbk("考");
     auto* dictation = view()->dictationPage();
-    dictation->LoadLesson(name);
+    dictation->LoadLesson(nd);
     EXPECT_GT(dictation->duration(), 0.0);
     dictation->ShowAnswers();
     EXPECT_FALSE(textOf(dictation->item<CRtfEdit>(1065)).isEmpty());
     dictation->item<CRtfEdit>(1031)->setPlainText("dictation of " + cp936::toText(name));
 
     auto* exam = view()->examPaperPage();
-    exam->LoadLesson(name);
+    exam->LoadLesson(ne);
     EXPECT_FALSE(textOf(exam->item<CRtfEdit>(CExamPaperPage::IDC_PAPER)).isEmpty());
     exam->ShowAnswers();
     EXPECT_FALSE(textOf(exam->item<CRtfEdit>(CExamPaperPage::IDC_ANSWER)).isEmpty());
@@ -146,19 +150,20 @@ TEST_F(Library, BackslashTrailNamesOpenTheirOwnFilesOnEveryPage) {
   QStringList expected;
   for (const char* utf8 : kNames) {
     const QString n = QString::fromUtf8(utf8);
-    expected << "tom_Folder/" + n + ".rtf" << "tom_Folder/" + n + ".dd";
+    expected << "tom_Folder/" + n + ".rtf" << "tom_Folder/" + n + QString::fromUtf8("听.rtf")
+             << "tom_Folder/" + n + QString::fromUtf8("听.dd") << "tom_Folder/" + n + QString::fromUtf8("考.rtf");
   }
   for (const QString& f : {QString("cloze.tst"), QString("listen.tst"), QString("reading.tst"), QString("test.tst"),
                            QString("writing.tst"), QString("renew.txt")})
     if (made.contains("tom_Folder/" + f)) expected << "tom_Folder/" + f;
   expected.sort();
   EXPECT_EQ(made, expected);
-  // The sheet file is shared by the pages (saved work is named by lesson
-  // name alone); the last page closed wrote it. The record lists name the
-  // whole lessons.
+  // The record lists name the whole lessons, and each sheet holds its own work.
   for (const QByteArray& name : names) {
-    for (const char* list : {"reading", "listen", "test"})
-      EXPECT_TRUE(IsRecorded(lesson::RecordList("tom", list), name)) << list;
+    EXPECT_TRUE(IsRecorded(lesson::RecordList("tom", "reading"), name));
+    EXPECT_TRUE(IsRecorded(lesson::RecordList("tom", "listen"), name + gbk("听")));
+    EXPECT_TRUE(IsRecorded(lesson::RecordList("tom", "test"), name + gbk("考")));
+    EXPECT_TRUE(cp936::toText(ReadProgramFile(lesson::SavedSheet("tom", name))).contains("sheet of"));
   }
 }
 

@@ -289,7 +289,7 @@ int Run_library(const QStringList& args) {
   Progress progress;
   libcheck::Options options;
   options.content = [&](const libcheck::FileToCheck& f, const QByteArray& data, Report& r) { checks(f, data, r); };
-  options.progress = [&](int done, int total) { progress(done, total); };
+  if (::isatty(2)) options.progress = [&](int done, int total) { progress(done, total); };
   const Report report = libcheck::CheckLibrary(options);
   if (!report.isLibrary) {
     check::PrintError(QStringLiteral("%1 不是内容库：没有任何索引表（如 listen\\listen.txt）").arg(dir));
