@@ -36,6 +36,29 @@ void ExpectNoOverlap(const CardLayout& card, int width, const QByteArray& what) 
   }
 }
 
+// Metrics of a made-up font, the same on every machine: the cell is the
+// pixel size, a CJK character is a cell wide and any other character 0.55 of it.
+class FixedMetrics : public CardMetrics {
+ public:
+  int Height(const QFont& f) const override { return f.pixelSize(); }
+  int Advance(const QFont& f, const QString& text) const override {
+    double w = 0;
+    for (QChar c : text) w += c.unicode() >= 0x2e80 ? 1.0 : 0.55;
+    return qRound(w * f.pixelSize());
+  }
+  QString Elided(const QFont& f, const QString& text, int width) const override {
+    if (Advance(f, text) <= width) return text;
+    QString t = text;
+    while (!t.isEmpty() && Advance(f, t + QChar(0x2026)) > width) t.chop(1);
+    return t.isEmpty() ? QString() : t + QChar(0x2026);
+  }
+};
+const FixedMetrics kFixed;
+
+CardLayout Layout(const WordEntry& w, int width, const CardCaption& caption = {}) {
+  return LayoutCard(w, width, caption, kFixed);
+}
+
 const CardText* TextAt(const CardLayout& card, QPoint topLeft) {
   for (const CardText& t : card.texts)
     if (t.topLeft == topLeft) return &t;
@@ -45,7 +68,7 @@ const CardText* TextAt(const CardLayout& card, QPoint topLeft) {
 }  // namespace
 
 TEST(CardLayout, PlacesOfAnOrdinaryCard) {
-  const CardLayout card = LayoutCard(Word("apple", "5Apl", 2), 744);
+  const CardLayout card = Layout(Word("apple", "5Apl", 2), 744);
   ASSERT_NE(TextAt(card, {60, 105}), nullptr);
   EXPECT_EQ(TextAt(card, {60, 105})->text, "apple");
   EXPECT_EQ(TextAt(card, {60, 105})->bounds.height(), 40);
@@ -70,17 +93,17 @@ TEST(CardLayout, PlacesOfAnOrdinaryCard) {
 }
 
 TEST(CardLayout, NoRelatedRowsAndNarrowPages) {
-  const CardLayout none = LayoutCard(Word("go", "^EJ"), 744);
+  const CardLayout none = Layout(Word("go", "^EJ"), 744);
   for (const CardText& t : none.texts) EXPECT_LT(t.topLeft.y(), 385);
   // Under 600 pixels the rules end at the client's right edge.
-  const CardLayout narrow = LayoutCard(Word("go", "^EJ"), 520);
+  const CardLayout narrow = Layout(Word("go", "^EJ"), 520);
   EXPECT_EQ(narrow.rule1.x2(), 520);
   EXPECT_EQ(narrow.rule2.x2(), 520);
   ExpectNoOverlap(narrow, 520, "narrow");
 }
 
 TEST(CardLayout, LongTextsStayApartAndOnThePage) {
-  const CardLayout card = LayoutCard(Word("internationalization", "7IntE7nAFEnElaI5zeIFEn", 3), 744);
+  const CardLayout card = Layout(Word("internationalization", "7IntE7nAFEnElaI5zeIFEn", 3), 744);
   ExpectNoOverlap(card, 744, "long");
   // The transcription moved right of the headword instead of running under it.
   const CardText& head = card.texts[0];
@@ -91,7 +114,7 @@ TEST(CardLayout, LongTextsStayApartAndOnThePage) {
   // Far too long for any page: shortened with an ellipsis, still apart.
   WordEntry huge = Word(QByteArray(80, 'w').constData(), QByteArray(60, 'E').constData(), 1);
   huge.related[0].text1 = QByteArray(50, 'r');
-  const CardLayout h = LayoutCard(huge, 744);
+  const CardLayout h = Layout(huge, 744);
   ExpectNoOverlap(h, 744, "huge");
   EXPECT_TRUE(h.texts[0].text.endsWith(QChar(0x2026)));
 }
@@ -100,7 +123,7 @@ TEST(CardLayout, UnitNameAndCounterInTheRoomAboveTheSecondRule) {
   const CardCaption caption{QStringLiteral("Vexa_12"), 2, 48};
   EXPECT_EQ(CardCounterText(2, 48), "3 / 48");
   for (int width : {744, 600, 420}) {
-    const CardLayout card = LayoutCard(Word("apple", "5Apl", 3), width, caption);
+    const CardLayout card = Layout(Word("apple", "5Apl", 3), width, caption);
     const CardText* unit = TextAt(card, {100, kCaptionTop});
     ASSERT_NE(unit, nullptr) << width;
     EXPECT_EQ(unit->text, "Vexa_12");
@@ -120,11 +143,11 @@ TEST(CardLayout, UnitNameAndCounterInTheRoomAboveTheSecondRule) {
     ExpectNoOverlap(card, width, "caption");
   }
   // No unit and no count: nothing more is drawn.
-  EXPECT_EQ(LayoutCard(Word("apple", "5Apl"), 744).texts.size(), LayoutCard(Word("apple", "5Apl"), 744, {}).texts.size());
-  const CardLayout plain = LayoutCard(Word("apple", "5Apl"), 744);
+  EXPECT_EQ(Layout(Word("apple", "5Apl"), 744).texts.size(), Layout(Word("apple", "5Apl"), 744, {}).texts.size());
+  const CardLayout plain = Layout(Word("apple", "5Apl"), 744);
   for (const CardText& t : plain.texts) EXPECT_NE(t.topLeft.y(), kCaptionTop);
   // A word without a transcription draws no empty slashes.
-  const CardLayout bare = LayoutCard(Word("theatre", ""), 744);
+  const CardLayout bare = Layout(Word("theatre", ""), 744);
   EXPECT_EQ(TextAt(bare, {310, 113}), nullptr);
 }
 

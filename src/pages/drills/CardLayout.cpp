@@ -28,36 +28,48 @@ QString Slashed(const QByteArray& phonetic) {
 
 // Lays out text with its top-left corner at (x, y) within x .. right; an
 // empty text takes no place.
-void Place(CardLayout& card, QFont font, QColor color, int x, int y, const QString& text, int right) {
+void Place(CardLayout& card, const CardMetrics& m, QFont font, QColor color, int x, int y, const QString& text,
+           int right) {
   if (text.isEmpty()) return;
   const int room = right - x;
-  QFontMetrics fm(font);
-  int w = fm.horizontalAdvance(text);
+  int w = m.Advance(font, text);
   QString shown = text;
   if (w > room) {
     const int px = font.pixelSize();
     const int fitted = qMax(qRound(px * kMinShrink), room > 0 ? int(px * double(room) / w) : 1);
     font.setPixelSize(qMax(1, fitted));
-    fm = QFontMetrics(font);
-    w = fm.horizontalAdvance(text);
+    w = m.Advance(font, text);
     if (w > room) {
-      shown = fm.elidedText(text, Qt::ElideRight, qMax(0, room));
-      w = fm.horizontalAdvance(shown);
+      shown = m.Elided(font, text, qMax(0, room));
+      w = m.Advance(font, shown);
     }
   }
   if (shown.isEmpty()) return;
-  card.texts.push_back({font, color, QPoint(x, y), shown, QRect(x, y, w, fm.height())});
+  card.texts.push_back({font, color, QPoint(x, y), shown, QRect(x, y, w, m.Height(font))});
 }
 
 }  // namespace
 
-QFont CellFont(const QStringList& families, int cell) {
+int CardMetrics::Height(const QFont& f) const { return QFontMetrics(f).height(); }
+
+int CardMetrics::Advance(const QFont& f, const QString& text) const { return QFontMetrics(f).horizontalAdvance(text); }
+
+QString CardMetrics::Elided(const QFont& f, const QString& text, int width) const {
+  return QFontMetrics(f).elidedText(text, Qt::ElideRight, width);
+}
+
+const CardMetrics& CardMetrics::Installed() {
+  static const CardMetrics installed;
+  return installed;
+}
+
+QFont CellFont(const QStringList& families, int cell, const CardMetrics& m) {
   QFont f;
   f.setFamilies(families);
   f.setWeight(QFont::Normal);
   f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(cell);
-  const int h = QFontMetrics(f).height();
+  const int h = m.Height(f);
   if (h > 0 && h != cell) f.setPixelSize(qMax(1, qRound(double(cell) * cell / h)));
   return f;
 }
@@ -66,47 +78,47 @@ QString CardCounterText(int position, int count) {
   return QStringLiteral("%1 / %2").arg(position + 1).arg(count);
 }
 
-CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& caption) {
+CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& caption, const CardMetrics& m) {
   CardLayout card;
   const int textRight = clientWidth - kGap;
   const QColor blue(0, 100, 180);
 
   // The headword may reach as far as leaves room for its transcription.
-  const QFont phoneticFont = CellFont(PhoneticFamilies(), 30);
+  const QFont phoneticFont = CellFont(PhoneticFamilies(), 30, m);
   const QString phonetic = Slashed(w.phonetic);
-  const int phoneticWidth = QFontMetrics(phoneticFont).horizontalAdvance(phonetic);
-  Place(card, CellFont(TextFamilies(), 40), Qt::black, 60, 105, cp936::toText(w.headword),
+  const int phoneticWidth = m.Advance(phoneticFont, phonetic);
+  Place(card, m, CellFont(TextFamilies(), 40, m), Qt::black, 60, 105, cp936::toText(w.headword),
         qMax(310 - kGap, textRight - phoneticWidth - kGap));
   const int headEnd = card.texts.empty() ? 60 : card.texts.back().bounds.right() + 1;
-  Place(card, phoneticFont, QColor(140, 140, 60), qMax(310, headEnd + kGap), 113, phonetic, textRight);
+  Place(card, m, phoneticFont, QColor(140, 140, 60), qMax(310, headEnd + kGap), 113, phonetic, textRight);
 
-  Place(card, CellFont(TextFamilies(), 25), Qt::black, 60, 175, cp936::toText(w.detail1), textRight);
-  const QFont small = CellFont(TextFamilies(), 22);
-  Place(card, small, blue, 60, 235, cp936::toText(w.detail2), textRight);
-  Place(card, small, blue, 60, 265, cp936::toText(w.detail3), textRight);
+  Place(card, m, CellFont(TextFamilies(), 25, m), Qt::black, 60, 175, cp936::toText(w.detail1), textRight);
+  const QFont small = CellFont(TextFamilies(), 22, m);
+  Place(card, m, small, blue, 60, 235, cp936::toText(w.detail2), textRight);
+  Place(card, m, small, blue, 60, 265, cp936::toText(w.detail3), textRight);
 
-  const QFont smallPhonetic = CellFont(PhoneticFamilies(), 22);
+  const QFont smallPhonetic = CellFont(PhoneticFamilies(), 22, m);
   for (size_t i = 0; i < w.related.size(); ++i) {
     const RelatedEntry& r = w.related[i];
     const int y = 385 + 30 * static_cast<int>(i);
-    Place(card, small, blue, 80, y, cp936::toText(r.text1), 220 - kGap);
-    Place(card, small, blue, 400, y, cp936::toText(r.text2), textRight);
-    Place(card, smallPhonetic, blue, 220, y, Slashed(r.phonetic), 400 - kGap);
+    Place(card, m, small, blue, 80, y, cp936::toText(r.text1), 220 - kGap);
+    Place(card, m, small, blue, 400, y, cp936::toText(r.text2), textRight);
+    Place(card, m, smallPhonetic, blue, 220, y, Slashed(r.phonetic), 400 - kGap);
   }
 
   const int ruleEnd = qMin(clientWidth, 600);
   // Unit and counter in the room above the second rule, right of the icon.
-  const QFont captionFont = CellFont(TextFamilies(), kCaptionCell);
+  const QFont captionFont = CellFont(TextFamilies(), kCaptionCell, m);
   const QColor captionColor(kCaptionColor);
   int unitRight = ruleEnd;
   if (caption.count > 0 && caption.position >= 0) {
     const QString counter = CardCounterText(caption.position, caption.count);
-    const int cw = QFontMetrics(captionFont).horizontalAdvance(counter);
+    const int cw = m.Advance(captionFont, counter);
     const int x = qMax(100, ruleEnd - cw);
-    Place(card, captionFont, captionColor, x, kCaptionTop, counter, qMax(ruleEnd, x + cw));
+    Place(card, m, captionFont, captionColor, x, kCaptionTop, counter, qMax(ruleEnd, x + cw));
     unitRight = x - kGap;
   }
-  Place(card, captionFont, captionColor, 100, kCaptionTop, caption.unit, unitRight);
+  Place(card, m, captionFont, captionColor, 100, kCaptionTop, caption.unit, unitRight);
 
   card.rule1 = QLine(50, 150, ruleEnd, 150);
   card.iconAt = QPoint(60, 325);

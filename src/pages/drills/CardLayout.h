@@ -29,9 +29,24 @@ struct CardLayout {
   static constexpr QRgb kRuleColor = 0xff3a8c73;  // RGB(58,140,115)
 };
 
+// How the card measures its texts: by the installed fonts, unless a caller
+// (a test) gives metrics of its own, so that a layout can be checked the same
+// on every machine whatever fonts it has.
+class CardMetrics {
+ public:
+  virtual ~CardMetrics() = default;
+  // The character cell's height (ascent + descent) of f.
+  virtual int Height(const QFont& f) const;
+  virtual int Advance(const QFont& f, const QString& text) const;
+  // text shortened with an ellipsis to at most width pixels.
+  virtual QString Elided(const QFont& f, const QString& text, int width) const;
+  // The installed fonts' metrics.
+  static const CardMetrics& Installed();
+};
+
 // A font whose character cell (ascent + descent) is cell pixels high, as a
 // font made with a positive height is; families in order of preference.
-QFont CellFont(const QStringList& families, int cell);
+QFont CellFont(const QStringList& families, int cell, const CardMetrics& m = CardMetrics::Installed());
 
 // What the card says about where it is: the unit's name and the card's
 // place in the unit ("3 / 48" for position 2 of 48). Drawn in the free room
@@ -55,4 +70,5 @@ QString CardCounterText(int position, int count);
 // only then shortened with an ellipsis; a long headword pushes its
 // transcription to the right. So no text overlaps another or leaves the page.
 // An empty phonetic field draws no slashes.
-CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& caption = {});
+CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& caption = {},
+                      const CardMetrics& m = CardMetrics::Installed());
