@@ -223,13 +223,13 @@ void Parser::listTableWord(const Control& c) {
       break;
     case Kw::LevelStartAt:
       if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->start = std::clamp(c.param, 0, 100000);
-      if (st.dest == Dest::LfoLevel) overrides_.back().levels.back().def.start = std::clamp(c.param, 0, 100000);
+      if (LevelOverride* o = currentLfo(); o && st.dest == Dest::LfoLevel) o->def.start = std::clamp(c.param, 0, 100000);
       break;
     case Kw::ListOverrideFormat:
-      if (st.dest == Dest::LfoLevel) overrides_.back().levels.back().format = true;
+      if (LevelOverride* o = currentLfo(); o && st.dest == Dest::LfoLevel) o->format = true;
       break;
     case Kw::ListOverrideStartAt:
-      if (st.dest == Dest::LfoLevel) overrides_.back().levels.back().startAt = true;
+      if (LevelOverride* o = currentLfo(); o && st.dest == Dest::LfoLevel) o->startAt = true;
       break;
     case Kw::ListId:
       if (st.dest == Dest::List && !lists_.empty()) lists_.back().id = c.param;

@@ -209,6 +209,11 @@ class Parser {
   };
   std::vector<OverrideDef> overrides_;
   bool levelInOverride_ = false;  // the \listlevel being read belongs to an \lfolevel
+  // The \lfolevel being read; none when groups nest out of the usual order.
+  LevelOverride* currentLfo() {
+    if (overrides_.empty() || overrides_.back().levels.empty()) return nullptr;
+    return &overrides_.back().levels.back();
+  }
   // The level being read; none when groups nest out of the usual order.
   LevelDef* currentLevel() {
     if (levelInOverride_) {

@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A header word in the middle of another group kept that group's text before it.
         Finding{"kept_word_midway_in_a_group", "{\\rtf1 a{\\leveltext \\'0\\footerr{\\levelnt x;}}b}"},
         // A control character in a font's name: the name read was not "Symbol", the name written was.
+        // A list override opened inside an \lfolevel left the level's words no level to write into.
+        Finding{"override_inside_an_lfolevel",
+                "{\\rtf1{\\*\\listoverridetable{\\listoverride\\listid1{\\lfolevel{\\listoverridetable{\\listoverride}}"
+                "\\listoverridestartat\\listoverrideformat\\levelstartat3}\\ls1}}x}"},
         Finding{"control_character_in_a_symbol_name", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Sym\\'01bol;}}a{\\f1 =etar}}"}),
     [](const auto& i) { return std::string(i.param.name); });
 
