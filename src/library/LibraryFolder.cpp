@@ -42,13 +42,27 @@ QList<QByteArray> MissingIndexLists(const QString& folder) {
 
 bool HoldsLibrary(const QString& folder) { return QFileInfo(folder).isDir() && MissingIndexLists(folder).isEmpty(); }
 
-QString InstalledDemoLibrary() {
+namespace {
+QStringList demoCandidates() {
   QStringList candidates =
       QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("dravik/demo"),
                                 QStandardPaths::LocateDirectory);
   const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/dravik/demo");
   candidates.append(QDir::cleanPath(besideProgram));
-  for (const QString& c : candidates) {
+  return candidates;
+}
+}  // namespace
+
+bool IsInstalledDemo(const QString& folder) {
+  const QString canonical = QFileInfo(folder).canonicalFilePath();
+  if (canonical.isEmpty()) return false;
+  for (const QString& c : demoCandidates())
+    if (QFileInfo(c).canonicalFilePath() == canonical) return true;
+  return false;
+}
+
+QString InstalledDemoLibrary() {
+  for (const QString& c : demoCandidates()) {
     if (HoldsLibrary(c)) return QFileInfo(c).canonicalFilePath();
   }
   return QString();
@@ -80,8 +94,9 @@ bool OpenLibrary(const QString& folder, OpenedLibrary& opened, QString* error) {
   opened = OpenedLibrary{};
   opened.root = root;
   // access() sees a read-only mount (EROFS) and a folder without write
-  // permission; a library that can be written keeps every file in it.
-  if (::access(".", W_OK) == 0) {
+  // permission; a library that can be written keeps every file in it. The
+  // installed demo is left as installed, even for root.
+  if (::access(".", W_OK) == 0 && !IsInstalledDemo(root)) {
     SetWorkFolder(QByteArray(), nullptr);
     return true;
   }

@@ -35,6 +35,10 @@ struct OpenedLibrary {
   bool workFolderMade = false;  // the data folder was made just now, on this first use
 };
 
+// True when folder is the installed demo library (or one of the XDG data
+// folders' copies): it is never written to, even by a user who could.
+bool IsInstalledDemo(const QString& folder);
+
 // Makes folder the working directory and sets where writes go. False, with
 // nothing changed, when the folder cannot be entered or (for a library that
 // cannot be written) its data folder cannot be made; error says why.

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "app/CommandLine.h"
 #include "app/DravikApp.h"
+#include "app/MainFrame.h"
 #include "library/LibraryFolder.h"
+#include "platform/file.h"
+#include "platform/msgbox.h"
 #include "platform/paths.h"
 #include "platform/settings.h"
 #include "testutil.h"
@@ -145,4 +149,45 @@ TEST(LibraryFolder, DataFoldersOfTwoLibrariesNeverMeet) {
   EXPECT_TRUE(QFileInfo(a).fileName().startsWith("demo-"));
   // The same library by another path names the same folder.
   EXPECT_EQ(library::DataFolderFor(top.path() + "/a/../a/demo"), a);
+}
+
+TEST_F(LibraryChoice, TheInstalledDemoIsReadInPlaceAndTheNoticeSaysOnceWhereWorkIsKept) {
+  const QString demo = library("share/dravik/demo");
+  qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
+  // The sign-in makes the user folder, as signing up does.
+  CDravikApp::SetLoginHook([](QByteArray& name) {
+    name = "tom";
+    MakeFolder("tom_Folder");
+    return true;
+  });
+  MessageRecorder messages;
+  {
+    CDravikApp app;
+    ASSERT_TRUE(app.OpenStartLibrary(QString()));
+    EXPECT_EQ(QDir::currentPath(), demo);
+    const QString work = app.openedLibrary().workFolder;
+    EXPECT_TRUE(work.startsWith(top_.path() + "/home-data/dravik/libraries/demo-")) << work.toStdString();
+    EXPECT_TRUE(app.openedLibrary().workFolderMade);
+    ASSERT_TRUE(app.InitInstance());
+    app.TellWhereWorkIsKept();
+    auto* notice = app.mainFrame()->findChild<QMessageBox*>("workFolderNotice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_TRUE(notice->text().contains(QDir::toNativeSeparators(work)));
+  }
+  // The pages saved on closing, into the data folder; the demo is as installed.
+  EXPECT_FALSE(QFileInfo::exists(demo + "/tom_Folder"));
+  EXPECT_FALSE(QFileInfo::exists(demo + "/user.inf") && QFileInfo(demo + "/user.inf").size() > 0);
+  {
+    CDravikApp app;
+    ASSERT_TRUE(app.OpenStartLibrary(QString()));
+    EXPECT_FALSE(app.openedLibrary().workFolderMade);
+    ASSERT_TRUE(app.InitInstance());
+    app.TellWhereWorkIsKept();
+    EXPECT_EQ(app.mainFrame()->findChild<QMessageBox*>("workFolderNotice"), nullptr);
+  }
+  CDravikApp::SetLoginHook({});
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_TRUE(QFileInfo(top_.path() + "/home-data/dravik/libraries").isDir());
 }
