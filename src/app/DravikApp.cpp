@@ -69,10 +69,6 @@ bool CDravikApp::OnNewDocument() {
 }
 
 bool CDravikApp::InitInstance() {
-  // The per-user settings with the four-entry recent-file list; nothing else
-  // is stored there.
-  (void)AppSettings::RecentFiles();
-
   // The main frame is made hidden; making it builds the splitter, the study
   // view with its pages and the navigation catalogue.
   frame_ = std::make_unique<CMainFrame>(&doc_);

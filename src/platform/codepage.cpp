@@ -105,8 +105,8 @@ qsizetype indexOfChar(const QByteArray& bytes, char c, qsizetype from) {
 
 bool canEncode(const QString& text) {
   QStringEncoder gbk("GBK");
-  const QByteArray ignored = gbk.encode(text);
-  (void)ignored;
+  // The encoder works when its result is taken.
+  [[maybe_unused]] const QByteArray encoded = gbk.encode(text);
   return !gbk.hasError();
 }
 

@@ -15,11 +15,10 @@ namespace {
 // A full disk simulated with a file-size limit raises SIGXFSZ; the write
 // should fail with EFBIG instead of ending the program.
 void ignoreFileSizeSignal() {
-  static const bool once = [] {
+  [[maybe_unused]] static const bool once = [] {
     std::signal(SIGXFSZ, SIG_IGN);
     return true;
   }();
-  (void)once;
 }
 
 QByteArray mapOrThrow(const QByteArray& path) {

@@ -152,17 +152,17 @@ class Writer {
     while (i < s.size()) {
       const char16_t c = s[i].unicode();
       if (c < 0x80) {
-        if (c == '\\' || c == '{' || c == '}') {
+        if (c > 0x20 && runSymbol_ && body) {
+          // A symbol font's bytes stand for its signs: the document's
+          // characters go as \uN, which a reader takes as they are.
+          out += "\\u" + QByteArray::number(int(c)) + '?';
+        } else if (c == '\\' || c == '{' || c == '}') {
           out += '\\';
           out += char(c);
         } else if (c == '\t') {
           if (body) out += "\\tab ";
         } else if (c == '\n' || c == '\r') {
           if (body) out += "\\line ";
-        } else if (c > 0x20 && runSymbol_ && body) {
-          // A symbol font's bytes stand for its signs: the document's
-          // characters go as \uN, which a reader takes as they are.
-          out += "\\u" + QByteArray::number(int(c)) + '?';
         } else if (c >= 0x20) {
           out += char(c);
         }

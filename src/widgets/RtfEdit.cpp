@@ -503,13 +503,12 @@ QString CRtfEdit::LineText(int line) const {
 
 QByteArray CRtfEdit::GetLine(int line) const { return cp936::fromText(LineText(line)); }
 
-void CRtfEdit::keepExtendedRange(int min, int max) {
-  (void)min;
+void CRtfEdit::keepExtendedRange(int /*min*/, int max) {
   if (extendedMax_ > max) verticalScrollBar()->setMaximum(extendedMax_);
 }
 
-void CRtfEdit::LineScroll(int n, int chars) {
-  (void)chars;  // the box wraps its lines: there is nothing to scroll sideways
+// The box wraps its lines: there is nothing to scroll sideways, so chars is not used.
+void CRtfEdit::LineScroll(int n, int /*chars*/) {
   const int first = GetFirstVisibleLine();
   const auto& ls = lines(size_t(std::max(0, first + n)) + 1);
   const int target = std::clamp(first + n, 0, int(ls.size()) - 1);

@@ -277,8 +277,9 @@ TEST(StudyRecordWnd, TwelveWeeksOfHistory) {
 }
 
 // Real page actions write the history of the user whose work they are: a drill
-// left for another, a dictation checked, a unit studied, and a drill still under
-// way when another user signs in (the previous user's, not the next one's).
+// left for another, a dictation checked, and a drill still under way and a
+// typed dictation saved when another user signs in (the previous user's, not
+// the next one's).
 TEST_F(RecordFrame, PageActionsGoIntoTheHistoryOfTheirUser) {
   CDravikView* view = frame->GetView();
   const QByteArray drill1 = gbk("语法练习一");
@@ -309,7 +310,8 @@ TEST_F(RecordFrame, PageActionsGoIntoTheHistoryOfTheirUser) {
 
   const history::ReadResult tom = history::Read("tom");
   EXPECT_EQ(tom.skipped, 0);
-  ASSERT_EQ(tom.events.size(), 3);
+  // The typed dictation is saved for tom at the sign-in: its sheet comes last.
+  ASSERT_EQ(tom.events.size(), 4);
   EXPECT_EQ(tom.events[0].kind, history::Kind::Drill);
   EXPECT_EQ(tom.events[0].lesson, drill1);
   EXPECT_EQ(tom.events[0].a, right);
@@ -321,6 +323,9 @@ TEST_F(RecordFrame, PageActionsGoIntoTheHistoryOfTheirUser) {
   EXPECT_GT(tom.events[1].b, 0);
   EXPECT_EQ(tom.events[2].kind, history::Kind::Drill);
   EXPECT_EQ(tom.events[2].lesson, "Grammar Drill 2");
+  EXPECT_EQ(tom.events[3].kind, history::Kind::Sheet);
+  EXPECT_EQ(tom.events[3].page, "listen");
+  EXPECT_EQ(tom.events[3].lesson, dict);
   EXPECT_TRUE(history::Read("ann").events.isEmpty());
 
   // The window shows what was recorded: two drill scores and one dictation.

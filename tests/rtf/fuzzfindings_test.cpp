@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         Finding{"override_inside_an_lfolevel",
                 "{\\rtf1{\\*\\listoverridetable{\\listoverride\\listid1{\\lfolevel{\\listoverridetable{\\listoverride}}"
                 "\\listoverridestartat\\listoverrideformat\\levelstartat3}\\ls1}}x}"},
+        // A backslash in a Symbol-font run was written as an escaped byte, read again as the sign ∴.
+        Finding{"backslash_in_a_symbol_run", "{\\rtf1{\\fonttbl{\\f0 Arial;}}a{\\f0 \\\\x}{\\fonttbl{\\f0\\fcharset2 Symbol;}}}"},
         Finding{"control_character_in_a_symbol_name", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Sym\\'01bol;}}a{\\f1 =etar}}"}),
     [](const auto& i) { return std::string(i.param.name); });
 

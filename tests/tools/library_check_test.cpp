@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "library/DictationCheck.h"
+#include "library/StudyHistory.h"
 #include "rtf/rtfreader.h"
 #include "testutil.h"
 
@@ -263,12 +264,46 @@ TEST(Grades, ListsEveryUsersSavedWorkWithDictationFiguresAndWritesNothing) {
                          QStringLiteral("Good morning, this is the campus"))
           .figures;
   const QStringList cells = dictationRow.split(',');
-  ASSERT_EQ(cells.size(), 9) << dictationRow.toStdString();
+  ASSERT_EQ(cells.size(), 11) << dictationRow.toStdString();
   EXPECT_EQ(cells[4], QStringLiteral("%1%").arg(f.accuracy * 100, 0, 'f', 1));
   EXPECT_EQ(cells[5].toInt(), f.words);
   EXPECT_EQ(cells[6].toInt(), f.correct);
   EXPECT_GT(f.words, 10);
   EXPECT_FALSE(csv.out.contains("secret-pw"));
   // Nothing in the library changed.
+  EXPECT_EQ(digest(lib.root()), before);
+}
+
+// The study history's results stand beside the saved work, and drills, which
+// keep no sheet, get rows of their own from the history alone.
+TEST(Grades, TheStudyHistoryGivesLastScoresAndDrillRows) {
+  TempLibrary lib;
+  CopyDemoLibrary(lib.root(), false);
+  lib.write("user.inf", "1\nAnna\nx\n");
+  lib.write("Anna_Folder/reading.tst", gbk("阅读练习一") + "\n");
+  lib.write(QString::fromUtf8("Anna_Folder/阅读练习一.rtf"), "{\\rtf1 my answers}");
+  QByteArray h;
+  h += history::FormatLine(history::SheetEvent("reading", gbk("阅读练习一")));
+  h += history::FormatLine(history::DrillEvent(gbk("语法练习一"), 12, 18, 0));
+  h += history::FormatLine(history::DrillEvent(gbk("语法练习一"), 21, 9, 0));
+  h += "a torn li";
+  lib.write("Anna_Folder/history.txt", h);
+  const QByteArray before = digest(lib.root());
+
+  const Outcome csv = RunCheck({"grades", "--csv", lib.root()});
+  ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+  const QStringList rows = csv.out.mid(1).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 3) << csv.out.toStdString();  // header, the sheet, the drill
+  const QStringList sheet = rows[1].split(',');
+  ASSERT_EQ(sheet.size(), 11);
+  EXPECT_EQ(sheet[1], QString::fromUtf8("阅读练习一"));
+  EXPECT_EQ(sheet[9], QString());  // a sheet has no score
+  EXPECT_EQ(sheet[10], QStringLiteral("1"));
+  const QStringList drill = rows[2].split(',');
+  ASSERT_EQ(drill.size(), 11);
+  EXPECT_EQ(drill[1], QString::fromUtf8("语法练习一"));
+  EXPECT_EQ(drill[2], QString::fromUtf8("语法练习"));
+  EXPECT_EQ(drill[9], QStringLiteral("70%"));  // the last drill: 21 of 30
+  EXPECT_EQ(drill[10], QStringLiteral("2"));
   EXPECT_EQ(digest(lib.root()), before);
 }

@@ -1,15 +1,20 @@
 // dravik-check grades [DIR] [--csv]: the class's saved work in the library
 // in DIR: one row per user and lesson that a record list names and whose
 // saved file exists, with the page kind, when it was last saved, and for
-// dictation the check against the transcript. Reads only; never reads a
-// password into memory of its own, never prints one.
+// dictation the check against the transcript; beside them the results the
+// user's study history holds (the last score and how often the lesson was
+// worked), and rows for the drills and speed-reading passages that keep no
+// sheet but have a history. Reads only; never reads a password into memory
+// of its own, never prints one.
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 #include <sys/stat.h>
 
 #include "library/DictationCheck.h"
 #include "library/LessonPaths.h"
+#include "library/StudyHistory.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/paths.h"
@@ -31,9 +36,31 @@ const ListKind kLists[] = {
 
 struct Row {
   QString user, lesson, page, saved;
+  QString lastScore;  // the history's last result for the lesson, e.g. "70%"
+  int worked = 0;     // events of the lesson in the history
   bool dictation = false;
   bool checked = false;  // the transcript could be read
   dictation::Figures figures;
+};
+
+// The history's pages that keep no sheet, with what the table calls them.
+const ListKind kHistoryOnly[] = {{"grammar", "语法练习"}, {"speed", "速读"}, {"words", "单词"}};
+
+// The record list (or history-only page) an event's lesson belongs to.
+QByteArray ListOfEvent(const history::Event& e) {
+  switch (e.kind) {
+    case history::Kind::Drill: return "grammar";
+    case history::Kind::Speed: return "speed";
+    case history::Kind::Words: return "words";
+    case history::Kind::Dictation: return "listen";
+    default: return e.page;
+  }
+}
+
+struct Worked {
+  int events = 0;
+  double lastScore = -1;
+  qint64 lastTime = 0;
 };
 
 // A file's bytes, or nothing when it is missing or cannot be read. Opened
@@ -84,6 +111,25 @@ int Run_grades(const QStringList& args) {
   std::vector<Row> rows;
   for (const QByteArray& user : users) {
     if (user.isEmpty()) continue;
+    // The user's history by list and lesson; a history that cannot be read is left out.
+    QHash<QByteArray, Worked> worked;
+    QList<QByteArray> historyOrder;
+    try {
+      for (const history::Event& e : history::Read(user).events) {
+        const QByteArray key = ListOfEvent(e) + '\t' + e.lesson;
+        if (!worked.contains(key)) historyOrder << key;
+        Worked& w = worked[key];
+        ++w.events;
+        w.lastTime = e.time;
+        if (e.Score() >= 0) w.lastScore = e.Score();
+      }
+    } catch (const FileError&) {
+    }
+    auto fillHistory = [&](Row& r, const QByteArray& list, const QByteArray& name) {
+      const Worked w = worked.value(list + '\t' + name);
+      r.worked = w.events;
+      if (w.lastScore >= 0) r.lastScore = QStringLiteral("%1%").arg(qRound(w.lastScore * 100));
+    };
     for (const ListKind& k : kLists) {
       const std::optional<QByteArray> list = readIfThere(lesson::RecordList(user, k.list));
       if (!list) continue;
@@ -100,6 +146,7 @@ int Run_grades(const QStringList& args) {
         r.lesson = cp936::toText(name);
         r.page = QString::fromUtf8(k.page);
         r.saved = QDateTime::fromSecsSinceEpoch(st.st_mtime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        fillHistory(r, k.list, name);
         if (qstrcmp(k.list, "listen") == 0) {
           r.dictation = true;
           const std::optional<QByteArray> transcript = readIfThere(lesson::DictationTranscript(name));
@@ -112,11 +159,25 @@ int Run_grades(const QStringList& args) {
         rows.push_back(r);
       }
     }
+    for (const ListKind& k : kHistoryOnly) {
+      for (const QByteArray& key : historyOrder) {
+        if (!key.startsWith(QByteArray(k.list) + '\t')) continue;
+        const QByteArray name = key.mid(qstrlen(k.list) + 1);
+        Row r;
+        r.user = cp936::toText(user);
+        r.lesson = cp936::toText(name);
+        r.page = QString::fromUtf8(k.page);
+        r.saved = QDateTime::fromSecsSinceEpoch(worked.value(key).lastTime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        fillHistory(r, k.list, name);
+        rows.push_back(r);
+      }
+    }
   }
 
   const QStringList header = {QStringLiteral("用户"),   QStringLiteral("课程"),   QStringLiteral("页面"),
                               QStringLiteral("最后保存"), QStringLiteral("正确率"), QStringLiteral("原文词数"),
-                              QStringLiteral("听对"),   QStringLiteral("漏听"),   QStringLiteral("多写")};
+                              QStringLiteral("听对"),   QStringLiteral("漏听"),   QStringLiteral("多写"),
+                              QStringLiteral("最近成绩"), QStringLiteral("练习次数")};
   auto cells = [](const Row& r) {
     QStringList c = {r.user, r.lesson, r.page, r.saved};
     if (r.checked) {
@@ -125,6 +186,7 @@ int Run_grades(const QStringList& args) {
     } else {
       c << QString() << QString() << QString() << QString() << QString();
     }
+    c << r.lastScore << (r.worked ? QString::number(r.worked) : QString());
     return c;
   };
   QString out;

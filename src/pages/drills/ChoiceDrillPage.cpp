@@ -10,6 +10,7 @@
 #include "media/SoundPlayer.h"
 #include "pages/drills/DrillControls.h"
 #include "widgets/EmbossButton.h"
+#include "library/LessonPaths.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 
@@ -102,7 +103,7 @@ void CChoiceDrillPage::EnableDrillButtons(bool enable) {
 
 void CChoiceDrillPage::LoadLesson(const QByteArray& name) {
   QByteArray data;
-  if (!WithFileErrorsReported([&] { data = ReadWholeFile("grammar\\" + name + ".tst"); })) return;
+  if (!WithFileErrorsReported([&] { data = ReadWholeFile(lesson::Drill(name)); })) return;
   // The drill left unfinished, with answers, ends here.
   if (!m_finished && rightCount() + wrongCount() > 0)
     emit drillEnded(m_lesson, rightCount(), wrongCount(), notAnsweredCount(), false);

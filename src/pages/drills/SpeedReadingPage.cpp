@@ -9,6 +9,7 @@
 #include "pages/drills/WordCount.h"
 #include "widgets/EmbossButton.h"
 #include "widgets/RtfEdit.h"
+#include "library/LessonPaths.h"
 #include "platform/file.h"
 #include "platform/timers.h"
 
@@ -61,7 +62,7 @@ bool CSpeedReadingPage::OnKillActive() {
 
 void CSpeedReadingPage::LoadLesson(const QByteArray& name) {
   if (!m_passage) return;
-  if (!WithFileErrorsReported([&] { LoadRtfFile(*m_passage, "reading\\" + name + ".rtf", RtfOpen::MustExist); })) return;
+  if (!WithFileErrorsReported([&] { LoadRtfFile(*m_passage, lesson::SpeedPassage(name), RtfOpen::MustExist); })) return;
   ScrollToTop(*m_passage);
   StopPacing();
   m_lesson = name;

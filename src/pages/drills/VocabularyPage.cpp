@@ -14,6 +14,7 @@
 #include "media/SoundBuffer.h"
 #include "media/SoundPlayer.h"
 #include "widgets/BalloonWnd.h"
+#include "library/LessonPaths.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/strings.h"
@@ -117,7 +118,7 @@ void CVocabularyPage::LoadLesson(const QByteArray& entryText) {
   m_shuffle.clear();
   m_unit = entryText;
   QByteArray data;
-  m_unitRead = WithFileErrorsReported([&] { data = ReadWholeFile("words\\" + entryText + ".zk"); });
+  m_unitRead = WithFileErrorsReported([&] { data = ReadWholeFile(lesson::WordUnit(entryText)); });
   if (m_unitRead) m_words = ParseWordList(data);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   m_shuffle = ShuffleOrder(m_words.count(), [] { return std::rand(); });

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "library/LessonPaths.h"
+#include "library/StudyHistory.h"
 #include "pages/reading/RecordList.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -60,6 +61,7 @@ void SheetSession::Save() {
   const QByteArray list = lesson::RecordList(user_, list_);
   RecordLesson(list, lesson_);
   QList<QPair<QByteArray, QByteArray>> kept;  // (file, where the other version went)
+  bool saved = false;                          // the user's own work was written
   {
     // Another program of the same user may save the same files: the look at
     // the disk and the write that follows it are made under the list's lock.
@@ -82,10 +84,13 @@ void SheetSession::Save() {
         kept.append({target, other});
       }
       SaveFileAtomic(target, content);
+      saved = saved || changed;
       loaded_[i] = StampOf(content);
       OwnWrites().insert(target, loaded_[i].digest);
     }
   }
+  // The study history notes the sheet (by its record list: the module folder).
+  if (saved) history::Record(user_, history::SheetEvent(list_, lesson_));
   if (!kept.isEmpty()) {
     QStringList lines;
     for (const auto& [file, other] : kept)
