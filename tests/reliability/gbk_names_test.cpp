@@ -154,7 +154,7 @@ TEST_F(Library, BackslashTrailNamesOpenTheirOwnFilesOnEveryPage) {
              << "tom_Folder/" + n + QString::fromUtf8("听.dd") << "tom_Folder/" + n + QString::fromUtf8("考.rtf");
   }
   for (const QString& f : {QString("cloze.tst"), QString("listen.tst"), QString("reading.tst"), QString("test.tst"),
-                           QString("writing.tst"), QString("renew.txt")})
+                           QString("writing.tst"), QString("renew.txt"), QString("history.txt")})
     if (made.contains("tom_Folder/" + f)) expected << "tom_Folder/" + f;
   expected.sort();
   EXPECT_EQ(made, expected);
