@@ -20,6 +20,9 @@ function(dravik_gtest name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE dravik_testmain ${A_LIBS} GTest::gtest Qt6::Test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # GoogleTest's EXPECT macros guard themselves against a dangling else, but
+  # GCC still warns on every unbraced "if (...) EXPECT_...".
+  target_compile_options(${name} PRIVATE -Wno-dangling-else)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;DRAVIK_TEST=1;DRAVIK_AO=null;DRAVIK_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

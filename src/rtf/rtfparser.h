@@ -130,7 +130,7 @@ inline int HexValue(unsigned char c) {
   }();
   return kHex[c];
 }
-inline bool IsLetter(unsigned char c) { return ((c | 0x20) - 'a') < 26u; }
+inline bool IsLetter(unsigned char c) { return unsigned((c | 0x20) - 'a') < 26u; }
 // Characters that are no text of a paragraph: C0 controls other than the
 // tab, and the marks QTextDocument keeps for its own structure.
 inline bool IsStrayChar(char16_t c) {

@@ -342,7 +342,7 @@ TEST_F(RecordFrame, PageActionsGoIntoTheHistoryOfTheirUser) {
 TEST_F(RecordFrame, ListeningIsRecordedWhenTheRecordingChanges) {
   CDravikView* view = frame->GetView();
   // The fixture's library has no recordings: the two of this test come from the demo library.
-  for (const QString name : {QStringLiteral("泛听一 一次难忘的旅行.mp3"), QStringLiteral("Listening 2 Saving Energy at Home.mp3")})
+  for (const QString& name : {QStringLiteral("泛听一 一次难忘的旅行.mp3"), QStringLiteral("Listening 2 Saving Energy at Home.mp3")})
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("DRAVIK_SOURCE_DIR") + "/content/demo/listen/" + name,
                             lib.root() + "/listen/" + name));
   const QByteArray first = gbk("泛听一 一次难忘的旅行");
