@@ -142,7 +142,7 @@ class Progress {
     if (drawn_) std::fputs("\r\033[K", stderr);
   }
   void operator()(int done, int total) {
-    if (!tty_ || clock_.elapsed() < 1000 || last_.isValid() && last_.elapsed() < 100) return;
+    if (!tty_ || clock_.elapsed() < 1000 || (last_.isValid() && last_.elapsed() < 100)) return;
     last_.start();
     const int width = 30;
     const int filled = total > 0 ? std::min(width, done * width / total) : 0;
