@@ -8,7 +8,8 @@
 
 inline void EnterFuzzFolder() {
   static const bool entered = [] {
-    std::string tmpl = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/dravik-fuzz-XXXXXX");
+    std::string tmpl =
+        (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/dravik-fuzz-XXXXXX");
     if (!mkdtemp(tmpl.data()) || chdir(tmpl.c_str()) != 0) std::abort();
     return true;
   }();

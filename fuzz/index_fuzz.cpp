@@ -19,7 +19,8 @@ void checkInside(const QByteArray& programPath) {
   if (m.native.startsWith('/')) std::abort();
   for (const QByteArray& part : m.native.split('/'))
     if (part == "..") {
-      std::fprintf(stderr, "path leaves the root: [%s] -> [%s]\n", programPath.toHex(' ').constData(), m.native.constData());
+      std::fprintf(stderr, "path leaves the root: [%s] -> [%s]\n", programPath.toHex(' ').constData(),
+                   m.native.constData());
       std::abort();
     }
 }

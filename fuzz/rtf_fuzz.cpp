@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rtf::ReadIntoDocument(in, doc);
   const QString text = rtf::DocumentText(doc);
   if (text != plain) {
-    std::fprintf(stderr, "document and plain text differ:\n[%s]\n[%s]\n", qPrintable(text), qPrintable(plain));
+    std::fprintf(stderr, "document and plain text differ:\n[%s]\n[%s]\n", qPrintable(text),
+                 qPrintable(plain));
     std::abort();
   }
   const QByteArray written = rtf::Write(doc);
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rtf::ReadIntoDocument(written, back);
   const QString again = rtf::DocumentText(back);
   if (again != text) {
-    std::fprintf(stderr, "written RTF reads back different:\n[%s]\n[%s]\n", qPrintable(text), qPrintable(again));
+    std::fprintf(stderr, "written RTF reads back different:\n[%s]\n[%s]\n", qPrintable(text),
+                 qPrintable(again));
     std::abort();
   }
   return 0;

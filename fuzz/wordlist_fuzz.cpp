@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // The card order is a permutation of the words.
   unsigned seed = size ? data[0] : 0;
-  const std::vector<int> order = ShuffleOrder(list.count(), [&seed] { return int((seed = seed * 1103515245u + 12345u) >> 1); });
+  const std::vector<int> order =
+      ShuffleOrder(list.count(), [&seed] { return int((seed = seed * 1103515245u + 12345u) >> 1); });
   std::vector<bool> seen(order.size());
   for (int i : order) {
     if (i < 0 || i >= list.count() || seen[static_cast<size_t>(i)]) std::abort();

@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   // Qt's own options (-platform and the like) are gone from the arguments now.
   const CommandLine cl = ParseCommandLine(QApplication::arguments().mid(1));
   if (cl.action == CommandLine::Action::Wrong) {
-    std::fprintf(stderr, "dravik: %s\n%s", cl.wrong.toLocal8Bit().constData(), UsageText().toLocal8Bit().constData());
+    std::fprintf(stderr, "dravik: %s\n%s", cl.wrong.toLocal8Bit().constData(),
+                 UsageText().toLocal8Bit().constData());
     return 2;
   }
   CDravikApp app;

@@ -6,26 +6,26 @@
 #include <QFileInfo>
 #include <QStringEncoder>
 
-TempLibrary::TempLibrary() : oldCwd_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+TempLibrary::TempLibrary() : m_oldCwd(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
 
-TempLibrary::~TempLibrary() { QDir::setCurrent(oldCwd_); }
+TempLibrary::~TempLibrary() { QDir::setCurrent(m_oldCwd); }
 
 void TempLibrary::write(const QString& rel, const QByteArray& bytes) const {
-  const QString path = dir_.path() + "/" + rel;
+  const QString path = m_dir.path() + "/" + rel;
   QDir().mkpath(QFileInfo(path).path());
   QFile f(path);
   if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
 }
 
 QByteArray TempLibrary::read(const QString& rel) const {
-  QFile f(dir_.path() + "/" + rel);
+  QFile f(m_dir.path() + "/" + rel);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
 }
 
-bool TempLibrary::exists(const QString& rel) const { return QFileInfo::exists(dir_.path() + "/" + rel); }
+bool TempLibrary::exists(const QString& rel) const { return QFileInfo::exists(m_dir.path() + "/" + rel); }
 
-void TempLibrary::mkdir(const QString& rel) const { QDir().mkpath(dir_.path() + "/" + rel); }
+void TempLibrary::mkdir(const QString& rel) const { QDir().mkpath(m_dir.path() + "/" + rel); }
 
 QByteArray gbk(const char* utf8) {
   QStringEncoder e("GBK");

@@ -16,7 +16,7 @@ class TempLibrary {
   TempLibrary(const TempLibrary&) = delete;
   TempLibrary& operator=(const TempLibrary&) = delete;
 
-  QString root() const { return dir_.path(); }
+  QString root() const { return m_dir.path(); }
   // Writes bytes to a file below the root (native UTF-8 name), making folders.
   void write(const QString& rel, const QByteArray& bytes) const;
   QByteArray read(const QString& rel) const;
@@ -24,8 +24,8 @@ class TempLibrary {
   void mkdir(const QString& rel) const;
 
  private:
-  QTemporaryDir dir_;
-  QString oldCwd_;
+  QTemporaryDir m_dir;
+  QString m_oldCwd;
 };
 
 // Copies the bundled demo library (content/demo of the source tree) into

@@ -49,8 +49,8 @@ QTreeWidgetItem* Root(QTreeWidget* tree, const QString& caption, const QStringLi
 class FirstPaint : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint && !done_) {
-      done_ = true;
+    if (e->type() == QEvent::Paint && !m_done) {
+      m_done = true;
       benchpoint::Report();
       std::_Exit(0);
     }
@@ -58,7 +58,7 @@ class FirstPaint : public QObject {
   }
 
  private:
-  bool done_ = false;
+  bool m_done = false;
 };
 
 }  // namespace
@@ -93,7 +93,8 @@ int main(int argc, char** argv) {
   QTreeWidgetItem* speed = Root(trees[5], QStringLiteral("快速阅读"), {});
   for (const QString& g : ReadList(QStringLiteral("reading/speed.txt"))) {
     auto* group = new QTreeWidgetItem(speed, {g});
-    for (const QString& e : ReadList(QStringLiteral("reading/%1.txt").arg(g))) new QTreeWidgetItem(group, {e});
+    for (const QString& e : ReadList(QStringLiteral("reading/%1.txt").arg(g)))
+      new QTreeWidgetItem(group, {e});
   }
   Root(trees[5], QStringLiteral("阅读练习"), ReadList(QStringLiteral("reading/group.tst")));
   Root(trees[5], QStringLiteral("阅读测试"), ReadList(QStringLiteral("reading/tt.tst")));

@@ -31,18 +31,18 @@ namespace {
 
 class OnFirstPaint : public QObject {
  public:
-  explicit OnFirstPaint(std::function<void()> then) : then_(std::move(then)) {}
+  explicit OnFirstPaint(std::function<void()> then) : m_then(std::move(then)) {}
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint && then_) {
-      auto f = std::move(then_);
-      then_ = nullptr;
+    if (e->type() == QEvent::Paint && m_then) {
+      auto f = std::move(m_then);
+      m_then = nullptr;
       QTimer::singleShot(0, f);
     }
     return false;
   }
 
  private:
-  std::function<void()> then_;
+  std::function<void()> m_then;
 };
 
 // One lesson of every module: the first item of the guide and past-paper
@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
   const double tInit = benchpoint::MsSinceDriverStart();
   OnFirstPaint done([&] {
     if (mode == "modules") OpenEveryModule(app.mainFrame());
-    std::string phases = "main_ms " + std::to_string(tMain) + " qapp_ms " + std::to_string(tApp) + " library_ms " +
-                         std::to_string(tLib) + " init_ms " + std::to_string(tInit);
+    std::string phases = "main_ms " + std::to_string(tMain) + " qapp_ms " + std::to_string(tApp) +
+                         " library_ms " + std::to_string(tLib) + " init_ms " + std::to_string(tInit);
     benchpoint::Report(mode == "signin" ? phases + " fade_ms " + std::to_string(fadeMs) : phases);
     std::_Exit(0);
   });

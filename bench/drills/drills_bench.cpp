@@ -69,8 +69,9 @@ QByteArray DrillText() {
 QByteArray UnitText(int words) {
   QByteArray out = QByteArray::number(words) + "\r\n";
   for (int i = 0; i < words; ++i)
-    out += "accidental\r\n7AksI5dentl\r\n" + gbk("adj. 意外的") + "\r\nHe was hurt in a car accident.\r\n" + gbk("他在一次车祸中受了伤。") +
-           "\r\n2\r\naccident\r\n5AksIdEnt\r\n" + gbk("n. 事故") + "\r\naccidentally\r\n7AksI5dentElI\r\n" + gbk("adv. 偶然地") + "\r\n";
+    out += "accidental\r\n7AksI5dentl\r\n" + gbk("adj. 意外的") + "\r\nHe was hurt in a car accident.\r\n" +
+           gbk("他在一次车祸中受了伤。") + "\r\n2\r\naccident\r\n5AksIdEnt\r\n" + gbk("n. 事故") +
+           "\r\naccidentally\r\n7AksI5dentElI\r\n" + gbk("adv. 偶然地") + "\r\n";
   return out;
 }
 
@@ -97,7 +98,8 @@ void BM_ParseWordListHugeCount(benchmark::State& state) {
 BENCHMARK(BM_ParseWordListHugeCount);
 
 void BM_ShuffleOrder(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ShuffleOrder(static_cast<int>(state.range(0)), [] { return std::rand(); }));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(ShuffleOrder(static_cast<int>(state.range(0)), [] { return std::rand(); }));
 }
 BENCHMARK(BM_ShuffleOrder)->Arg(50)->Arg(10000);
 
@@ -112,7 +114,10 @@ BENCHMARK(BM_LayoutCard);
 void BM_PickToSound(benchmark::State& state) {
   TempLibrary lib;
   // A short silent WAV.
-  QByteArray wav("RIFF\x24\x7d\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x00\x7d\x00\x00", 44);
+  QByteArray wav(
+      "RIFF\x24\x7d\x00\x00WAVEfmt "
+      "\x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x00\x7d\x00\x00",
+      44);
   wav += QByteArray(32000, '\0');
   lib.write("excellnt.wav", wav);
   lib.write("error.wav", wav);
@@ -188,4 +193,3 @@ void BM_PronounceToSound(benchmark::State& state) {
 BENCHMARK(BM_PronounceToSound)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -22,10 +22,18 @@ struct List {
 };
 
 const List kLists[] = {
-    {"listen/listen.txt", "listen", 3}, {"listen/Extensive.txt", "listen", 4}, {"grammar/knowledge.txt", "grammar", 0},
-    {"grammar/TEST.txt", "grammar", 2}, {"writing/guider.tst", "writing", 0},  {"writing/sample.tst", "writing", 1},
-    {"cloze/guider.tst", "cloze", 0},   {"cloze/test.tst", "cloze", 1},        {"reading/type.tst", "reading", 0},
-    {"reading/speed.txt", "reading", 6}, {"reading/group.tst", "reading", 0}, {"reading/tt.tst", "reading", 1},
+    {"listen/listen.txt", "listen", 3},
+    {"listen/Extensive.txt", "listen", 4},
+    {"grammar/knowledge.txt", "grammar", 0},
+    {"grammar/TEST.txt", "grammar", 2},
+    {"writing/guider.tst", "writing", 0},
+    {"writing/sample.tst", "writing", 1},
+    {"cloze/guider.tst", "cloze", 0},
+    {"cloze/test.tst", "cloze", 1},
+    {"reading/type.tst", "reading", 0},
+    {"reading/speed.txt", "reading", 6},
+    {"reading/group.tst", "reading", 0},
+    {"reading/tt.tst", "reading", 1},
     {"test/test.txt", "test", 5},
 };
 
@@ -53,7 +61,8 @@ bool rtfHasText(const QByteArray& d) {
     else if (c == '}') --depth;
     else if (c == '\\') {
       ++i;
-      while (i < d.size() && ((d[i] >= 'a' && d[i] <= 'z') || d[i] == '-' || (d[i] >= '0' && d[i] <= '9'))) ++i;
+      while (i < d.size() && ((d[i] >= 'a' && d[i] <= 'z') || d[i] == '-' || (d[i] >= '0' && d[i] <= '9')))
+        ++i;
       if (i < d.size() && d[i] != ' ') --i;
       skip = false;
     } else if (depth == 1 && !skip && c != ' ' && c != '\r' && c != '\n' && c != ';') {
@@ -86,9 +95,15 @@ void entry(int kind, const QByteArray& folder, const QByteArray& name) {
   ++entries;
   switch (kind) {
     case 0: file(native(folder, name, ".rtf"), 0); break;
-    case 1: file(native(folder, name, ".rtf"), 0); file(native(folder, name, "_Ans.rtf"), 0); break;
+    case 1:
+      file(native(folder, name, ".rtf"), 0);
+      file(native(folder, name, "_Ans.rtf"), 0);
+      break;
     case 2: file(native(folder, name, ".tst"), 2); break;
-    case 3: file(native(folder, name, ".mp3"), 9); file(native(folder, name, ".rtf"), 0); break;
+    case 3:
+      file(native(folder, name, ".mp3"), 9);
+      file(native(folder, name, ".rtf"), 0);
+      break;
     case 4: file(native(folder, name, ".mp3"), 9); break;
     case 5:
       file(native(folder, name, ".rtf"), 0);

@@ -25,8 +25,8 @@ std::vector<std::string> Words(const std::string& s) {
       continue;
     }
     std::string w;
-    while (i < s.size() &&
-           (alnum(s[i]) || (s[i] == '\'' && i > 0 && letter(s[i - 1]) && i + 1 < s.size() && letter(s[i + 1])))) {
+    while (i < s.size() && (alnum(s[i]) || (s[i] == '\'' && i > 0 && letter(s[i - 1]) && i + 1 < s.size() &&
+                                            letter(s[i + 1])))) {
       w += char(std::tolower(static_cast<unsigned char>(s[i])));
       ++i;
     }
@@ -77,7 +77,9 @@ int main(int argc, char** argv) {
     std::swap(row, next);
   }
   const double words = double(n);
-  std::printf("{\"words\": %zu, \"correct\": %zu, \"missing\": %zu, \"extra\": %zu, \"wer\": %.6f, \"accuracy\": %.6f}\n",
-              n, matched, n - matched, m - matched, n ? row[m] / words : 0.0, n ? matched / words : 0.0);
+  std::printf(
+      "{\"words\": %zu, \"correct\": %zu, \"missing\": %zu, \"extra\": %zu, \"wer\": %.6f, \"accuracy\": "
+      "%.6f}\n",
+      n, matched, n - matched, m - matched, n ? row[m] / words : 0.0, n ? matched / words : 0.0);
   return 0;
 }

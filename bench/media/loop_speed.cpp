@@ -94,12 +94,14 @@ void RunAt(CDictationPage* page, double speed, int seconds) {
   page->NormalPlay();
   player->Stop();
 
-  std::printf("%.1fx  period %d ms  restarts %zu  end: median %+.1f ms, worst %+.1f ms  "
-              "start: median %+.1f ms, worst %+.1f ms\n",
-              speed, page->timers().Interval(CDictationPage::kLoopTimer) < 0
-                         ? breakpoints::LoopPeriodMs(kStart, kEnd, speed)
-                         : page->timers().Interval(CDictationPage::kLoopTimer),
-              ends.size(), Median(ends), Worst(ends), Median(starts), Worst(starts));
+  std::printf(
+      "%.1fx  period %d ms  restarts %zu  end: median %+.1f ms, worst %+.1f ms  "
+      "start: median %+.1f ms, worst %+.1f ms\n",
+      speed,
+      page->timers().Interval(CDictationPage::kLoopTimer) < 0
+          ? breakpoints::LoopPeriodMs(kStart, kEnd, speed)
+          : page->timers().Interval(CDictationPage::kLoopTimer),
+      ends.size(), Median(ends), Worst(ends), Median(starts), Worst(starts));
   std::fflush(stdout);
 }
 
@@ -115,7 +117,8 @@ int main(int argc, char** argv) {
   const QString old = QDir::currentPath();
   QDir(dir.path()).mkpath(QStringLiteral("listen"));
   QDir(dir.path()).mkpath(QStringLiteral("bench_Folder"));
-  QFile::copy(QStringLiteral(MEDIA_FIXTURES "/speech.mp3"), dir.path() + QStringLiteral("/listen/lesson.mp3"));
+  QFile::copy(QStringLiteral(MEDIA_FIXTURES "/speech.mp3"),
+              dir.path() + QStringLiteral("/listen/lesson.mp3"));
   auto write = [&](const QString& name, const QByteArray& bytes) {
     QFile f(dir.path() + QLatin1Char('/') + name);
     if (f.open(QIODevice::WriteOnly)) f.write(bytes);
@@ -144,9 +147,10 @@ int main(int argc, char** argv) {
     first.restart();
     page->LoadLesson("lesson");
     const double againMs = first.nsecsElapsed() / 1e6;
-    std::printf("first lesson load with its recording measured: %.1f ms (of which loading the plugin %.1f ms); "
-                "the same load again: %.1f ms\n",
-                firstMs, media::BackendLoadMs(), againMs);
+    std::printf(
+        "first lesson load with its recording measured: %.1f ms (of which loading the plugin %.1f ms); "
+        "the same load again: %.1f ms\n",
+        firstMs, media::BackendLoadMs(), againMs);
     std::printf("segment %.1f s to %.1f s of a %.2f s recording, %d s at each speed\n", kStart, kEnd,
                 page->duration(), seconds);
     for (double speed : {0.5, 1.0, 1.5}) RunAt(page.get(), speed, seconds);

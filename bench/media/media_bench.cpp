@@ -20,16 +20,17 @@ namespace {
 // A library folder with one recording, the working directory while it lives.
 class Library {
  public:
-  Library() : old_(QDir::currentPath()) {
-    QDir(dir_.path()).mkpath(QStringLiteral("listen"));
-    QFile::copy(QStringLiteral(MEDIA_FIXTURES "/speech.mp3"), dir_.path() + QStringLiteral("/listen/lesson.mp3"));
-    QDir::setCurrent(dir_.path());
+  Library() : m_old(QDir::currentPath()) {
+    QDir(m_dir.path()).mkpath(QStringLiteral("listen"));
+    QFile::copy(QStringLiteral(MEDIA_FIXTURES "/speech.mp3"),
+                m_dir.path() + QStringLiteral("/listen/lesson.mp3"));
+    QDir::setCurrent(m_dir.path());
   }
-  ~Library() { QDir::setCurrent(old_); }
+  ~Library() { QDir::setCurrent(m_old); }
 
  private:
-  QTemporaryDir dir_;
-  QString old_;
+  QTemporaryDir m_dir;
+  QString m_old;
 };
 
 const QByteArray kRecording = "listen\\lesson.mp3";
@@ -96,7 +97,11 @@ void BM_LoopRestartLag(benchmark::State& state) {
   state.counters["seek_to_play_ms"] = seek / n;
   state.counters["worst_lag_ms"] = worst;
 }
-BENCHMARK(BM_LoopRestartLag)->Arg(300)->Arg(1000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoopRestartLag)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -23,8 +23,10 @@ constexpr int kRuns = 7;
 void Medians(benchmark::internal::Benchmark* b) {
   b->Repetitions(kRuns)
       ->ReportAggregatesOnly(true)
-      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+      ->ComputeStatistics("min",
+                          [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max",
+                          [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
 }
 
 CImageList Icons(int cell) {
@@ -54,7 +56,8 @@ class PaintArea : public QObject {
 
 struct Bar {
   explicit Bar(bool small) : large(Icons(32)), smallList(Icons(16)) {
-    bar.Create(QRect(0, 0, 200, 700), nullptr, 1, NBS_DRAGITEMS | NBS_ANIMATE | (small ? unsigned(NBS_SMALLICONS) : 0u));
+    bar.Create(QRect(0, 0, 200, 700), nullptr, 1,
+               NBS_DRAGITEMS | NBS_ANIMATE | (small ? unsigned(NBS_SMALLICONS) : 0u));
     bar.SetImageList(&large, NBIL_LARGE);
     bar.SetImageList(&smallList, NBIL_SMALL);
     for (int f = 0; f < 8; ++f) bar.AppendFolder("Folder " + QByteArray::number(f));
@@ -77,7 +80,12 @@ void BM_FullPaint200Items(benchmark::State& state) {
     benchmark::DoNotOptimize(img.constBits());
   }
 }
-BENCHMARK(BM_FullPaint200Items)->Arg(0)->Arg(1)->ArgName("small")->Unit(benchmark::kMicrosecond)->Apply(Medians);
+BENCHMARK(BM_FullPaint200Items)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("small")
+    ->Unit(benchmark::kMicrosecond)
+    ->Apply(Medians);
 
 // A whole repaint of the bar on the screen: buffer rebuilt and copied.
 void BM_FullRepaint200Items(benchmark::State& state) {
@@ -119,8 +127,8 @@ void BM_PulseTick(benchmark::State& state) {
   Bar b(false);
   b.bar.SetSelectionPulse(1000000);
   // Select item 2 as a click would.
-  QMouseEvent press(QEvent::MouseButtonPress, b.bar.GetIconRect(2).q().center(), b.bar.mapToGlobal(b.bar.GetIconRect(2).q().center()),
-                    Qt::LeftButton, Qt::LeftButton, {});
+  QMouseEvent press(QEvent::MouseButtonPress, b.bar.GetIconRect(2).q().center(),
+                    b.bar.mapToGlobal(b.bar.GetIconRect(2).q().center()), Qt::LeftButton, Qt::LeftButton, {});
   QMouseEvent release(QEvent::MouseButtonRelease, b.bar.GetIconRect(2).q().center(),
                       b.bar.mapToGlobal(b.bar.GetIconRect(2).q().center()), Qt::LeftButton, Qt::NoButton, {});
   QApplication::sendEvent(&b.bar, &press);
@@ -210,4 +218,3 @@ BENCHMARK(BM_Slide)
     ->Apply(Medians);
 
 }  // namespace
-

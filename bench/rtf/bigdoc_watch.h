@@ -35,14 +35,16 @@ class Watch : public QObject {
   // clock: started at the top of main(). exitAtPaint: quit right after the first paint.
   // loading: whether the box is still taking in its text (a box that shows a
   // text before all of it is in).
-  Watch(QTextEdit* box, const QElapsedTimer& clock, bool exitAtPaint, std::function<bool()> loading = [] { return false; })
-      : box_(box), clock_(clock), exitAtPaint_(exitAtPaint), loading_(std::move(loading)) {
-    box_->viewport()->installEventFilter(this);
+  Watch(
+      QTextEdit* box, const QElapsedTimer& clock, bool exitAtPaint,
+      std::function<bool()> loading = [] { return false; })
+      : m_box(box), m_clock(clock), m_exitAtPaint(exitAtPaint), m_loading(std::move(loading)) {
+    m_box->viewport()->installEventFilter(this);
   }
 
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint && paintMs_ < 0) {
-      paintMs_ = clock_.nsecsElapsed() / 1e6;
+    if (e->type() == QEvent::Paint && m_paintMs < 0) {
+      m_paintMs = m_clock.nsecsElapsed() / 1e6;
       QTimer::singleShot(0, this, [this] { afterPaint(); });
     }
     return QObject::eventFilter(o, e);
@@ -50,42 +52,44 @@ class Watch : public QObject {
 
  private:
   void afterPaint() {
-    if (exitAtPaint_) {
-      std::printf("first paint %.1f ms, peak %.1f MiB\n", paintMs_, peakMiB());
+    if (m_exitAtPaint) {
+      std::printf("first paint %.1f ms, peak %.1f MiB\n", m_paintMs, peakMiB());
       QApplication::exit(0);
       return;
     }
-    tick_.start();
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] { onTick(); });
-    timer_.start();
+    m_tick.start();
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, this, [this] { onTick(); });
+    m_timer.start();
   }
 
   void onTick() {
-    const double late = tick_.nsecsElapsed() / 1e6 - 5.0;
-    tick_.start();
-    ++ticks_;
-    if (late > maxLate_) maxLate_ = late;
-    if (late > 50.0) ++over50_;
-    if (!loading_() && laidOut(box_->document())) {
-      timer_.stop();
-      std::printf("first paint %.1f ms; laid out at %.1f ms; longest stall %.1f ms, %d over 50 ms in %d ticks; peak %.1f MiB\n",
-                  paintMs_, clock_.nsecsElapsed() / 1e6, maxLate_, over50_, ticks_, peakMiB());
+    const double late = m_tick.nsecsElapsed() / 1e6 - 5.0;
+    m_tick.start();
+    ++m_ticks;
+    if (late > m_maxLate) m_maxLate = late;
+    if (late > 50.0) ++m_over50;
+    if (!m_loading() && laidOut(m_box->document())) {
+      m_timer.stop();
+      std::printf(
+          "first paint %.1f ms; laid out at %.1f ms; longest stall %.1f ms, %d over 50 ms in %d ticks; peak "
+          "%.1f MiB\n",
+          m_paintMs, m_clock.nsecsElapsed() / 1e6, m_maxLate, m_over50, m_ticks, peakMiB());
       QApplication::exit(0);
     }
   }
 
-  QTextEdit* box_;
-  const QElapsedTimer& clock_;
-  bool exitAtPaint_;
-  std::function<bool()> loading_;
-  double paintMs_ = -1;
-  QTimer timer_;
-  QElapsedTimer tick_;
-  double maxLate_ = 0;
-  int over50_ = 0;
-  int ticks_ = 0;
+  QTextEdit* m_box;
+  const QElapsedTimer& m_clock;
+  bool m_exitAtPaint;
+  std::function<bool()> m_loading;
+  double m_paintMs = -1;
+  QTimer m_timer;
+  QElapsedTimer m_tick;
+  double m_maxLate = 0;
+  int m_over50 = 0;
+  int m_ticks = 0;
 };
 
 }  // namespace bigdoc

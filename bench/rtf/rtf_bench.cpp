@@ -37,7 +37,8 @@ BENCHMARK(BM_ReadPlainText)->Unit(benchmark::kMillisecond);
 QByteArray fontTableFile(int n) {
   QByteArray r = "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl";
   for (int i = 0; i < n; ++i)
-    r += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (i % 2 ? "134" : "0") + " Font " + QByteArray::number(i) + ";}";
+    r += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (i % 2 ? "134" : "0") + " Font " +
+         QByteArray::number(i) + ";}";
   r += "}\r\n\\pard\\f" + QByteArray::number(n - 1) + " text\\par}";
   return r;
 }
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
       const qint64 paint = t.elapsed();
       const int lines = box.GetLineCount();
       const qint64 all = t.elapsed();
-      std::printf("SetRtf %lld ms, first paint %lld ms, whole layout %lld ms (%d lines)\n", read, paint - read, all - paint, lines);
+      std::printf("SetRtf %lld ms, first paint %lld ms, whole layout %lld ms (%d lines)\n", read,
+                  paint - read, all - paint, lines);
     }
     return 0;
   }

@@ -24,25 +24,24 @@ constexpr int kUsers = 10000;
 // take minutes).
 class Library {
  public:
-  explicit Library(int n) : old_(QDir::currentPath()) {
-    QDir::setCurrent(dir_.path());
-    hash_ = HashPassword("pw");
+  explicit Library(int n) : m_old(QDir::currentPath()) {
+    QDir::setCurrent(m_dir.path());
+    m_hash = HashPassword("pw");
     std::vector<UserEntry> e;
     e.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-      e.push_back({cp936::fromText(QString::fromUtf8("学生%1").arg(i)), hash_});
-    content_ = FormatUserList(e);
+    for (int i = 0; i < n; ++i) e.push_back({cp936::fromText(QString::fromUtf8("学生%1").arg(i)), m_hash});
+    m_content = FormatUserList(e);
     reset();
   }
-  ~Library() { QDir::setCurrent(old_); }
-  void reset() { SaveFileAtomic("user.inf", content_); }
-  const QByteArray& hash() const { return hash_; }
+  ~Library() { QDir::setCurrent(m_old); }
+  void reset() { SaveFileAtomic("user.inf", m_content); }
+  const QByteArray& hash() const { return m_hash; }
 
  private:
-  QTemporaryDir dir_;
-  QString old_;
-  QByteArray hash_;
-  QByteArray content_;
+  QTemporaryDir m_dir;
+  QString m_old;
+  QByteArray m_hash;
+  QByteArray m_content;
 };
 
 Library& lib() {
@@ -131,4 +130,3 @@ void BM_AddUserTo10000(benchmark::State& state) {
 BENCHMARK(BM_AddUserTo10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-

@@ -49,7 +49,8 @@ Catalogue ReadCatalogue() {
 
   CatalogueRoot speed;
   speed.captionId = 61239;
-  for (const QByteArray& g : ReadIndexList(kReadingSpeedList)) speed.groups.append({g, ReadIndexList(SpeedSubList(g))});
+  for (const QByteArray& g : ReadIndexList(kReadingSpeedList))
+    speed.groups.append({g, ReadIndexList(SpeedSubList(g))});
   c.folders.append(tree(61229, {root(61238, kReadingTypeList), speed, root(61240, kReadingGroupList),
                                 root(61243, kReadingTestList)}));
 

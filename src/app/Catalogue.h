@@ -23,10 +23,10 @@ struct CatalogueRoot {
 };
 
 struct CatalogueFolder {
-  int captionId = 0;                 // string id of the folder's caption
+  int captionId = 0;  // string id of the folder's caption
   bool isTree = false;
-  QList<CatalogueItem> items;        // icon folders
-  QList<CatalogueRoot> roots;        // tree folders
+  QList<CatalogueItem> items;  // icon folders
+  QList<CatalogueRoot> roots;  // tree folders
 };
 
 struct Catalogue {

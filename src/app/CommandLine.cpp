@@ -72,7 +72,8 @@ QString NoLibraryExplanation(const QString& folder) {
 
 QString AskForLibraryFolder(const QString& explanation) {
   if (!explanation.isEmpty()) AfxMessageBox(explanation, MsgIcon::Warning);
-  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("选择 Dravik 课程库文件夹"), QDir::homePath());
+  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("选择 Dravik 课程库文件夹"),
+                                           QDir::homePath());
 }
 
 QString ChooseLibrary(const QString& given, const FolderAsker& ask) {

@@ -62,33 +62,33 @@ bool CDravikApp::RunLogin(QByteArray& userName) {
 }
 
 bool CDravikApp::OnNewDocument() {
-  QByteArray name = doc_.UserName();
+  QByteArray name = m_doc.UserName();
   if (!RunLogin(name)) return false;
-  doc_.SetUserName(name);
+  m_doc.SetUserName(name);
   return true;
 }
 
 bool CDravikApp::InitInstance() {
   // The main frame is made hidden; making it builds the splitter, the study
   // view with its pages and the navigation catalogue.
-  frame_ = std::make_unique<CMainFrame>(&doc_);
-  if (!frame_->Create()) {
-    frame_.reset();
+  m_frame = std::make_unique<CMainFrame>(&m_doc);
+  if (!m_frame->Create()) {
+    m_frame.reset();
     AfxMessageBox(QStringLiteral("建立空文档失败。"), MsgIcon::Stop);
     return false;
   }
-  connect(frame_.get(), &CMainFrame::fileNewRequested, this, [this] { OnFileNew(); });
-  connect(frame_.get(), &CMainFrame::aboutRequested, this, [this] { OnAppAbout(); });
+  connect(m_frame.get(), &CMainFrame::fileNewRequested, this, [this] { OnFileNew(); });
+  connect(m_frame.get(), &CMainFrame::aboutRequested, this, [this] { OnAppAbout(); });
 
-  doc_.SetTitle(QStringLiteral("无标题"));
+  m_doc.SetTitle(QStringLiteral("无标题"));
   if (!OnNewDocument()) {
     // A cancelled sign-in ends the program without a message or a window.
-    frame_.reset();
+    m_frame.reset();
     return false;
   }
-  frame_->InitialUpdate();
-  frame_->show();
-  frame_->showMaximized();
+  m_frame->InitialUpdate();
+  m_frame->show();
+  m_frame->showMaximized();
   return true;
 }
 
@@ -110,18 +110,18 @@ int CDravikApp::Run(const QString& library) {
   const int code = QApplication::exec();
   // Closing destroys the frame, the view and the pages, which save the
   // user's work as they go.
-  frame_.reset();
+  m_frame.reset();
   return code;
 }
 
 bool CDravikApp::OnFileNew() {
   if (!OnNewDocument()) return false;
-  if (frame_) frame_->InitialUpdate();
+  if (m_frame) m_frame->InitialUpdate();
   return true;
 }
 
 void CDravikApp::OnAppAbout() {
-  CAboutDlg about(frame_.get());
+  CAboutDlg about(m_frame.get());
   about.DoModal();
 }
 
@@ -135,17 +135,18 @@ bool CDravikApp::OpenStartLibrary(const QString& given) {
     return false;
   }
   AppSettings::SetLastLibrary(opened.root);
-  library_ = opened;
+  m_library = opened;
   return true;
 }
 
 void CDravikApp::TellWhereWorkIsKept() {
-  if (library_.workFolder.isEmpty() || !library_.workFolderMade || !frame_) return;
+  if (m_library.workFolder.isEmpty() || !m_library.workFolderMade || !m_frame) return;
   // Said once, when the data folder is made, and without stopping the user.
-  auto* box = new QMessageBox(QMessageBox::Information, ProgramNameAndVersion(),
-                              QStringLiteral("课程库文件夹 %1 不能写入。\n\n你的账号和学习记录保存在：\n%2")
-                                  .arg(QDir::toNativeSeparators(library_.root), QDir::toNativeSeparators(library_.workFolder)),
-                              QMessageBox::Ok, frame_.get());
+  auto* box = new QMessageBox(
+      QMessageBox::Information, ProgramNameAndVersion(),
+      QStringLiteral("课程库文件夹 %1 不能写入。\n\n你的账号和学习记录保存在：\n%2")
+          .arg(QDir::toNativeSeparators(m_library.root), QDir::toNativeSeparators(m_library.workFolder)),
+      QMessageBox::Ok, m_frame.get());
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setModal(false);
   box->setObjectName(QStringLiteral("workFolderNotice"));

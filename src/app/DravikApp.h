@@ -24,7 +24,7 @@ class CDravikApp : public QObject {
   // line, then library::OpenLibrary) and remembers it as the one used last.
   // False when there is none to open.
   bool OpenStartLibrary(const QString& given);
-  const library::OpenedLibrary& openedLibrary() const { return library_; }
+  const library::OpenedLibrary& openedLibrary() const { return m_library; }
   // The non-blocking notice, the first time a library that cannot be written
   // is used, of where the user's work is kept.
   void TellWhereWorkIsKept();
@@ -38,8 +38,8 @@ class CDravikApp : public QObject {
   // "关于": the About dialog, modal.
   void OnAppAbout();
 
-  CMainFrame* mainFrame() const { return frame_.get(); }
-  CDravikDoc& document() { return doc_; }
+  CMainFrame* mainFrame() const { return m_frame.get(); }
+  CDravikDoc& document() { return m_doc; }
 
   // Runs the sign-in for the document: the login dialog, or the hook a test set.
   static bool RunLogin(QByteArray& userName);
@@ -49,8 +49,8 @@ class CDravikApp : public QObject {
  private:
   bool OnNewDocument();
 
-  CDravikDoc doc_;
-  std::unique_ptr<CMainFrame> frame_;
-  library::OpenedLibrary library_;
-  bool startFailed_ = false;
+  CDravikDoc m_doc;
+  std::unique_ptr<CMainFrame> m_frame;
+  library::OpenedLibrary m_library;
+  bool m_startFailed = false;
 };

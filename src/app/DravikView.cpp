@@ -19,7 +19,7 @@ CDravikView::CDravikView(CDravikDoc* doc, QWidget* parent) : CPropertyView(paren
 CDravikView::~CDravikView() {
   // The pages save the user's work as they are destroyed, in tab order,
   // while the view and the document still exist.
-  for (CPropertyViewPage*& p : byIndex_) {
+  for (CPropertyViewPage*& p : m_byIndex) {
     delete p;
     p = nullptr;
   }
@@ -28,52 +28,55 @@ CDravikView::~CDravikView() {
 bool CDravikView::Create() {
   const QImage strip(QStringLiteral(":/res/images/bmp_147.png"));
   if (strip.isNull()) return false;
-  images_ = CImageList::FromStrip(strip, 16, qRgb(0, 255, 255));
+  m_images = CImageList::FromStrip(strip, 16, qRgb(0, 255, 255));
 
   // The pages are children of the view's tab control once added; the view
   // deletes them itself, first, so that their saving runs before anything
   // else goes.
-  guide_ = new CRtfTextPage;
-  vocabulary_ = new CVocabularyPage;
-  listening_ = new CListeningPage;
-  speed_ = new CSpeedReadingPage;
-  drill_ = new CChoiceDrillPage;
-  grammarText_ = new CRtfTextPage;
-  writingText_ = new CRtfTextPage;
-  clozeText_ = new CRtfTextPage;
-  readingGroup_ = new CRtfTextPage;
-  readingType_ = new CRtfTextPage;
-  exam_ = new CExamPaperPage;
-  readingExercise_ = new CExercisePage;
-  clozeExercise_ = new CExercisePage;
-  writingExercise_ = new CExercisePage;
-  dictation_ = new CDictationPage;
-  CPropertyViewPage* order[kPageCount] = {guide_,       vocabulary_,   listening_,      speed_,           drill_,
-                                         grammarText_, writingText_,  clozeText_,      readingGroup_,    readingType_,
-                                         exam_,        readingExercise_, clozeExercise_, writingExercise_, dictation_};
-  for (int i = 0; i < kPageCount; ++i) byIndex_[i] = order[i];
+  m_guide = new CRtfTextPage;
+  m_vocabulary = new CVocabularyPage;
+  m_listening = new CListeningPage;
+  m_speed = new CSpeedReadingPage;
+  m_drill = new CChoiceDrillPage;
+  m_grammarText = new CRtfTextPage;
+  m_writingText = new CRtfTextPage;
+  m_clozeText = new CRtfTextPage;
+  m_readingGroup = new CRtfTextPage;
+  m_readingType = new CRtfTextPage;
+  m_exam = new CExamPaperPage;
+  m_readingExercise = new CExercisePage;
+  m_clozeExercise = new CExercisePage;
+  m_writingExercise = new CExercisePage;
+  m_dictation = new CDictationPage;
+  CPropertyViewPage* order[kPageCount] = {
+      m_guide,       m_vocabulary,      m_listening,     m_speed,           m_drill,
+      m_grammarText, m_writingText,     m_clozeText,     m_readingGroup,    m_readingType,
+      m_exam,        m_readingExercise, m_clozeExercise, m_writingExercise, m_dictation};
+  for (int i = 0; i < kPageCount; ++i) m_byIndex[i] = order[i];
 
-  guide_->SetFolder("guider");
-  AddPage(guide_, 0);
-  AddPage(vocabulary_, 1);
-  AddPage(listening_, 2);
-  AddPage(speed_, 3);
-  AddPage(drill_, 4);
-  const std::pair<CRtfTextPage*, const char*> texts[] = {
-      {grammarText_, "grammar"}, {writingText_, "writing"}, {clozeText_, "cloze"},
-      {readingGroup_, "reading"}, {readingType_, "reading"}};
+  m_guide->SetFolder("guider");
+  AddPage(m_guide, 0);
+  AddPage(m_vocabulary, 1);
+  AddPage(m_listening, 2);
+  AddPage(m_speed, 3);
+  AddPage(m_drill, 4);
+  const std::pair<CRtfTextPage*, const char*> texts[] = {{m_grammarText, "grammar"},
+                                                         {m_writingText, "writing"},
+                                                         {m_clozeText, "cloze"},
+                                                         {m_readingGroup, "reading"},
+                                                         {m_readingType, "reading"}};
   for (const auto& [page, folder] : texts) {
     page->SetFolder(folder);
     AddPage(page, 0);
   }
-  AddPage(exam_, 0);
-  readingExercise_->SetFolder("reading");
-  clozeExercise_->SetFolder("cloze");
-  writingExercise_->SetFolder("writing");
-  AddPage(readingExercise_, 0);
-  AddPage(clozeExercise_, 1);
-  AddPage(writingExercise_, 1);
-  AddPage(dictation_, 2);
+  AddPage(m_exam, 0);
+  m_readingExercise->SetFolder("reading");
+  m_clozeExercise->SetFolder("cloze");
+  m_writingExercise->SetFolder("writing");
+  AddPage(m_readingExercise, 0);
+  AddPage(m_clozeExercise, 1);
+  AddPage(m_writingExercise, 1);
+  AddPage(m_dictation, 2);
   m_history = new CHistoryRecorder(this);
   return true;
 }
@@ -86,5 +89,5 @@ void CDravikView::OnInitialUpdate() {
 
 CPropertyViewPage* CDravikView::Page(int studyPage) const {
   if (studyPage < 0 || studyPage >= kPageCount) return nullptr;
-  return byIndex_[studyPage];
+  return m_byIndex[studyPage];
 }

@@ -30,15 +30,15 @@ class CDravikView : public CPropertyView {
   // The page of a tab index (Routing's StudyPage), by object.
   CPropertyViewPage* Page(int studyPage) const;
 
-  CRtfTextPage* guidePage() const { return guide_; }
-  CVocabularyPage* vocabularyPage() const { return vocabulary_; }
-  CListeningPage* listeningPage() const { return listening_; }
-  CSpeedReadingPage* speedReadingPage() const { return speed_; }
-  CChoiceDrillPage* drillPage() const { return drill_; }
-  CExamPaperPage* examPaperPage() const { return exam_; }
-  CDictationPage* dictationPage() const { return dictation_; }
+  CRtfTextPage* guidePage() const { return m_guide; }
+  CVocabularyPage* vocabularyPage() const { return m_vocabulary; }
+  CListeningPage* listeningPage() const { return m_listening; }
+  CSpeedReadingPage* speedReadingPage() const { return m_speed; }
+  CChoiceDrillPage* drillPage() const { return m_drill; }
+  CExamPaperPage* examPaperPage() const { return m_exam; }
+  CDictationPage* dictationPage() const { return m_dictation; }
 
-  const CImageList& tabImages() const { return images_; }
+  const CImageList& tabImages() const { return m_images; }
   CHistoryRecorder* historyRecorder() const { return m_history; }
 
   // Every page's initial update, after which the pages work for the
@@ -46,22 +46,22 @@ class CDravikView : public CPropertyView {
   void OnInitialUpdate() override;
 
  private:
-  CImageList images_;
+  CImageList m_images;
   CHistoryRecorder* m_history = nullptr;
-  CRtfTextPage* guide_ = nullptr;
-  CVocabularyPage* vocabulary_ = nullptr;
-  CListeningPage* listening_ = nullptr;
-  CSpeedReadingPage* speed_ = nullptr;
-  CChoiceDrillPage* drill_ = nullptr;
-  CRtfTextPage* grammarText_ = nullptr;
-  CRtfTextPage* writingText_ = nullptr;
-  CRtfTextPage* clozeText_ = nullptr;
-  CRtfTextPage* readingGroup_ = nullptr;
-  CRtfTextPage* readingType_ = nullptr;
-  CExamPaperPage* exam_ = nullptr;
-  CExercisePage* readingExercise_ = nullptr;
-  CExercisePage* clozeExercise_ = nullptr;
-  CExercisePage* writingExercise_ = nullptr;
-  CDictationPage* dictation_ = nullptr;
-  CPropertyViewPage* byIndex_[kPageCount] = {};
+  CRtfTextPage* m_guide = nullptr;
+  CVocabularyPage* m_vocabulary = nullptr;
+  CListeningPage* m_listening = nullptr;
+  CSpeedReadingPage* m_speed = nullptr;
+  CChoiceDrillPage* m_drill = nullptr;
+  CRtfTextPage* m_grammarText = nullptr;
+  CRtfTextPage* m_writingText = nullptr;
+  CRtfTextPage* m_clozeText = nullptr;
+  CRtfTextPage* m_readingGroup = nullptr;
+  CRtfTextPage* m_readingType = nullptr;
+  CExamPaperPage* m_exam = nullptr;
+  CExercisePage* m_readingExercise = nullptr;
+  CExercisePage* m_clozeExercise = nullptr;
+  CExercisePage* m_writingExercise = nullptr;
+  CDictationPage* m_dictation = nullptr;
+  CPropertyViewPage* m_byIndex[kPageCount] = {};
 };

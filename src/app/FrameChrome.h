@@ -17,13 +17,13 @@ struct ChromeLine {
 
 struct ChromeGeometry {
   int W = 0, H = 0;
-  int border = 0;   // b: the side and bottom border width
-  int bandEnd = 0;  // yM: where the band above the menu bar ends
-  QRegion paint;    // the band and the three borders
-  std::vector<int> stripes;  // y of each light-blue stripe
+  int border = 0;                 // b: the side and bottom border width
+  int bandEnd = 0;                // yM: where the band above the menu bar ends
+  QRegion paint;                  // the band and the three borders
+  std::vector<int> stripes;       // y of each light-blue stripe
   std::vector<ChromeLine> frame;  // the dark teal lines, clipped to paint
-  QPoint icon;      // top-left of the 16 x 16 icon
-  QPoint name;      // top-left of the text "Dravik"
+  QPoint icon;                    // top-left of the 16 x 16 icon
+  QPoint name;                    // top-left of the text "Dravik"
 };
 
 // W x H: the window; border: b; bandEnd: yM.

@@ -9,7 +9,8 @@
 // tracker over the panes and moves the bar on release.
 class FrameSplitterHandle : public QSplitterHandle {
  public:
-  FrameSplitterHandle(Qt::Orientation o, CFrameSplitter* parent) : QSplitterHandle(o, parent), owner_(parent) {
+  FrameSplitterHandle(Qt::Orientation o, CFrameSplitter* parent)
+      : QSplitterHandle(o, parent), m_owner(parent) {
     setCursor(Qt::SplitHCursor);
   }
 
@@ -20,28 +21,28 @@ class FrameSplitterHandle : public QSplitterHandle {
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
-    grabOffset_ = e->position().toPoint().x();
-    owner_->setTracker(trackerAt(mapToParent(QPoint(0, 0)).x()));
+    m_grabOffset = e->position().toPoint().x();
+    m_owner->setTracker(trackerAt(mapToParent(QPoint(0, 0)).x()));
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     if (!(e->buttons() & Qt::LeftButton)) return;
-    const int x = mapToParent(e->position().toPoint()).x() - grabOffset_;
-    owner_->setTracker(trackerAt(x));
+    const int x = mapToParent(e->position().toPoint()).x() - m_grabOffset;
+    m_owner->setTracker(trackerAt(x));
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
-    const int x = mapToParent(e->position().toPoint()).x() - grabOffset_;
-    owner_->setTracker(QRect());
+    const int x = mapToParent(e->position().toPoint()).x() - m_grabOffset;
+    m_owner->setTracker(QRect());
     moveSplitter(qMax(0, x));
   }
 
  private:
   QRect trackerAt(int x) const {
-    const QRect c = owner_->contentsRect();
+    const QRect c = m_owner->contentsRect();
     return QRect(qBound(c.left(), x, c.right() - width()), c.top(), width(), c.height());
   }
-  CFrameSplitter* owner_;
-  int grabOffset_ = 0;
+  CFrameSplitter* m_owner;
+  int m_grabOffset = 0;
 };
 
 CFrameSplitter::CFrameSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, parent) {
@@ -51,7 +52,7 @@ CFrameSplitter::CFrameSplitter(QWidget* parent) : QSplitter(Qt::Horizontal, pare
   setOpaqueResize(true);
 }
 
-CFrameSplitter::~CFrameSplitter() { delete trackerWidget_; }
+CFrameSplitter::~CFrameSplitter() { delete m_trackerWidget; }
 
 QSplitterHandle* CFrameSplitter::createHandle() { return new FrameSplitterHandle(orientation(), this); }
 
@@ -72,14 +73,14 @@ class Tracker : public QWidget {
   // A window of its own over the splitter: a splitter takes every child
   // widget as a pane.
   Tracker(QWidget* over, QImage picture)
-      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), over_(over), picture_(std::move(picture)) {
+      : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint), m_over(over), m_picture(std::move(picture)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
   }
   void moveTo(const QRect& r) {
-    inverted_ = picture_.copy(r);
-    inverted_.invertPixels();
-    setGeometry(QRect(over_->mapToGlobal(r.topLeft()), r.size()));
+    m_inverted = m_picture.copy(r);
+    m_inverted.invertPixels();
+    setGeometry(QRect(m_over->mapToGlobal(r.topLeft()), r.size()));
     show();
     repaint();
   }
@@ -87,25 +88,25 @@ class Tracker : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.drawImage(0, 0, inverted_);
+    p.drawImage(0, 0, m_inverted);
   }
 
  private:
-  QWidget* over_;
-  QImage picture_;
-  QImage inverted_;
+  QWidget* m_over;
+  QImage m_picture;
+  QImage m_inverted;
 };
 }  // namespace
 
 void CFrameSplitter::setTracker(const QRect& r) {
-  tracker_ = r;
+  m_tracker = r;
   if (r.isEmpty()) {
-    delete trackerWidget_;
-    trackerWidget_ = nullptr;
+    delete m_trackerWidget;
+    m_trackerWidget = nullptr;
     return;
   }
-  if (!trackerWidget_) trackerWidget_ = new Tracker(this, grab().toImage());
-  static_cast<Tracker*>(trackerWidget_)->moveTo(r);
+  if (!m_trackerWidget) m_trackerWidget = new Tracker(this, grab().toImage());
+  static_cast<Tracker*>(m_trackerWidget)->moveTo(r);
 }
 
 void CFrameSplitter::paintEvent(QPaintEvent*) {

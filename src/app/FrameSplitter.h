@@ -17,8 +17,8 @@ class CFrameSplitter : public QSplitter {
   // the first gets its width, the second the rest.
   void SetColumnWidths(int first, int second);
   // Where the tracker is while the bar is dragged (empty otherwise).
-  QRect trackerRect() const { return tracker_; }
-  QWidget* trackerWindow() const { return trackerWidget_; }
+  QRect trackerRect() const { return m_tracker; }
+  QWidget* trackerWindow() const { return m_trackerWidget; }
 
  protected:
   QSplitterHandle* createHandle() override;
@@ -27,6 +27,6 @@ class CFrameSplitter : public QSplitter {
  private:
   friend class FrameSplitterHandle;
   void setTracker(const QRect& r);
-  QRect tracker_;
-  QWidget* trackerWidget_ = nullptr;  // shows the inverted picture under the tracker
+  QRect m_tracker;
+  QWidget* m_trackerWidget = nullptr;  // shows the inverted picture under the tracker
 };

@@ -39,7 +39,8 @@ CHistoryRecorder::CHistoryRecorder(CDravikView* view) : QObject(view) {
           });
   connect(view->dictationPage(), &CDictationPage::dictationChecked, this,
           [this](const QByteArray& lesson, double accuracy, int words) {
-            history::Record(m_user, history::DictationEvent(lesson, accuracy, words, qRound(accuracy * words)));
+            history::Record(m_user,
+                            history::DictationEvent(lesson, accuracy, words, qRound(accuracy * words)));
           });
   watchPlayer(view->dictationPage()->player(), "listen");
   watchPlayer(view->listeningPage()->player(), "extensive");
@@ -64,7 +65,8 @@ void CHistoryRecorder::watchPlayer(IMediaPlayer* player, const QByteArray& page)
   m_listening.push_back(std::make_unique<Listening>());
   Listening* l = m_listening.back().get();
   l->page = page;
-  connect(player, &IMediaPlayer::playStateChanged, this, [this, l, player](long state) { onPlayState(*l, player, state); });
+  connect(player, &IMediaPlayer::playStateChanged, this,
+          [this, l, player](long state) { onPlayState(*l, player, state); });
   // Another recording opened, or the recording closed: what was heard of the last one is recorded.
   connect(player, &IMediaPlayer::durationChanged, this, [this, l, player](double) {
     const bool wasPlaying = l->playing.isValid();

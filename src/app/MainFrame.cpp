@@ -33,18 +33,19 @@ namespace {
 QByteArray caption(int id) { return cp936::fromText(LoadString(id)); }
 }  // namespace
 
-CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), doc_(doc) {
+CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setWindowIcon(QIcon(QStringLiteral(":/res/images/icon_128.png")));
-  setWindowTitle((doc_ ? doc_->GetTitle() : QStringLiteral("无标题")) + QStringLiteral(" - ") + ProgramNameAndVersion());
+  setWindowTitle((m_doc ? m_doc->GetTitle() : QStringLiteral("无标题")) + QStringLiteral(" - ") +
+                 ProgramNameAndVersion());
 
   // Menu 128: the one command "关于".
-  menu_ = new QMenuBar(this);
-  menu_->setNativeMenuBar(false);
-  QAction* about = menu_->addAction(QStringLiteral("关于"));
+  m_menu = new QMenuBar(this);
+  m_menu->setNativeMenuBar(false);
+  QAction* about = m_menu->addAction(QStringLiteral("关于"));
   connect(about, &QAction::triggered, this, &CMainFrame::aboutRequested);
   // The study record of the signed-in user, also on Ctrl+R.
-  QAction* record = menu_->addAction(QStringLiteral("学习记录"));
+  QAction* record = m_menu->addAction(QStringLiteral("学习记录"));
   connect(record, &QAction::triggered, this, &CMainFrame::OpenStudyRecord);
   auto* recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
   connect(recordKey, &QShortcut::activated, this, &CMainFrame::OpenStudyRecord);
@@ -58,7 +59,8 @@ CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), doc_
   });
   auto* nextPane = new QShortcut(QKeySequence(Qt::Key_F6), this);
   connect(nextPane, &QShortcut::activated, this, [this] {
-    if (view_ && bar_) (view_->isAncestorOf(focusWidget()) ? static_cast<QWidget*>(bar_) : view_)->setFocus();
+    if (m_view && m_bar)
+      (m_view->isAncestorOf(focusWidget()) ? static_cast<QWidget*>(m_bar) : m_view)->setFocus();
   });
   auto* prevPane = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F6), this);
   connect(prevPane, &QShortcut::activated, nextPane, &QShortcut::activated);
@@ -69,47 +71,48 @@ CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), doc_
 CMainFrame::~CMainFrame() {
   // The view and its pages go first: they save the user's work and may
   // still look at the document.
-  delete view_;
-  view_ = nullptr;
+  delete m_view;
+  m_view = nullptr;
 }
 
 bool CMainFrame::Create() {
-  // 1. The splitter, one row and two columns.
-  splitter_ = new CFrameSplitter(this);
+  // The splitter, one row and two columns.
+  m_splitter = new CFrameSplitter(this);
 
-  // 2. The study view with all its pages.
-  view_ = new CDravikView(doc_);
-  if (!view_->Create()) {
-    delete view_;
-    view_ = nullptr;
+  // The study view with all its pages.
+  m_view = new CDravikView(m_doc);
+  if (!m_view->Create()) {
+    delete m_view;
+    m_view = nullptr;
     return false;
   }
   // 3.
-  splitterReady_ = true;
+  m_splitterReady = true;
 
-  // 4. The navigation bar in the left pane, the frame its owner.
+  // The navigation bar in the left pane, the frame its owner.
   // The bar sits in a 1-pixel sunken edge, as a static-edged window does.
   auto* edge = new QFrame;
   edge->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   edge->setLineWidth(1);
   auto* edgeLayout = new QVBoxLayout(edge);
   edgeLayout->setContentsMargins(1, 1, 1, 1);
-  bar_ = new CNavBarCtrl;
-  bar_->Create(QRect(), edge, 0xE900, NBS_DRAGITEMS | NBS_ANIMATE);
-  bar_->SetOwner(this);
-  edgeLayout->addWidget(bar_);
-  splitter_->addWidget(edge);
-  splitter_->addWidget(view_);
+  m_bar = new CNavBarCtrl;
+  m_bar->Create(QRect(), edge, 0xE900, NBS_DRAGITEMS | NBS_ANIMATE);
+  m_bar->SetOwner(this);
+  edgeLayout->addWidget(m_bar);
+  m_splitter->addWidget(edge);
+  m_splitter->addWidget(m_view);
 
-  // 5. The image lists.
-  large_ = CImageList::FromStrip(QImage(QStringLiteral(":/res/images/bmp_134.png")), 32, qRgb(128, 128, 128));
-  small_ = CImageList::FromStrip(QImage(QStringLiteral(":/res/images/bmp_135.png")), 16, qRgb(0, 128, 128));
-  bar_->SetImageList(&large_, NBIL_LARGE);
-  bar_->SetImageList(&small_, NBIL_SMALL);
+  // The image lists.
+  m_large =
+      CImageList::FromStrip(QImage(QStringLiteral(":/res/images/bmp_134.png")), 32, qRgb(128, 128, 128));
+  m_small = CImageList::FromStrip(QImage(QStringLiteral(":/res/images/bmp_135.png")), 16, qRgb(0, 128, 128));
+  m_bar->SetImageList(&m_large, NBIL_LARGE);
+  m_bar->SetImageList(&m_small, NBIL_SMALL);
 
   // 6.
-  bar_->slideDelay = 20;
-  bar_->SetSelectionPulse(200);
+  m_bar->slideDelay = 20;
+  m_bar->SetSelectionPulse(200);
 
   // 7 to 9. The catalogue from the index lists; a list that cannot be read
   // fails the frame's creation, which the application reports as the failed
@@ -121,14 +124,14 @@ bool CMainFrame::Create() {
     return false;
   }
   buildCatalogue(catalogue);
-  modules_ = ModulesOfCatalogue(catalogue);
+  m_modules = ModulesOfCatalogue(catalogue);
 
-  // 10. The guide folder; the bar's notification shows the guide page.
-  bar_->SelectFolder(kFolderGuide);
+  // The guide folder; the bar's notification shows the guide page.
+  m_bar->SelectFolder(kFolderGuide);
 
-  // 11. The first column sizes; the size handling replaces them.
+  // The first column sizes; the size handling replaces them.
   const int cw = width();
-  splitter_->SetColumnWidths(cw / 5, cw / 4);
+  m_splitter->SetColumnWidths(cw / 5, cw / 4);
   layoutChildren();
   return true;
 }
@@ -137,13 +140,13 @@ void CMainFrame::buildCatalogue(const Catalogue& c) {
   for (int f = 0; f < c.folders.size(); ++f) {
     const CatalogueFolder& folder = c.folders[f];
     if (!folder.isTree) {
-      const int index = bar_->AppendFolder(caption(folder.captionId));
-      for (const CatalogueItem& item : folder.items) bar_->InsertItem(index, -1, item.caption, item.image);
+      const int index = m_bar->AppendFolder(caption(folder.captionId));
+      for (const CatalogueItem& item : folder.items) m_bar->InsertItem(index, -1, item.caption, item.image);
       continue;
     }
     auto* tree = new CFolderTree;
-    tree->Create(QRect(), bar_, 1010);
-    tree->SetImageList(&small_);
+    tree->Create(QRect(), m_bar, 1010);
+    tree->SetImageList(&m_small);
     tree->SetOwner(this);
     for (const CatalogueRoot& r : folder.roots) {
       QTreeWidgetItem* root = tree->InsertItem(caption(r.captionId), 0, 0);
@@ -153,22 +156,24 @@ void CMainFrame::buildCatalogue(const Catalogue& c) {
         for (const QByteArray& e : g.entries) tree->InsertItem(e, 1, 1, group);
       }
     }
-    trees_[f] = tree;
-    bar_->AppendFolderWindow(caption(folder.captionId), tree);
+    m_trees[f] = tree;
+    m_bar->AppendFolderWindow(caption(folder.captionId), tree);
   }
 }
 
-CFolderTree* CMainFrame::GetTree(int folder) const { return folder >= 0 && folder < 8 ? trees_[folder] : nullptr; }
+CFolderTree* CMainFrame::GetTree(int folder) const {
+  return folder >= 0 && folder < 8 ? m_trees[folder] : nullptr;
+}
 
 void CMainFrame::InitialUpdate() {
   // A new sign-in: the previous user's record is never left on screen.
-  if (record_) record_->close();
-  if (view_) view_->OnInitialUpdate();
+  if (m_record) m_record->close();
+  if (m_view) m_view->OnInitialUpdate();
   layoutChildren();
 }
 
 void CMainFrame::AddReviewBranch(const QByteArray& path) {
-  CFolderTree* tree = trees_[kFolderWords];
+  CFolderTree* tree = m_trees[kFolderWords];
   if (!tree) return;
   QTreeWidgetItem* root = tree->InsertItem(caption(61225), 0, 0);
   // A missing review list is a file error; the root stays, empty.
@@ -178,24 +183,24 @@ void CMainFrame::AddReviewBranch(const QByteArray& path) {
 }
 
 void CMainFrame::showPage(int studyPage) {
-  if (!view_) return;
-  if (CPropertyViewPage* p = view_->Page(studyPage)) view_->SetActivePage(p);
+  if (!m_view) return;
+  if (CPropertyViewPage* p = m_view->Page(studyPage)) m_view->SetActivePage(p);
 }
 
 void CMainFrame::loadInto(int studyPage, const QByteArray& name) {
-  if (!view_) return;
-  if (CPropertyViewPage* p = view_->Page(studyPage)) p->LoadLesson(name);
+  if (!m_view) return;
+  if (CPropertyViewPage* p = m_view->Page(studyPage)) p->LoadLesson(name);
 }
 
 void CMainFrame::OnTreeSelect(int code, const QByteArray& text) {
-  const int folder = bar_ ? bar_->GetCurrentFolder() : -1;
+  const int folder = m_bar ? m_bar->GetCurrentFolder() : -1;
   const TreeRoute route = RouteTreeSelect(folder, code);
   // The lesson is loaded into its page before the page is shown.
   if (route.load != kNoPage) {
     loadInto(route.load, text);
     keepTreeWithPage(folder, route.r, route.load, text);
   }
-  if (route.remember) remembered_[folder] = route.r;
+  if (route.remember) m_remembered[folder] = route.r;
   if (route.show != kNoPage) showPage(route.show);
 }
 
@@ -219,11 +224,11 @@ QTreeWidgetItem* FindEntry(QTreeWidgetItem* item, const QByteArray& text) {
 }  // namespace
 
 void CMainFrame::keepTreeWithPage(int folder, int r, int studyPage, const QByteArray& chosen) {
-  const std::optional<QByteArray> shown = view_ ? LessonShown(view_->Page(studyPage)) : std::nullopt;
-  if (!shown || *shown == chosen || folder < 0 || folder >= 8 || !trees_[folder]) return;
+  const std::optional<QByteArray> shown = m_view ? LessonShown(m_view->Page(studyPage)) : std::nullopt;
+  if (!shown || *shown == chosen || folder < 0 || folder >= 8 || !m_trees[folder]) return;
   // After the tree's own handling of the click or key is done: changed
   // inside its notification, the tree would move to the chosen entry again.
-  QPointer<CFolderTree> tree = trees_[folder];
+  QPointer<CFolderTree> tree = m_trees[folder];
   const QByteArray lesson = *shown;
   QMetaObject::invokeMethod(
       this,
@@ -242,8 +247,8 @@ void CMainFrame::keepTreeWithPage(int folder, int r, int studyPage, const QByteA
 long CMainFrame::OnNavBarNotify(int code, NavBarNotifyInfo* info) {
   switch (code) {
     case NBN_ITEMCLICK: {
-      const int folder = bar_->GetCurrentFolder();
-      const QByteArray name = bar_->GetItemText(info ? info->index : -1);
+      const int folder = m_bar->GetCurrentFolder();
+      const QByteArray name = m_bar->GetItemText(info ? info->index : -1);
       // Here the page is shown first and loaded second.
       if (folder == kFolderGuide) {
         showPage(kGuideTextPage);
@@ -256,28 +261,27 @@ long CMainFrame::OnNavBarNotify(int code, NavBarNotifyInfo* info) {
     }
     case NBN_ITEMRENAMED:
     case NBN_FOLDERRENAMED:
-    case NBN_ITEMMOVED:
-      return 1;
+    case NBN_ITEMMOVED: return 1;
     case NBN_FOLDERCHANGED: {
-      const int page = PageForFolder(info ? info->index : -1, remembered_);
+      const int page = PageForFolder(info ? info->index : -1, m_remembered);
       if (page != kNoPage) showPage(page);
       return 0;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
 bool CMainFrame::focusInPages() const {
   QWidget* f = QApplication::focusWidget();
-  return f && view_ && view_->isAncestorOf(f);
+  return f && m_view && m_view->isAncestorOf(f);
 }
 
 void CMainFrame::layoutChildren() {
   const int W = width(), H = height();
-  const int menuH = menu_->sizeHint().height();
-  menu_->setGeometry(kBorder, kBandHeight, W - 2 * kBorder, menuH);
-  if (splitter_) splitter_->setGeometry(kBorder, kBandHeight + menuH, W - 2 * kBorder, H - kBandHeight - menuH - kBorder);
+  const int menuH = m_menu->sizeHint().height();
+  m_menu->setGeometry(kBorder, kBandHeight, W - 2 * kBorder, menuH);
+  if (m_splitter)
+    m_splitter->setGeometry(kBorder, kBandHeight + menuH, W - 2 * kBorder, H - kBandHeight - menuH - kBorder);
 }
 
 // The whole window, with the window manager's title bar and borders, cannot
@@ -306,10 +310,10 @@ void CMainFrame::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   applyMinimumSize();
   layoutChildren();
-  if (!splitterReady_) return;
+  if (!m_splitterReady) return;
   // The navigation pane takes one seventh of the window's width after every resize.
   const int W = frameGeometry().width();
-  splitter_->SetColumnWidths(W / 7, (W / 7) * 6);
+  m_splitter->SetColumnWidths(W / 7, (W / 7) * 6);
 }
 
 void CMainFrame::paintEvent(QPaintEvent*) {
@@ -326,19 +330,19 @@ void CMainFrame::changeEvent(QEvent* e) {
 }
 
 void CMainFrame::OpenStudyRecord() {
-  if (record_) record_->close();
-  const QByteArray user = doc_ ? doc_->UserName() : QByteArray();
+  if (m_record) m_record->close();
+  const QByteArray user = m_doc ? m_doc->UserName() : QByteArray();
   history::ReadResult h;
   if (!WithFileErrorsReported([&] { h = history::Read(user); })) return;
-  record_ = new CStudyRecordWnd(user, h, modules_, [this](int page, const QByteArray& lesson) {
-    OpenLessonInPage(page, lesson);
-  }, this);
-  record_->setAttribute(Qt::WA_DeleteOnClose);
-  record_->show();
+  m_record = new CStudyRecordWnd(
+      user, h, m_modules, [this](int page, const QByteArray& lesson) { OpenLessonInPage(page, lesson); },
+      this);
+  m_record->setAttribute(Qt::WA_DeleteOnClose);
+  m_record->show();
 }
 
 void CMainFrame::OpenLessonInPage(int studyPage, const QByteArray& lesson) {
-  if (!bar_ || !view_) return;
+  if (!m_bar || !m_view) return;
   // The folder of the page becomes current, as if the user had chosen the
   // lesson there, so that the bar, the page and the remembered sub-page agree.
   int folder = studyPage == kVocabularyPage ? kFolderWords : studyPage == kExamPaperPage ? kFolderPapers : -1;
@@ -346,11 +350,11 @@ void CMainFrame::OpenLessonInPage(int studyPage, const QByteArray& lesson) {
     for (int r = 0; r < 4; ++r)
       if (SubPage(f, r) == studyPage) {
         folder = f;
-        remembered_[f] = r;
+        m_remembered[f] = r;
         break;
       }
   if (folder < 0) return;
-  if (bar_->GetCurrentFolder() != folder) bar_->SelectFolder(folder);
+  if (m_bar->GetCurrentFolder() != folder) m_bar->SelectFolder(folder);
   loadInto(studyPage, lesson);
   showPage(studyPage);
   activateWindow();

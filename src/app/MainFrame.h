@@ -38,13 +38,13 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   // The view's initial update (every page in tab order), then the layout.
   void InitialUpdate();
 
-  CDravikView* GetView() const { return view_; }
-  CNavBarCtrl* GetNavBar() const { return bar_; }
+  CDravikView* GetView() const { return m_view; }
+  CNavBarCtrl* GetNavBar() const { return m_bar; }
   CFolderTree* GetTree(int folder) const;  // folders 1 to 6
-  CFrameSplitter* GetSplitter() const { return splitter_; }
-  int RememberedSubPage(int folder) const { return remembered_[folder]; }
-  const CImageList& largeImages() const { return large_; }
-  const CImageList& smallImages() const { return small_; }
+  CFrameSplitter* GetSplitter() const { return m_splitter; }
+  int RememberedSubPage(int folder) const { return m_remembered[folder]; }
+  const CImageList& largeImages() const { return m_large; }
+  const CImageList& smallImages() const { return m_small; }
 
   // Appends the root "复习" to the words tree with an entry for every line
   // of the review list at path.
@@ -52,7 +52,7 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
 
   // The "学习记录" window for the signed-in user, read afresh from the history.
   void OpenStudyRecord();
-  CStudyRecordWnd* studyRecord() const { return record_; }
+  CStudyRecordWnd* studyRecord() const { return m_record; }
   // Opens a lesson in a study page (a StudyPage) with the page's folder current.
   void OpenLessonInPage(int studyPage, const QByteArray& lesson);
 
@@ -82,16 +82,16 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   void applyMinimumSize();
   bool focusInPages() const;
 
-  CDravikDoc* doc_;
-  bool splitterReady_ = false;
-  QMenuBar* menu_ = nullptr;
-  CFrameSplitter* splitter_ = nullptr;
-  CNavBarCtrl* bar_ = nullptr;
-  CDravikView* view_ = nullptr;
-  CImageList large_;
-  CImageList small_;
-  CFolderTree* trees_[8] = {};
-  int remembered_[8] = {};
-  QList<StudyModule> modules_;
-  QPointer<CStudyRecordWnd> record_;
+  CDravikDoc* m_doc;
+  bool m_splitterReady = false;
+  QMenuBar* m_menu = nullptr;
+  CFrameSplitter* m_splitter = nullptr;
+  CNavBarCtrl* m_bar = nullptr;
+  CDravikView* m_view = nullptr;
+  CImageList m_large;
+  CImageList m_small;
+  CFolderTree* m_trees[8] = {};
+  int m_remembered[8] = {};
+  QList<StudyModule> m_modules;
+  QPointer<CStudyRecordWnd> m_record;
 };

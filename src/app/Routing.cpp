@@ -4,16 +4,13 @@
 
 int SubPage(int folder, int r) {
   switch (folder) {
-    case kFolderListening:
-      return r == 0 ? kDictationPage : r == 1 ? kListeningPage : kNoPage;
-    case kFolderGrammar:
-      return r == 0 ? kGrammarTextPage : r == 1 ? kDrillPage : kNoPage;
-    case kFolderWriting:
-      return r == 0 ? kWritingTextPage : r == 1 ? kWritingExercisePage : kNoPage;
-    case kFolderCloze:
-      return r == 0 ? kClozeTextPage : r == 1 ? kClozeExercisePage : kNoPage;
+    case kFolderListening: return r == 0 ? kDictationPage : r == 1 ? kListeningPage : kNoPage;
+    case kFolderGrammar: return r == 0 ? kGrammarTextPage : r == 1 ? kDrillPage : kNoPage;
+    case kFolderWriting: return r == 0 ? kWritingTextPage : r == 1 ? kWritingExercisePage : kNoPage;
+    case kFolderCloze: return r == 0 ? kClozeTextPage : r == 1 ? kClozeExercisePage : kNoPage;
     case kFolderReading: {
-      static const int pages[] = {kReadingTypePage, kSpeedReadingPage, kReadingGroupPage, kReadingExercisePage};
+      static const int pages[] = {kReadingTypePage, kSpeedReadingPage, kReadingGroupPage,
+                                  kReadingExercisePage};
       return r >= 0 && r < 4 ? pages[r] : kNoPage;
     }
     default: return kNoPage;

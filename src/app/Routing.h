@@ -30,10 +30,10 @@ int SubPage(int folder, int r);
 // What a tree selection does: load the lesson into one page (or none), then
 // remember r and show the page of r (for folders that remember).
 struct TreeRoute {
-  int load = kNoPage;      // page whose LoadLesson gets the text
-  bool remember = false;   // the folder's remembered sub-page becomes r
+  int load = kNoPage;     // page whose LoadLesson gets the text
+  bool remember = false;  // the folder's remembered sub-page becomes r
   int r = 0;
-  int show = kNoPage;      // page shown after the load
+  int show = kNoPage;  // page shown after the load
 };
 TreeRoute RouteTreeSelect(int folder, int code);
 

@@ -107,8 +107,8 @@ StudyRecord ComputeStudyRecord(const history::ReadResult& h, const QList<StudyMo
   StudyRecord rec;
   rec.eventCount = h.events.size();
   rec.skipped = h.skipped;
-  QHash<QByteArray, int> touched;                // page + lesson keys
-  QHash<QByteArray, WeakLesson> lastResult;      // last scored event of each lesson
+  QHash<QByteArray, int> touched;            // page + lesson keys
+  QHash<QByteArray, WeakLesson> lastResult;  // last scored event of each lesson
   auto key = [](int page, const QByteArray& lesson) { return QByteArray::number(page) + '\t' + lesson; };
   for (const history::Event& e : h.events) {
     const QDateTime when = QDateTime::fromSecsSinceEpoch(e.time);

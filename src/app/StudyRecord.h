@@ -52,8 +52,8 @@ struct StudyRecord {
   QList<QPointF> dictationAccuracy;  // percent
   QList<QPointF> chosenRates;        // words a minute
   QList<QPointF> reachedRates;
-  QList<StudyModule> untouched;      // per module, the lessons without any event
-  QList<WeakLesson> weakest;         // at most five, weakest first
+  QList<StudyModule> untouched;  // per module, the lessons without any event
+  QList<WeakLesson> weakest;     // at most five, weakest first
 };
 
 StudyRecord ComputeStudyRecord(const history::ReadResult& h, const QList<StudyModule>& modules);

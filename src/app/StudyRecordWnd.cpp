@@ -73,9 +73,12 @@ void CStudyCalendar::paintEvent(QPaintEvent*) {
   small.setPixelSize(10);
   p.setFont(small);
   p.setPen(QColor(100, 100, 100));
-  const QString weekdays[7] = {QStringLiteral("一"), {}, QStringLiteral("三"), {}, QStringLiteral("五"), {}, {}};
+  const QString weekdays[7] = {
+      QStringLiteral("一"), {}, QStringLiteral("三"), {}, QStringLiteral("五"), {}, {}};
   for (int r = 0; r < 7; ++r)
-    if (!weekdays[r].isEmpty()) p.drawText(QRect(0, cellRect(0, r).top(), kLeft - 4, kCell), Qt::AlignRight | Qt::AlignVCenter, weekdays[r]);
+    if (!weekdays[r].isEmpty())
+      p.drawText(QRect(0, cellRect(0, r).top(), kLeft - 4, kCell), Qt::AlignRight | Qt::AlignVCenter,
+                 weekdays[r]);
   int lastMonth = -1;
   int lastLabel = -3;
   for (int c = 0; c < kWeeks; ++c) {
@@ -141,17 +144,20 @@ CStudyRecordWnd::CStudyRecordWnd(const QByteArray& user, const history::ReadResu
   m_summary = new QLabel(this);
   m_summary->setWordWrap(true);
   if (m_record.eventCount == 0) {
-    m_summary->setText(QStringLiteral("还没有学习记录。做完一次语法练习、听写检查或速读之后，这里会显示你每天学了什么、"
-                                      "成绩怎样变化、哪些课还需要复习。"));
+    m_summary->setText(
+        QStringLiteral("还没有学习记录。做完一次语法练习、听写检查或速读之后，这里会显示你每天学了什么、"
+                       "成绩怎样变化、哪些课还需要复习。"));
   } else {
     int daysInWindow = 0;
     const QDate today = QDate::currentDate();
     for (auto it = m_record.days.begin(); it != m_record.days.end(); ++it)
       if (it.key().daysTo(today) < 7 * CStudyCalendar::kWeeks) ++daysInWindow;
-    m_summary->setText(QStringLiteral("最近 12 周学习了 %1 天，共 %2 条记录。").arg(daysInWindow).arg(m_record.eventCount));
+    m_summary->setText(
+        QStringLiteral("最近 12 周学习了 %1 天，共 %2 条记录。").arg(daysInWindow).arg(m_record.eventCount));
   }
   if (m_record.skipped > 0)
-    m_summary->setText(m_summary->text() + QStringLiteral("（有 %1 行记录无法读取，已跳过。）").arg(m_record.skipped));
+    m_summary->setText(m_summary->text() +
+                       QStringLiteral("（有 %1 行记录无法读取，已跳过。）").arg(m_record.skipped));
   layout->addWidget(m_summary);
 
   auto* top = new QHBoxLayout;
@@ -192,7 +198,8 @@ CStudyRecordWnd::CStudyRecordWnd(const QByteArray& user, const history::ReadResu
   int untouchedTotal = 0;
   for (const StudyModule& m : m_record.untouched) {
     if (m.lessons.isEmpty()) continue;
-    auto* item = new QTreeWidgetItem(m_untouched, {QStringLiteral("%1（%2 课未学）").arg(m.name).arg(m.lessons.size())});
+    auto* item = new QTreeWidgetItem(m_untouched,
+                                     {QStringLiteral("%1（%2 课未学）").arg(m.name).arg(m.lessons.size())});
     for (const StudyLesson& l : m.lessons) new QTreeWidgetItem(item, {cp936::toText(l.lesson)});
     untouchedTotal += m.lessons.size();
   }
@@ -234,7 +241,8 @@ QWidget* CStudyRecordWnd::makeWeakList() {
     name->setToolTip(name->text());
     grid->addWidget(name, row, 1);
     grid->addWidget(new QLabel(QStringLiteral("%1%").arg(qRound(w.score * 100)), box), row, 2);
-    grid->addWidget(new QLabel(QDateTime::fromSecsSinceEpoch(w.time).toString(QStringLiteral("MM-dd")), box), row, 3);
+    grid->addWidget(new QLabel(QDateTime::fromSecsSinceEpoch(w.time).toString(QStringLiteral("MM-dd")), box),
+                    row, 3);
     auto* open = new QPushButton(QStringLiteral("打开"), box);
     const StudyLesson lesson = w.lesson;
     connect(open, &QPushButton::clicked, this, [this, lesson] {
@@ -249,8 +257,8 @@ QWidget* CStudyRecordWnd::makeWeakList() {
   return box;
 }
 
-QWidget* CStudyRecordWnd::makeChart(const QString& title, const QString& unit, std::initializer_list<QLineSeries*> series,
-                                    double maxY) {
+QWidget* CStudyRecordWnd::makeChart(const QString& title, const QString& unit,
+                                    std::initializer_list<QLineSeries*> series, double maxY) {
   auto* chart = new QChart;
   chart->setTitle(title);
   chart->legend()->setVisible(series.size() > 1);
@@ -280,7 +288,8 @@ QWidget* CStudyRecordWnd::makeChart(const QString& title, const QString& unit, s
     x->setRange(now.addDays(-7 * CStudyCalendar::kWeeks), now);
   } else {
     // A day on either side, so that a single point is not on the frame.
-    x->setRange(QDateTime::fromMSecsSinceEpoch(first).addDays(-1), QDateTime::fromMSecsSinceEpoch(last).addDays(1));
+    x->setRange(QDateTime::fromMSecsSinceEpoch(first).addDays(-1),
+                QDateTime::fromMSecsSinceEpoch(last).addDays(1));
   }
   auto* view = new QChartView(chart, this);
   view->setRenderHint(QPainter::Antialiasing);

@@ -45,8 +45,8 @@ class CStudyRecordWnd : public QDialog {
   Q_OBJECT
  public:
   using Opener = std::function<void(int page, const QByteArray& lesson)>;
-  CStudyRecordWnd(const QByteArray& user, const history::ReadResult& history, const QList<StudyModule>& modules,
-                  Opener open, QWidget* parent = nullptr);
+  CStudyRecordWnd(const QByteArray& user, const history::ReadResult& history,
+                  const QList<StudyModule>& modules, Opener open, QWidget* parent = nullptr);
 
   const StudyRecord& record() const { return m_record; }
   QLineSeries* drillSeries() const { return m_drill; }

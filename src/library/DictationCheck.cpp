@@ -24,8 +24,8 @@ constexpr int kBits = 64;
 // words are numbered first, so that a number below the transcript's count of
 // distinct words has a list of transcript positions.
 struct Numbered {
-  std::vector<int> a, b;                 // transcript, typed
-  std::vector<std::vector<int>> where;   // positions in a of each number of a
+  std::vector<int> a, b;                // transcript, typed
+  std::vector<std::vector<int>> where;  // positions in a of each number of a
 };
 
 Numbered Number(const std::vector<Word>& a, const std::vector<Word>& b) {
@@ -308,7 +308,8 @@ QString MarkedText(const QString& transcript, const QString& typed, const Result
     }
   };
   // Extras before the first word go first, each followed by a space.
-  for (int y : extrasAfter[0]) out += QStringLiteral("{+") + TextOf(typed, r.typed[y]) + QStringLiteral("+} ");
+  for (int y : extrasAfter[0])
+    out += QStringLiteral("{+") + TextOf(typed, r.typed[y]) + QStringLiteral("+} ");
   for (int t = 0; t < n; ++t) {
     const Word& w = r.transcript[t];
     out += transcript.mid(at, w.start - at);

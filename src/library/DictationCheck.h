@@ -31,10 +31,10 @@
 namespace dictation {
 
 struct Word {
-  int start = 0;   // offset in the text, in UTF-16 units
+  int start = 0;  // offset in the text, in UTF-16 units
   int length = 0;
   bool cjk = false;
-  QString key;     // what is compared: lower case, ’ as '
+  QString key;  // what is compared: lower case, ’ as '
 };
 
 // The words of text, in order.
@@ -43,18 +43,18 @@ std::vector<Word> Words(const QString& text);
 enum class Mark : unsigned char { Correct, Missing, Misspelled, Extra };
 
 struct Figures {
-  int words = 0;       // transcript words counted
+  int words = 0;  // transcript words counted
   int correct = 0;
-  int missing = 0;     // misspelled words included
-  int extra = 0;       // their typed forms included
+  int missing = 0;  // misspelled words included
+  int extra = 0;    // their typed forms included
   int misspelled = 0;
-  int edits = 0;       // word-level edit distance
+  int edits = 0;  // word-level edit distance
   double wer = 0;
   double accuracy = 0;
 };
 
 struct Result {
-  std::vector<Word> transcript;        // the words counted
+  std::vector<Word> transcript;  // the words counted
   std::vector<Word> typed;
   std::vector<Mark> transcriptMarks;   // Correct, Missing or Misspelled
   std::vector<int> transcriptPartner;  // the typed word of a Correct or Misspelled one; -1
@@ -63,7 +63,7 @@ struct Result {
   // Where an extra typed word shows among the transcript words: after the
   // transcript word of this index (-1: before the first).
   std::vector<int> typedAfter;
-  bool transcriptHadWords = false;     // before CJK words were left out
+  bool transcriptHadWords = false;  // before CJK words were left out
   Figures figures;
 };
 

@@ -3,9 +3,15 @@
 namespace lesson {
 
 QByteArray SpeedSubList(const QByteArray& group) { return "reading\\" + group + ".txt"; }
-QByteArray TextLesson(const QByteArray& folder, const QByteArray& name) { return folder + "\\" + name + ".rtf"; }
-QByteArray ExerciseLesson(const QByteArray& folder, const QByteArray& name) { return folder + "\\" + name + ".rtf"; }
-QByteArray ExerciseAnswerKey(const QByteArray& folder, const QByteArray& name) { return folder + "\\" + name + "_Ans.rtf"; }
+QByteArray TextLesson(const QByteArray& folder, const QByteArray& name) {
+  return folder + "\\" + name + ".rtf";
+}
+QByteArray ExerciseLesson(const QByteArray& folder, const QByteArray& name) {
+  return folder + "\\" + name + ".rtf";
+}
+QByteArray ExerciseAnswerKey(const QByteArray& folder, const QByteArray& name) {
+  return folder + "\\" + name + "_Ans.rtf";
+}
 QByteArray SpeedPassage(const QByteArray& name) { return "reading\\" + name + ".rtf"; }
 QByteArray Drill(const QByteArray& name) { return "grammar\\" + name + ".tst"; }
 QByteArray WordUnit(const QByteArray& name) { return "words\\" + name + ".zk"; }
@@ -25,9 +31,15 @@ QList<QByteArray> UnitNames() {
 
 QByteArray UserFolder(const QByteArray& user) { return user + "_Folder"; }
 QByteArray UserFile(const QByteArray& user, const QByteArray& file) { return UserFolder(user) + "\\" + file; }
-QByteArray RecordList(const QByteArray& user, const QByteArray& list) { return UserFile(user, list + ".tst"); }
-QByteArray SavedSheet(const QByteArray& user, const QByteArray& name) { return UserFile(user, name + ".rtf"); }
-QByteArray SavedBreakpoints(const QByteArray& user, const QByteArray& name) { return UserFile(user, name + ".dd"); }
+QByteArray RecordList(const QByteArray& user, const QByteArray& list) {
+  return UserFile(user, list + ".tst");
+}
+QByteArray SavedSheet(const QByteArray& user, const QByteArray& name) {
+  return UserFile(user, name + ".rtf");
+}
+QByteArray SavedBreakpoints(const QByteArray& user, const QByteArray& name) {
+  return UserFile(user, name + ".dd");
+}
 QByteArray ReviewList(const QByteArray& user) { return UserFile(user, "renew.txt"); }
 
 }  // namespace lesson

@@ -24,12 +24,12 @@ struct ListSpec {
 const std::vector<ListSpec>& lists() {
   using namespace lesson;
   static const std::vector<ListSpec> all = {
-      {"listen", kDictationList, Page::Dictation},     {"listen", kExtensiveList, Page::Listening},
-      {"grammar", kGrammarKnowledgeList, Page::Text},  {"grammar", kGrammarTestList, Page::Drill},
-      {"writing", kWritingGuideList, Page::Text},      {"writing", kWritingSampleList, Page::Exercise},
-      {"cloze", kClozeGuideList, Page::Text},          {"cloze", kClozeTestList, Page::Exercise},
-      {"reading", kReadingTypeList, Page::Text},       {"reading", kReadingSpeedList, Page::SpeedReading},
-      {"reading", kReadingGroupList, Page::Text},      {"reading", kReadingTestList, Page::Exercise},
+      {"listen", kDictationList, Page::Dictation},    {"listen", kExtensiveList, Page::Listening},
+      {"grammar", kGrammarKnowledgeList, Page::Text}, {"grammar", kGrammarTestList, Page::Drill},
+      {"writing", kWritingGuideList, Page::Text},     {"writing", kWritingSampleList, Page::Exercise},
+      {"cloze", kClozeGuideList, Page::Text},         {"cloze", kClozeTestList, Page::Exercise},
+      {"reading", kReadingTypeList, Page::Text},      {"reading", kReadingSpeedList, Page::SpeedReading},
+      {"reading", kReadingGroupList, Page::Text},     {"reading", kReadingTestList, Page::Exercise},
       {"test", kPaperList, Page::ExamPaper},
   };
   return all;
@@ -39,12 +39,14 @@ const std::vector<ListSpec>& lists() {
 // their lesson names.
 constexpr int kGuideItems[] = {61213, 61214, 61215, 61216, 61221, 61219, 61217, 61222};
 
-std::vector<std::pair<Role, QByteArray>> filesOf(Page page, const QByteArray& module, const QByteArray& name) {
+std::vector<std::pair<Role, QByteArray>> filesOf(Page page, const QByteArray& module,
+                                                 const QByteArray& name) {
   using namespace lesson;
   switch (page) {
     case Page::Text: return {{Role::Lesson, TextLesson(module, name)}};
     case Page::Exercise:
-      return {{Role::Lesson, ExerciseLesson(module, name)}, {Role::AnswerKey, ExerciseAnswerKey(module, name)}};
+      return {{Role::Lesson, ExerciseLesson(module, name)},
+              {Role::AnswerKey, ExerciseAnswerKey(module, name)}};
     case Page::SpeedReading: return {{Role::SpeedPassage, SpeedPassage(name)}};
     case Page::Drill: return {{Role::Drill, Drill(name)}};
     case Page::Vocabulary: return {{Role::WordUnit, WordUnit(name)}};
@@ -52,7 +54,8 @@ std::vector<std::pair<Role, QByteArray>> filesOf(Page page, const QByteArray& mo
     case Page::Dictation:
       return {{Role::Recording, ListeningRecording(name)}, {Role::Transcript, DictationTranscript(name)}};
     case Page::ExamPaper:
-      return {{Role::Paper, PaperText(name)}, {Role::Recording, PaperRecording(name)},
+      return {{Role::Paper, PaperText(name)},
+              {Role::Recording, PaperRecording(name)},
               {Role::AnswerKey, PaperAnswerKey(name)}};
   }
   return {};
@@ -68,28 +71,28 @@ bool hasLoneLead(const QByteArray& s) {
 
 class Walker {
  public:
-  Walker(const Options& o, Report& r) : opt_(o), rep_(r) {}
+  Walker(const Options& o, Report& r) : m_opt(o), m_rep(r) {}
 
   void run() {
     int present = 0;
     for (const ListSpec& l : lists()) present += PathExists(l.list) ? 1 : 0;
     if (present == 0) {
-      rep_.isLibrary = false;
+      m_rep.isLibrary = false;
       return;
     }
     // The guide items and the first-study units are known up front; the
     // lists' entries are added to the total as each list is read.
-    total_ = int(std::size(kGuideItems)) + lesson::kLastUnit;
+    m_total = int(std::size(kGuideItems)) + lesson::kLastUnit;
     // With a progress display, the lists are counted first so that its
     // total does not grow as they are read.
-    if (opt_.progress) {
-      counted_ = true;
+    if (m_opt.progress) {
+      m_counted = true;
       for (const ListSpec& l : lists()) {
         try {
           const QList<QByteArray> entries = ReadIndexList(l.list);
-          total_ += int(entries.size());
+          m_total += int(entries.size());
           if (l.list == lesson::kReadingSpeedList)
-            for (const QByteArray& g : entries) total_ += int(ReadIndexList(lesson::SpeedSubList(g)).size());
+            for (const QByteArray& g : entries) m_total += int(ReadIndexList(lesson::SpeedSubList(g)).size());
         } catch (const FileError&) {
         }
       }
@@ -114,12 +117,12 @@ class Walker {
     p.severity = s;
     p.kind = kind;
     p.message = message;
-    rep_.problems.push_back(std::move(p));
+    m_rep.problems.push_back(std::move(p));
   }
 
   void tick() {
-    ++done_;
-    if (opt_.progress) opt_.progress(done_, std::max(done_, total_));
+    ++m_done;
+    if (m_opt.progress) m_opt.progress(m_done, std::max(m_done, m_total));
   }
 
   // An index list: false when it cannot be read (reported).
@@ -141,15 +144,16 @@ class Walker {
           QStringLiteral("%1；程序启动时会失败（“建立空文档失败。”）").arg(e.message()));
       return false;
     }
-    ++rep_.lists;
-    if (!counted_) total_ += int(entries.size());
+    ++m_rep.lists;
+    if (!m_counted) m_total += int(entries.size());
     QHash<QByteArray, int> seen;
     for (int i = 0; i < entries.size(); ++i) {
       where.line = i + 1;
       where.entry = entries[i];
       where.path.clear();
       if (entries[i].isEmpty()) {
-        add(where, Severity::Error, QStringLiteral("blank"), QStringLiteral("空白条目：学生会看到一个没有名称的条目"));
+        add(where, Severity::Error, QStringLiteral("blank"),
+            QStringLiteral("空白条目：学生会看到一个没有名称的条目"));
         tick();
         continue;
       }
@@ -173,7 +177,7 @@ class Walker {
   }
 
   void entry(Page page, Problem where) {
-    ++rep_.entries;
+    ++m_rep.entries;
     if (hasLoneLead(where.entry))
       add(where, Severity::Error, QStringLiteral("invalid-gbk"),
           QStringLiteral("名称含不完整的 GBK 字符（半个双字节字符），显示为乱码"));
@@ -183,12 +187,13 @@ class Walker {
 
   // Returns whether the file exists as a regular file.
   bool file(Role role, const QByteArray& path, Problem where, bool quietMissing = false) {
-    ++rep_.files;
+    ++m_rep.files;
     where.path = path;
     const MappedPath m = MapPath(path);
     if (!m.ok()) {
       add(where, Severity::Error, QStringLiteral("leaves-library"),
-          QStringLiteral("%1 %2 指向内容库之外；程序拒绝打开它（“%2 中包含无效的路径。”）").arg(RoleText(role), show(path)));
+          QStringLiteral("%1 %2 指向内容库之外；程序拒绝打开它（“%2 中包含无效的路径。”）")
+              .arg(RoleText(role), show(path)));
       return false;
     }
     struct stat st;
@@ -208,12 +213,13 @@ class Walker {
       const bool raw = m.match == PathMatch::RawBytes;
       add(where, Severity::Warning, raw ? QStringLiteral("raw-match") : QStringLiteral("case-match"),
           QStringLiteral("%1 %2 只有%3才找得到：%4")
-              .arg(RoleText(role), show(path), raw ? QStringLiteral("按原始 GBK 字节") : QStringLiteral("不区分大小写"),
+              .arg(RoleText(role), show(path),
+                   raw ? QStringLiteral("按原始 GBK 字节") : QStringLiteral("不区分大小写"),
                    QString::fromUtf8(m.native)));
     }
-    if (checked_.contains(m.native)) return true;
-    checked_.insert(m.native);
-    if (!opt_.content) return true;
+    if (m_checked.contains(m.native)) return true;
+    m_checked.insert(m.native);
+    if (!m_opt.content) return true;
     FileToCheck f{role, path, m.native, where};
     QByteArray data;
     if (role != Role::Recording && role != Role::Sound) {
@@ -224,7 +230,7 @@ class Walker {
         return true;
       }
     }
-    opt_.content(f, data, rep_);
+    m_opt.content(f, data, m_rep);
     return true;
   }
 
@@ -242,7 +248,7 @@ class Walker {
       if (present[n]) last = n;
     for (int n = lesson::kFirstUnit; n <= lesson::kLastUnit; ++n) {
       if (n > last) {
-        ++rep_.files;
+        ++m_rep.files;
         tick();
         continue;
       }
@@ -250,17 +256,17 @@ class Walker {
       entry(Page::Vocabulary, where);
     }
     if (last < lesson::kLastUnit) {
-      rep_.missingTailUnits = lesson::kLastUnit - last;
-      rep_.firstMissingTailUnit = last + 1;
+      m_rep.missingTailUnits = lesson::kLastUnit - last;
+      m_rep.firstMissingTailUnit = last + 1;
     }
   }
 
-  const Options& opt_;
-  Report& rep_;
-  QSet<QByteArray> checked_;
-  int done_ = 0;
-  int total_ = 0;
-  bool counted_ = false;
+  const Options& m_opt;
+  Report& m_rep;
+  QSet<QByteArray> m_checked;
+  int m_done = 0;
+  int m_total = 0;
+  bool m_counted = false;
 };
 
 }  // namespace
@@ -279,7 +285,9 @@ Report CheckLibrary(const Options& options) {
   return r;
 }
 
-QString SeverityText(Severity s) { return s == Severity::Error ? QStringLiteral("错误") : QStringLiteral("警告"); }
+QString SeverityText(Severity s) {
+  return s == Severity::Error ? QStringLiteral("错误") : QStringLiteral("警告");
+}
 
 QString RoleText(Role r) {
   switch (r) {

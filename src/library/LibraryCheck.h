@@ -34,14 +34,14 @@ enum class Page { Text, Exercise, SpeedReading, Drill, Vocabulary, Listening, Di
 
 struct Problem {
   Severity severity = Severity::Error;
-  QString kind;        // a short code: missing-list, missing-file, leaves-library, ...
-  QByteArray module;   // the module folder ("listen", "grammar"...); empty for the library itself
-  QByteArray list;     // the index list's program path; empty for fixed entries
-  int line = 0;        // the entry's line in the list, from 1; 0 for none
-  QByteArray entry;    // the entry's lesson name
-  QByteArray path;     // the file's program path
-  QByteArray found;    // the Linux file actually found, for inexact matches
-  QString message;     // what a teacher reads
+  QString kind;       // a short code: missing-list, missing-file, leaves-library, ...
+  QByteArray module;  // the module folder ("listen", "grammar"...); empty for the library itself
+  QByteArray list;    // the index list's program path; empty for fixed entries
+  int line = 0;       // the entry's line in the list, from 1; 0 for none
+  QByteArray entry;   // the entry's lesson name
+  QByteArray path;    // the file's program path
+  QByteArray found;   // the Linux file actually found, for inexact matches
+  QString message;    // what a teacher reads
 };
 
 // One file that exists and is to be judged by a checker.
@@ -61,9 +61,9 @@ struct RecordingLength {
 struct Report {
   std::vector<Problem> problems;
   std::vector<RecordingLength> recordings;
-  int lists = 0;     // index lists read
-  int entries = 0;   // entries checked
-  int files = 0;     // files looked for
+  int lists = 0;          // index lists read
+  int entries = 0;        // entries checked
+  int files = 0;          // files looked for
   bool isLibrary = true;  // false when none of the index lists is there
   // First-study units ("Vexa_n") missing from the end of the range, which
   // libraries often leave out: counted, not listed as problems.

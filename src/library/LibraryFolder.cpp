@@ -26,9 +26,10 @@ bool isFile(const QByteArray& native) {
 
 QList<QByteArray> MissingIndexLists(const QString& folder) {
   static const QList<QByteArray> lists = {
-      lesson::kDictationList,    lesson::kExtensiveList,   lesson::kGrammarKnowledgeList, lesson::kGrammarTestList,
-      lesson::kWritingGuideList, lesson::kWritingSampleList, lesson::kClozeGuideList,     lesson::kClozeTestList,
-      lesson::kReadingTypeList,  lesson::kReadingSpeedList, lesson::kReadingGroupList,     lesson::kReadingTestList,
+      lesson::kDictationList,    lesson::kExtensiveList,    lesson::kGrammarKnowledgeList,
+      lesson::kGrammarTestList,  lesson::kWritingGuideList, lesson::kWritingSampleList,
+      lesson::kClozeGuideList,   lesson::kClozeTestList,    lesson::kReadingTypeList,
+      lesson::kReadingSpeedList, lesson::kReadingGroupList, lesson::kReadingTestList,
       lesson::kPaperList,
   };
   QList<QByteArray> missing;
@@ -40,14 +41,16 @@ QList<QByteArray> MissingIndexLists(const QString& folder) {
   return missing;
 }
 
-bool HoldsLibrary(const QString& folder) { return QFileInfo(folder).isDir() && MissingIndexLists(folder).isEmpty(); }
+bool HoldsLibrary(const QString& folder) {
+  return QFileInfo(folder).isDir() && MissingIndexLists(folder).isEmpty();
+}
 
 namespace {
 QStringList demoCandidates() {
-  QStringList candidates =
-      QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("dravik/demo"),
-                                QStandardPaths::LocateDirectory);
-  const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/../share/dravik/demo");
+  QStringList candidates = QStandardPaths::locateAll(
+      QStandardPaths::GenericDataLocation, QStringLiteral("dravik/demo"), QStandardPaths::LocateDirectory);
+  const QString besideProgram =
+      QCoreApplication::applicationDirPath() + QStringLiteral("/../share/dravik/demo");
   candidates.append(QDir::cleanPath(besideProgram));
   return candidates;
 }
@@ -78,11 +81,12 @@ bool IsUserPath(const QByteArray& programPath) {
 QString DataFolderFor(const QString& library) {
   const QString canonical = QFileInfo(library).canonicalFilePath();
   const QString path = canonical.isEmpty() ? QFileInfo(library).absoluteFilePath() : canonical;
-  const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex().left(16);
+  const QByteArray hash =
+      QCryptographicHash::hash(QFile::encodeName(path), QCryptographicHash::Sha256).toHex().left(16);
   QString name = QFileInfo(path).fileName();
   if (name.isEmpty()) name = QStringLiteral("library");
-  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/dravik/libraries/") +
-         name + QLatin1Char('-') + QString::fromLatin1(hash);
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/dravik/libraries/") + name + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
 bool OpenLibrary(const QString& folder, OpenedLibrary& opened, QString* error) {

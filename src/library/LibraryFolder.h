@@ -30,8 +30,8 @@ bool IsUserPath(const QByteArray& programPath);
 QString DataFolderFor(const QString& library);
 
 struct OpenedLibrary {
-  QString root;           // the library folder, canonical
-  QString workFolder;     // its data folder when the library cannot be written, else empty
+  QString root;                 // the library folder, canonical
+  QString workFolder;           // its data folder when the library cannot be written, else empty
   bool workFolderMade = false;  // the data folder was made just now, on this first use
 };
 

@@ -28,7 +28,7 @@ namespace history {
 enum class Kind : uint8_t { Drill, Dictation, Speed, Words, Sheet, Listen };
 
 struct Event {
-  qint64 time = 0;    // seconds since 1970, UTC
+  qint64 time = 0;  // seconds since 1970, UTC
   Kind kind = Kind::Sheet;
   QByteArray page;    // the module folder of the page ("reading", "test", "listen", ...)
   QByteArray lesson;  // GBK, as the index list names it

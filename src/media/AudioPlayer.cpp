@@ -49,7 +49,8 @@ void CAudioPlayer::onWakeup(void* ctx) {
   // once until it has run.
   auto* self = static_cast<CAudioPlayer*>(ctx);
   if (!self->m_wakeupPosted.exchange(true))
-    QMetaObject::invokeMethod(self, [self] { self->drainEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self, [self] { self->drainEvents(); }, Qt::QueuedConnection);
 }
 
 void CAudioPlayer::drainEvents() {
@@ -105,8 +106,7 @@ void CAudioPlayer::handleEvent(const media::CoreEvent& e) {
       // starts the recording again.
       if (m_loaded) stopAndRewind();
       break;
-    case CoreEventKind::None:
-      break;
+    case CoreEventKind::None: break;
   }
 }
 

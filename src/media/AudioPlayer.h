@@ -77,10 +77,10 @@ class CAudioPlayer : public IMediaPlayer {
 
   QByteArray m_programPath;
   QString m_displayName;
-  QString m_message;            // why the file does not play; empty otherwise
-  long long m_entryId = -1;     // the core's playlist entry of the open file
-  bool m_started = false;       // the core has begun opening that entry
-  bool m_loading = false;       // opened, not yet loaded (the wait timed out)
+  QString m_message;         // why the file does not play; empty otherwise
+  long long m_entryId = -1;  // the core's playlist entry of the open file
+  bool m_started = false;    // the core has begun opening that entry
+  bool m_loading = false;    // opened, not yet loaded (the wait timed out)
   bool m_loaded = false;
   double m_duration = 0;
   long m_state = mpStopped;

@@ -19,7 +19,10 @@ namespace {
 QString FormatTime(double seconds) {
   const long long s = seconds > 0 ? static_cast<long long>(seconds) : 0;
   if (s >= 3600)
-    return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QChar('0')).arg(s % 60, 2, 10, QChar('0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QChar('0'))
+        .arg(s % 60, 2, 10, QChar('0'));
   return QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QChar('0'));
 }
 
@@ -125,7 +128,8 @@ void CMediaPlayer2::connectPlayer() {
                 << connect(p, &IMediaPlayer::enabledChanged, this, [this](bool on) { setEnabled(on); });
   // A player shown in place of the own one that goes away leaves the own
   // one on show.
-  if (m_other) m_connections << connect(m_other.data(), &QObject::destroyed, this, [this] { connectPlayer(); });
+  if (m_other)
+    m_connections << connect(m_other.data(), &QObject::destroyed, this, [this] { connectPlayer(); });
   setEnabled(p->IsEnabled());
   refreshSpeed();
   refreshTransport();

@@ -64,7 +64,8 @@ void CFeedbackSounds::StopSound() {
 void CFeedbackSounds::onWakeup(void* ctx) {
   auto* self = static_cast<CFeedbackSounds*>(ctx);
   if (!self->m_wakeupPosted.exchange(true))
-    QMetaObject::invokeMethod(self, [self] { self->drainEvents(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        self, [self] { self->drainEvents(); }, Qt::QueuedConnection);
 }
 
 void CFeedbackSounds::drainEvents() {

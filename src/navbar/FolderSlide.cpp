@@ -22,40 +22,41 @@ std::vector<int> SlideSteps(const Rc& client, int n, int a, int b) {
 
 FolderSlide::FolderSlide(QImage screen, const Rc& client, int n, int a, int b, QImage from, QImage to,
                          QColor background)
-    : screen_(std::move(screen)),
-      content_(ContentRect(client, n, a)),
-      aButton_(FolderButtonRect(client, n, a, a)),
-      bContent_(ContentRect(client, n, b)),
-      forward_(b > a),
-      from_(std::move(from)),
-      to_(std::move(to)),
-      background_(background),
-      steps_(SlideSteps(client, n, a, b)) {}
+    : m_screen(std::move(screen)),
+      m_content(ContentRect(client, n, a)),
+      m_aButton(FolderButtonRect(client, n, a, a)),
+      m_bContent(ContentRect(client, n, b)),
+      m_forward(b > a),
+      m_from(std::move(from)),
+      m_to(std::move(to)),
+      m_background(background),
+      m_steps(SlideSteps(client, n, a, b)) {}
 
 QRect FolderSlide::Compose(int y) {
-  const Rc& r = content_;
-  const Rc& A = aButton_;
+  const Rc& r = m_content;
+  const Rc& A = m_aButton;
   const int w = r.width();
   const int h = kFolderHeight;
-  QPainter sp(&screen_);
-  if (forward_) {
+  QPainter sp(&m_screen);
+  if (m_forward) {
     // The uncovered band shows a's content where it stood; buttons between
     // a and b below the content stay until the final repaint.
     const int band = std::min(y, r.bottom) - A.bottom - 1;
-    if (band > 0) sp.drawImage(QRect(r.left, A.bottom + 1, w, band), from_, QRect(0, A.bottom + 1 - r.top, w, band));
+    if (band > 0)
+      sp.drawImage(QRect(r.left, A.bottom + 1, w, band), m_from, QRect(0, A.bottom + 1 - r.top, w, band));
     // b's button with its content, one button height past the content's bottom.
     const int blockH = r.bottom - y + h;
-    if (blockH > 0) sp.drawImage(QRect(r.left, y, w, blockH), to_, QRect(0, 0, w, blockH));
+    if (blockH > 0) sp.drawImage(QRect(r.left, y, w, blockH), m_to, QRect(0, 0, w, blockH));
     return QRect(r.left, A.bottom + 1, w, std::max(0, r.bottom + h - A.bottom - 1));
   }
   // The band above the sinking block shows b's content where it will stand.
   const int band = y - A.top - 1;
   if (band > 0) {
-    sp.fillRect(QRect(r.left, A.top, w, band), background_);
-    sp.drawImage(QRect(r.left, A.top, w, band), to_, QRect(0, A.top - bContent_.top, w, band));
+    sp.fillRect(QRect(r.left, A.top, w, band), m_background);
+    sp.drawImage(QRect(r.left, A.top, w, band), m_to, QRect(0, A.top - m_bContent.top, w, band));
   }
   const int blockH = r.bottom - y;
-  if (blockH > 0) sp.drawImage(QRect(r.left, y, w, blockH), from_, QRect(0, 0, w, blockH));
+  if (blockH > 0) sp.drawImage(QRect(r.left, y, w, blockH), m_from, QRect(0, 0, w, blockH));
   return QRect(r.left, A.top, w, std::max(0, r.bottom - A.top));
 }
 

@@ -28,23 +28,24 @@ class FolderSlide {
   // its top with b's content under it. Backward: `from` holds a's button with
   // a's content under it, `to` b's content laid out where it will stand (its
   // top at b's content top). `screen` is the bar as it shows now.
-  FolderSlide(QImage screen, const Rc& client, int n, int a, int b, QImage from, QImage to, QColor background);
+  FolderSlide(QImage screen, const Rc& client, int n, int a, int b, QImage from, QImage to,
+              QColor background);
 
-  const std::vector<int>& Steps() const { return steps_; }
+  const std::vector<int>& Steps() const { return m_steps; }
   // Composes the step whose block top is y into the screen; returns the
   // part of the bar that changed.
   QRect Compose(int y);
-  const QImage& Screen() const { return screen_; }
+  const QImage& Screen() const { return m_screen; }
 
  private:
-  QImage screen_;
-  Rc content_;   // a's content rectangle
-  Rc aButton_;   // a's button
-  Rc bContent_;  // b's content rectangle once b is current
-  bool forward_;
-  QImage from_, to_;
-  QColor background_;
-  std::vector<int> steps_;
+  QImage m_screen;
+  Rc m_content;   // a's content rectangle
+  Rc m_aButton;   // a's button
+  Rc m_bContent;  // b's content rectangle once b is current
+  bool m_forward;
+  QImage m_from, m_to;
+  QColor m_background;
+  std::vector<int> m_steps;
 };
 
 }  // namespace navbar

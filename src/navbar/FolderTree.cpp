@@ -30,7 +30,7 @@ CFolderTree::CFolderTree(QWidget* parent) : QTreeWidget(parent) {
 bool CFolderTree::Create(const QRect& rect, QWidget* parent, int id, unsigned style) {
   hide();
   if (parent && parent != parentWidget()) setParent(parent);
-  id_ = id;
+  m_id = id;
   SetStyle(style);
   setGeometry(rect);
   hide();
@@ -38,7 +38,7 @@ bool CFolderTree::Create(const QRect& rect, QWidget* parent, int id, unsigned st
 }
 
 void CFolderTree::SetStyle(unsigned style) {
-  style_ = style;
+  m_style = style;
   // The top level has its own column of lines and buttons only with
   // TVS_LINESATROOT.
   setRootIsDecorated((style & TVS_LINESATROOT) && (style & (TVS_HASLINES | TVS_HASBUTTONS)));
@@ -46,8 +46,8 @@ void CFolderTree::SetStyle(unsigned style) {
 }
 
 void CFolderTree::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
-  const bool lines = style_ & TVS_HASLINES;
-  const bool buttons = style_ & TVS_HASBUTTONS;
+  const bool lines = m_style & TVS_HASLINES;
+  const bool buttons = m_style & TVS_HASBUTTONS;
   if (!lines && !buttons) return;
   const int indent = indentation();
   const QTreeWidgetItem* item = itemFromIndex(index);
@@ -59,7 +59,8 @@ void CFolderTree::drawBranches(QPainter* painter, const QRect& rect, const QMode
   if (levels == 0) return;
   auto hasNextSibling = [this](const QTreeWidgetItem* it) {
     const QTreeWidgetItem* p = it->parent();
-    const int i = p ? p->indexOfChild(const_cast<QTreeWidgetItem*>(it)) : indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(it));
+    const int i = p ? p->indexOfChild(const_cast<QTreeWidgetItem*>(it))
+                    : indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(it));
     const int n = p ? p->childCount() : topLevelItemCount();
     return i + 1 < n;
   };
@@ -125,22 +126,24 @@ bool CFolderTree::viewportEvent(QEvent* e) {
 }
 
 void CFolderTree::SetImageList(const CImageList* list) {
-  images_ = list;
+  m_images = list;
   if (list) setIconSize(list->CellSize());
   for (QTreeWidgetItemIterator it(this); *it; ++it) ApplyIcons(*it);
 }
 
 void CFolderTree::ApplyIcons(QTreeWidgetItem* item) {
-  if (!images_) return;
+  if (!m_images) return;
   const int image = item->data(0, kImageRole).toInt();
   const int selected = item->data(0, kSelectedImageRole).toInt();
   QIcon icon;
-  if (image >= 0 && image < images_->GetImageCount()) icon.addPixmap(images_->Image(image), QIcon::Normal);
-  if (selected >= 0 && selected < images_->GetImageCount()) icon.addPixmap(images_->Image(selected), QIcon::Selected);
+  if (image >= 0 && image < m_images->GetImageCount()) icon.addPixmap(m_images->Image(image), QIcon::Normal);
+  if (selected >= 0 && selected < m_images->GetImageCount())
+    icon.addPixmap(m_images->Image(selected), QIcon::Selected);
   item->setIcon(0, icon);
 }
 
-QTreeWidgetItem* CFolderTree::InsertItem(const QByteArray& text, int image, int selectedImage, QTreeWidgetItem* parent) {
+QTreeWidgetItem* CFolderTree::InsertItem(const QByteArray& text, int image, int selectedImage,
+                                         QTreeWidgetItem* parent) {
   auto* item = new QTreeWidgetItem;
   item->setText(0, cp936::toText(text));
   item->setData(0, kTextRole, text);
@@ -178,7 +181,8 @@ QModelIndex CFolderTree::moveCursor(CursorAction action, Qt::KeyboardModifiers m
   if (cur && action == MoveLeft && !(cur->isExpanded() && cur->childCount() > 0) && cur->parent()) {
     return indexFromItem(cur->parent());
   }
-  if (cur && action == MoveRight && cur->isExpanded() && cur->childCount() > 0) return indexFromItem(cur->child(0));
+  if (cur && action == MoveRight && cur->isExpanded() && cur->childCount() > 0)
+    return indexFromItem(cur->child(0));
   return QTreeWidget::moveCursor(action, modifiers);
 }
 
@@ -195,8 +199,9 @@ void CFolderTree::OnCollapsed(QTreeWidgetItem* item) {
 
 void CFolderTree::OnSelChanged(QTreeWidgetItem* current) {
   if (!current) return;
-  ITreeSelectOwner* owner = owner_;
-  for (QWidget* w = parentWidget(); !owner && w; w = w->parentWidget()) owner = dynamic_cast<ITreeSelectOwner*>(w);
+  ITreeSelectOwner* owner = m_owner;
+  for (QWidget* w = parentWidget(); !owner && w; w = w->parentWidget())
+    owner = dynamic_cast<ITreeSelectOwner*>(w);
   if (!owner) return;
   const QByteArray text = ItemText(current);
   owner->OnTreeSelect(SelectionCode(current), text);

@@ -32,23 +32,24 @@ class CFolderTree : public QTreeWidget {
   // and style (the TVS_ flags).
   bool Create(const QRect& rect, QWidget* parent, int id,
               unsigned style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
-  unsigned GetStyle() const { return style_; }
+  unsigned GetStyle() const { return m_style; }
   void SetStyle(unsigned style);
   // True when the entry's text does not fit beside its indentation and icon
   // in the tree's width; such an entry shows its whole text in a tooltip.
   bool IsTextCut(const QTreeWidgetItem* item) const;
-  int GetDlgCtrlID() const { return id_; }
+  int GetDlgCtrlID() const { return m_id; }
   // The tree's normal image list (not owned).
   void SetImageList(const CImageList* list);
   // Appends an entry (GBK text) as the last child of parent, or as the last
   // top-level entry without one.
-  QTreeWidgetItem* InsertItem(const QByteArray& text, int image, int selectedImage, QTreeWidgetItem* parent = nullptr);
+  QTreeWidgetItem* InsertItem(const QByteArray& text, int image, int selectedImage,
+                              QTreeWidgetItem* parent = nullptr);
   // The GBK text of an entry.
   static QByteArray ItemText(const QTreeWidgetItem* item);
   // The code the tree sends for an entry.
   static int SelectionCode(const QTreeWidgetItem* item);
   // Where selections go; without one, to the nearest ancestor that takes them.
-  void SetOwner(ITreeSelectOwner* owner) { owner_ = owner; }
+  void SetOwner(ITreeSelectOwner* owner) { m_owner = owner; }
 
  protected:
   // The lines and the expand buttons, as the style asks: dotted lines from
@@ -65,8 +66,8 @@ class CFolderTree : public QTreeWidget {
   void OnCollapsed(QTreeWidgetItem* item);
   void ApplyIcons(QTreeWidgetItem* item);
 
-  int id_ = 0;
-  unsigned style_ = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-  const CImageList* images_ = nullptr;
-  ITreeSelectOwner* owner_ = nullptr;
+  int m_id = 0;
+  unsigned m_style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+  const CImageList* m_images = nullptr;
+  ITreeSelectOwner* m_owner = nullptr;
 };

@@ -14,37 +14,37 @@ CImageList CImageList::FromStrip(const QImage& strip, int cellWidth, QRgb mask) 
     }
   }
   for (int x = 0; x + cellWidth <= img.width(); x += cellWidth) {
-    list.images_.push_back(QPixmap::fromImage(img.copy(x, 0, cellWidth, img.height())));
+    list.m_images.push_back(QPixmap::fromImage(img.copy(x, 0, cellWidth, img.height())));
   }
   return list;
 }
 
 int CImageList::Add(const QPixmap& image) {
-  if (image.size() == cell_) {
-    images_.push_back(image);
+  if (image.size() == m_cell) {
+    m_images.push_back(image);
   } else {
-    images_.push_back(image.scaled(cell_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    m_images.push_back(image.scaled(m_cell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   }
-  return int(images_.size()) - 1;
+  return int(m_images.size()) - 1;
 }
 
 QSize CImageList::ImageSize(int i) const {
-  if (i < 0 || i >= images_.size()) return QSize(0, 0);
-  return cell_;
+  if (i < 0 || i >= m_images.size()) return QSize(0, 0);
+  return m_cell;
 }
 
 const QPixmap& CImageList::Image(int i) const {
   static const QPixmap none;
-  if (i < 0 || i >= images_.size()) return none;
-  return images_[i];
+  if (i < 0 || i >= m_images.size()) return none;
+  return m_images[i];
 }
 
 QIcon CImageList::Icon(int i) const {
-  if (i < 0 || i >= images_.size()) return QIcon();
-  return QIcon(images_[i]);
+  if (i < 0 || i >= m_images.size()) return QIcon();
+  return QIcon(m_images[i]);
 }
 
 void CImageList::Draw(QPainter& p, int i, int x, int y) const {
-  if (i < 0 || i >= images_.size()) return;
-  p.drawPixmap(x, y, images_[i]);
+  if (i < 0 || i >= m_images.size()) return;
+  p.drawPixmap(x, y, m_images[i]);
 }

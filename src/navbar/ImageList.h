@@ -12,7 +12,7 @@ class QImage;
 
 class CImageList {
  public:
-  explicit CImageList(QSize cell = QSize(16, 16)) : cell_(cell) {}
+  explicit CImageList(QSize cell = QSize(16, 16)) : m_cell(cell) {}
 
   // Cuts a horizontal strip into cells of the given width; pixels of the mask
   // colour become transparent.
@@ -20,8 +20,8 @@ class CImageList {
 
   // Appends an image (scaled to the cell when it differs); returns its index.
   int Add(const QPixmap& image);
-  int GetImageCount() const { return int(images_.size()); }
-  QSize CellSize() const { return cell_; }
+  int GetImageCount() const { return int(m_images.size()); }
+  QSize CellSize() const { return m_cell; }
   // The size of image i; 0 x 0 for an index that names no image.
   QSize ImageSize(int i) const;
   const QPixmap& Image(int i) const;
@@ -30,6 +30,6 @@ class CImageList {
   void Draw(QPainter& p, int i, int x, int y) const;
 
  private:
-  QSize cell_;
-  QVector<QPixmap> images_;
+  QSize m_cell;
+  QVector<QPixmap> m_images;
 };

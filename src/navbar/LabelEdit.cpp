@@ -10,7 +10,7 @@
 #include "navbar/NavBarCtrl.h"
 #include "navbar/NavBarTypes.h"
 
-CLabelEdit::CLabelEdit(QWidget* parent) : QTextEdit(parent), kind_(NBN_FOLDERRENAMED) {
+CLabelEdit::CLabelEdit(QWidget* parent) : QTextEdit(parent), m_kind(NBN_FOLDERRENAMED) {
   setAttribute(Qt::WA_DeleteOnClose);
   setAcceptRichText(false);
   setFont(navbar::DefaultGuiFont());
@@ -22,7 +22,7 @@ CLabelEdit::CLabelEdit(QWidget* parent) : QTextEdit(parent), kind_(NBN_FOLDERREN
 }
 
 void CLabelEdit::SetSingleLine(bool on) {
-  singleLine_ = on;
+  m_singleLine = on;
   setLineWrapMode(on ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
 }
 
@@ -45,18 +45,15 @@ void CLabelEdit::SetFrame(Frame f) {
 void CLabelEdit::keyPressEvent(QKeyEvent* e) {
   switch (e->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-      PostClose();
-      return;
+    case Qt::Key_Enter: PostClose(); return;
     case Qt::Key_Escape:
-      cancelled_ = true;
+      m_cancelled = true;
       PostClose();
       return;
-    default:
-      break;
+    default: break;
   }
   QTextEdit::keyPressEvent(e);
-  if (kind_ == NBN_ITEMRENAMED && !e->text().isEmpty()) Grow();
+  if (m_kind == NBN_ITEMRENAMED && !e->text().isEmpty()) Grow();
 }
 
 void CLabelEdit::focusOutEvent(QFocusEvent* e) {
@@ -64,17 +61,17 @@ void CLabelEdit::focusOutEvent(QFocusEvent* e) {
   // A popup menu borrows the focus only for its showing.
   if (e->reason() == Qt::PopupFocusReason) return;
   PostClose();
-  if (cancelled_ || notified_) return;
+  if (m_cancelled || m_notified) return;
   const QString text = Text();
   if (text.isEmpty()) return;
-  notified_ = true;
-  ILabelEditOwner* owner = owner_ ? owner_ : dynamic_cast<ILabelEditOwner*>(parentWidget());
-  if (owner) owner->OnLabelEditNotify(kind_, this);
+  m_notified = true;
+  ILabelEditOwner* owner = m_owner ? m_owner : dynamic_cast<ILabelEditOwner*>(parentWidget());
+  if (owner) owner->OnLabelEditNotify(m_kind, this);
 }
 
 void CLabelEdit::PostClose() {
-  if (closing_) return;
-  closing_ = true;
+  if (m_closing) return;
+  m_closing = true;
   QTimer::singleShot(0, this, &CLabelEdit::Close);
 }
 
@@ -93,7 +90,7 @@ void CLabelEdit::Grow() {
   navbar::Rc e = navbar::Rc::of(geometry());
   const navbar::Rc client{0, 0, bar->width(), bar->height()};
   const QString text = Text();
-  if (singleLine_) {
+  if (m_singleLine) {
     const navbar::Rc t = navbar::CalcTextRect(bar->font(), e, text, navbar::DT_SINGLELINE);
     e.right = std::min(e.left + t.width(), client.right - 1);
   } else {

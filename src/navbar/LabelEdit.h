@@ -14,17 +14,17 @@ class CLabelEdit : public QTextEdit {
 
   explicit CLabelEdit(QWidget* parent);
 
-  void SetKind(int kind) { kind_ = kind; }  // NBN_FOLDERRENAMED (default) or NBN_ITEMRENAMED
-  int Kind() const { return kind_; }
-  void SetIndex(int index) { index_ = index; }
-  int Index() const { return index_; }
+  void SetKind(int kind) { m_kind = kind; }  // NBN_FOLDERRENAMED (default) or NBN_ITEMRENAMED
+  int Kind() const { return m_kind; }
+  void SetIndex(int index) { m_index = index; }
+  int Index() const { return m_index; }
   void SetSingleLine(bool on);
-  bool IsSingleLine() const { return singleLine_; }
+  bool IsSingleLine() const { return m_singleLine; }
   void SetCentered(bool on);
   void SetFrame(Frame f);
   // Where the result goes; without one, to the parent when it takes results.
-  void SetOwner(ILabelEditOwner* owner) { owner_ = owner; }
-  bool IsCancelled() const { return cancelled_; }
+  void SetOwner(ILabelEditOwner* owner) { m_owner = owner; }
+  bool IsCancelled() const { return m_cancelled; }
   QString Text() const { return toPlainText(); }
 
  protected:
@@ -36,11 +36,11 @@ class CLabelEdit : public QTextEdit {
   void Close();
   void Grow();
 
-  int kind_;
-  int index_ = -1;
-  bool singleLine_ = false;
-  bool cancelled_ = false;
-  bool notified_ = false;
-  bool closing_ = false;
-  ILabelEditOwner* owner_ = nullptr;
+  int m_kind;
+  int m_index = -1;
+  bool m_singleLine = false;
+  bool m_cancelled = false;
+  bool m_notified = false;
+  bool m_closing = false;
+  ILabelEditOwner* m_owner = nullptr;
 };

@@ -29,12 +29,12 @@ constexpr int kScrollPeriod = 300;
 
 CNavBarCtrl::CNavBarCtrl(QWidget* parent)
     : QWidget(parent),
-      painter_(navbar::Palette::System(), navbar::DefaultGuiFont()),
-      timers_(this, [this](int id) { OnTimer(id); }) {
-  setFont(painter_.Font());
-  hand_ = navbar::HandCursorShape();
-  drag_ = navbar::DragCursorShape();
-  noDrop_ = navbar::NoDropCursorShape();
+      m_painter(navbar::Palette::System(), navbar::DefaultGuiFont()),
+      m_timers(this, [this](int id) { OnTimer(id); }) {
+  setFont(m_painter.Font());
+  m_hand = navbar::HandCursorShape();
+  m_drag = navbar::DragCursorShape();
+  m_noDrop = navbar::NoDropCursorShape();
   setMouseTracking(true);
   setFocusPolicy(Qt::ClickFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -44,8 +44,8 @@ CNavBarCtrl::CNavBarCtrl(QWidget* parent)
 CNavBarCtrl::~CNavBarCtrl() { FilterKeys(false); }
 
 bool CNavBarCtrl::Create(const QRect& rect, QWidget* parent, int id, unsigned flags, bool visible) {
-  flags_ = flags;
-  id_ = id;
+  m_flags = flags;
+  m_id = id;
   if (parent && parent != parentWidget()) setParent(parent);
   setGeometry(rect);
   setVisible(visible);
@@ -55,42 +55,42 @@ bool CNavBarCtrl::Create(const QRect& rect, QWidget* parent, int id, unsigned fl
 CImageList* CNavBarCtrl::SetImageList(CImageList* list, int kind) {
   CImageList* old = nullptr;
   if (kind == NBIL_SMALL) {
-    old = smallList_;
-    smallList_ = list;
+    old = m_smallList;
+    m_smallList = list;
   } else if (kind == NBIL_LARGE) {
-    old = largeList_;
-    largeList_ = list;
+    old = m_largeList;
+    m_largeList = list;
   } else {
     return nullptr;
   }
-  bufferDirty_ = true;
+  m_bufferDirty = true;
   return old;
 }
 
 CImageList* CNavBarCtrl::GetImageList(int kind) const {
-  return kind == NBIL_SMALL ? smallList_ : kind == NBIL_LARGE ? largeList_ : nullptr;
+  return kind == NBIL_SMALL ? m_smallList : kind == NBIL_LARGE ? m_largeList : nullptr;
 }
 
 int CNavBarCtrl::AppendFolder(const QByteArray& name) { return AppendFolderWindow(name, nullptr); }
 
 int CNavBarCtrl::AppendFolderWindow(const QByteArray& name, QWidget* window) {
-  bufferDirty_ = true;
-  return model_.AppendFolder(name, window);
+  m_bufferDirty = true;
+  return m_model.AppendFolder(name, window);
 }
 
 int CNavBarCtrl::InsertItem(int folder, int index, const QByteArray& text, int image) {
-  const int at = model_.InsertItem(folder, index, text, image);
-  if (at >= 0) bufferDirty_ = true;
+  const int at = m_model.InsertItem(folder, index, text, image);
+  if (at >= 0) m_bufferDirty = true;
   return at;
 }
 
 void CNavBarCtrl::DeleteFolder(int folder) {
-  if (!model_.FolderValid(folder)) return;
+  if (!m_model.FolderValid(folder)) return;
   // The window stays its owner's; it only stops covering the content.
-  if (folder == model_.Current()) {
-    if (QWidget* w = model_.Window(folder)) w->hide();
+  if (folder == m_model.Current()) {
+    if (QWidget* w = m_model.Window(folder)) w->hide();
   }
-  if (model_.DeleteFolder(folder)) ShowCurrentFolderAfresh();  // another folder's items are now on show
+  if (m_model.DeleteFolder(folder)) ShowCurrentFolderAfresh();  // another folder's items are now on show
   PlaceFolderWindows();
   InvalidateAll();
 }
@@ -98,7 +98,7 @@ void CNavBarCtrl::DeleteFolder(int folder) {
 void CNavBarCtrl::ShowCurrentFolderAfresh() {
   // The current folder from its top, nothing selected, hot or pulsing, and
   // its window (if it has one) on the content rectangle.
-  model_.ShowAfresh();
+  m_model.ShowAfresh();
   if (QWidget* w = GetFolderWindow(-1)) {
     w->setGeometry(GetContentRect().q());
     w->show();
@@ -106,18 +106,18 @@ void CNavBarCtrl::ShowCurrentFolderAfresh() {
 }
 
 void CNavBarCtrl::DeleteItem(int item) {
-  if (model_.DeleteItem(item)) Invalidate(GetContentRect());
+  if (m_model.DeleteItem(item)) Invalidate(GetContentRect());
 }
 
 void CNavBarCtrl::SelectFolder(int folder) {
   if (QWidget* w = GetFolderWindow(-1)) w->hide();
-  lastSlideSteps_ = 0;
-  const int current = model_.Current();
-  if (folder != current && (flags_ & NBS_ANIMATE) && slideDelay >= 0 && model_.CurrentValid() &&
-      model_.FolderValid(folder)) {
+  m_lastSlideSteps = 0;
+  const int current = m_model.Current();
+  if (folder != current && (m_flags & NBS_ANIMATE) && slideDelay >= 0 && m_model.CurrentValid() &&
+      m_model.FolderValid(folder)) {
     RunSlide(current, folder);
   }
-  model_.SetCurrent(folder);
+  m_model.SetCurrent(folder);
   ShowCurrentFolderAfresh();
   NavBarNotifyInfo info;
   info.index = folder;
@@ -125,79 +125,82 @@ void CNavBarCtrl::SelectFolder(int folder) {
   InvalidateAll();
 }
 
-int CNavBarCtrl::GetItemCount() const { return model_.ItemCount(); }
-QByteArray CNavBarCtrl::GetItemText(int item) const { return model_.ItemText(item); }
-int CNavBarCtrl::GetItemImage(int item) const { return model_.ItemImage(item); }
-QByteArray CNavBarCtrl::GetFolderName(int folder) const { return model_.FolderName(folder); }
+int CNavBarCtrl::GetItemCount() const { return m_model.ItemCount(); }
+QByteArray CNavBarCtrl::GetItemText(int item) const { return m_model.ItemText(item); }
+int CNavBarCtrl::GetItemImage(int item) const { return m_model.ItemImage(item); }
+QByteArray CNavBarCtrl::GetFolderName(int folder) const { return m_model.FolderName(folder); }
 
 void CNavBarCtrl::SetFolderName(int folder, const QByteArray& text) {
-  model_.SetFolderName(folder, text);
-  bufferDirty_ = true;
+  m_model.SetFolderName(folder, text);
+  m_bufferDirty = true;
 }
 
 void CNavBarCtrl::SetItemText(int item, const QByteArray& text) {
-  if (model_.SetItemText(item, text)) bufferDirty_ = true;
+  if (m_model.SetItemText(item, text)) m_bufferDirty = true;
 }
 
 void CNavBarCtrl::SetSmallIcons(bool on) {
-  model_.SetFirstVisible(0);
+  m_model.SetFirstVisible(0);
   if (on == HasSmallIcons()) return;
-  if (on) flags_ |= NBS_SMALLICONS;
-  else flags_ &= ~unsigned(NBS_SMALLICONS);
+  if (on) m_flags |= NBS_SMALLICONS;
+  else m_flags &= ~unsigned(NBS_SMALLICONS);
   Invalidate(GetContentRect());
 }
 
-QWidget* CNavBarCtrl::GetFolderWindow(int folder) const { return model_.Window(folder); }
+QWidget* CNavBarCtrl::GetFolderWindow(int folder) const { return m_model.Window(folder); }
 
 void CNavBarCtrl::SetSelectionPulse(int ms) {
-  pulsePeriod_ = ms;
-  if (ms <= 0) timers_.KillTimer(kPulseTimer);
-  else timers_.SetTimer(kPulseTimer, ms);
+  m_pulsePeriod = ms;
+  if (ms <= 0) m_timers.KillTimer(kPulseTimer);
+  else m_timers.SetTimer(kPulseTimer, ms);
 }
 
 // ---------------------------------------------------------------- geometry
 
 ItemLayout CNavBarCtrl::Layout(const Measurer& m) const {
-  return ItemLayout(GetContentRect(), HasSmallIcons(), model_.FirstVisible(), m);
+  return ItemLayout(GetContentRect(), HasSmallIcons(), m_model.FirstVisible(), m);
 }
 
 Rc CNavBarCtrl::GetFolderRect(int folder) const {
-  return navbar::FolderButtonRect(Client(), model_.FolderCount(), model_.Current(), folder);
+  return navbar::FolderButtonRect(Client(), m_model.FolderCount(), m_model.Current(), folder);
 }
 
-Rc CNavBarCtrl::GetContentRect() const { return navbar::ContentRect(Client(), model_.FolderCount(), model_.Current()); }
+Rc CNavBarCtrl::GetContentRect() const {
+  return navbar::ContentRect(Client(), m_model.FolderCount(), m_model.Current());
+}
 
 Rc CNavBarCtrl::GetItemRect(int item) const {
-  const Measurer m(*this, model_.Current());
+  const Measurer m(*this, m_model.Current());
   return Layout(m).ItemRect(item);
 }
 
 Rc CNavBarCtrl::GetIconRect(int item) const {
-  const Measurer m(*this, model_.Current());
+  const Measurer m(*this, m_model.Current());
   return Layout(m).IconRect(item);
 }
 
 Rc CNavBarCtrl::GetLabelRect(int item) const {
-  const Measurer m(*this, model_.Current());
+  const Measurer m(*this, m_model.Current());
   return Layout(m).LabelRect(item);
 }
 
 int CNavBarCtrl::GetLastVisibleItem() const {
-  const Measurer m(*this, model_.Current());
+  const Measurer m(*this, m_model.Current());
   return Layout(m).LastVisible();
 }
 
 bool CNavBarCtrl::BelowLastItem(int y) const {
-  const Measurer m(*this, model_.Current());
+  const Measurer m(*this, m_model.Current());
   return Layout(m).BelowLastItem(y);
 }
 
 Hit CNavBarCtrl::HitTest(QPoint p) const {
-  const Measurer m(*this, model_.Current());
-  return navbar::HitTest(p.x(), p.y(), Client(), model_.FolderCount(), model_.Current(), Layout(m), buttons_);
+  const Measurer m(*this, m_model.Current());
+  return navbar::HitTest(p.x(), p.y(), Client(), m_model.FolderCount(), m_model.Current(), Layout(m),
+                         m_buttons);
 }
 
-CImageList* CNavBarCtrl::ViewList() const { return HasSmallIcons() ? smallList_ : largeList_; }
+CImageList* CNavBarCtrl::ViewList() const { return HasSmallIcons() ? m_smallList : m_largeList; }
 
 bool CNavBarCtrl::FocusInChild() const {
   QWidget* f = QApplication::focusWidget();
@@ -205,19 +208,19 @@ bool CNavBarCtrl::FocusInChild() const {
 }
 
 long CNavBarCtrl::Notify(int code, NavBarNotifyInfo* info) {
-  INavBarOwner* owner = owner_ ? owner_ : dynamic_cast<INavBarOwner*>(parentWidget());
+  INavBarOwner* owner = m_owner ? m_owner : dynamic_cast<INavBarOwner*>(parentWidget());
   return owner ? owner->OnNavBarNotify(code, info) : 0;
 }
 
 // ---------------------------------------------------------------- invalidation
 
 void CNavBarCtrl::Invalidate(const Rc& r) {
-  bufferDirty_ = true;
+  m_bufferDirty = true;
   update(r.q());
 }
 
 void CNavBarCtrl::InvalidateAll() {
-  bufferDirty_ = true;
+  m_bufferDirty = true;
   update();
 }
 
@@ -226,21 +229,21 @@ void CNavBarCtrl::UpdateOverlay(const QRegion& r) {
 }
 
 QRegion CNavBarCtrl::HotFolderPixels(int folder) const {
-  return model_.FolderValid(folder) ? navbar::HotFolderRegion(GetFolderRect(folder)) : QRegion();
+  return m_model.FolderValid(folder) ? navbar::HotFolderRegion(GetFolderRect(folder)) : QRegion();
 }
 
 QRegion CNavBarCtrl::HotItemPixels(int item) const {
-  return model_.ItemValid(item) ? navbar::HotItemRegion(GetIconRect(item), GetContentRect()) : QRegion();
+  return m_model.ItemValid(item) ? navbar::HotItemRegion(GetIconRect(item), GetContentRect()) : QRegion();
 }
 
 bool CNavBarCtrl::PulseArea(navbar::PulseArea* area) const {
   if (!ViewList()) return false;
-  const Measurer m(*this, model_.Current());
-  return navbar::NavBarPainter::PulseAreaOf(Layout(m), model_.Selected(), area);
+  const Measurer m(*this, m_model.Current());
+  return navbar::NavBarPainter::PulseAreaOf(Layout(m), m_model.Selected(), area);
 }
 
 Rc CNavBarCtrl::DragMarkBand(int m) const {
-  const Measurer ms(*this, model_.Current());
+  const Measurer ms(*this, m_model.Current());
   return navbar::NavBarPainter::DragMarkBand(Layout(ms), m);
 }
 
@@ -248,25 +251,25 @@ Rc CNavBarCtrl::DragMarkBand(int m) const {
 
 void CNavBarCtrl::SetHotFolder(int folder) {
   if (FocusInChild()) return;
-  const int previous = model_.SetHotFolder(folder);
+  const int previous = m_model.SetHotFolder(folder);
   if (previous == -2) return;
   UpdateOverlay(HotFolderPixels(previous));
-  UpdateOverlay(HotFolderPixels(model_.HotFolder()));
+  UpdateOverlay(HotFolderPixels(m_model.HotFolder()));
 }
 
 void CNavBarCtrl::SetHotItem(int item, bool pressed) {
   if (FocusInChild()) return;
-  const bool selectionKept = pulsePeriod_ > 0 || (flags_ & NBS_MARKSELECTION);
+  const bool selectionKept = m_pulsePeriod > 0 || (m_flags & NBS_MARKSELECTION);
   int previous = -1;
-  if (!model_.SetHotItem(item, pressed, selectionKept, &previous)) return;
+  if (!m_model.SetHotItem(item, pressed, selectionKept, &previous)) return;
   UpdateOverlay(HotItemPixels(previous));
-  UpdateOverlay(HotItemPixels(model_.HotItem()));
+  UpdateOverlay(HotItemPixels(m_model.HotItem()));
 }
 
 void CNavBarCtrl::DrawSelectedShifted(int dx, int dy) {
   navbar::PulseArea a;
   if (!PulseArea(&a)) return;
-  model_.SetPulseShift(dx, dy);
+  m_model.SetPulseShift(dx, dy);
   UpdateOverlay(QRegion(a.area.q()));
 }
 
@@ -274,133 +277,134 @@ void CNavBarCtrl::DrawSelectedShifted(int dx, int dy) {
 
 void CNavBarCtrl::RenderFull(QImage& img) {
   QPainter p(&img);
-  p.setFont(painter_.Font());
-  const int n = model_.FolderCount();
+  p.setFont(m_painter.Font());
+  const int n = m_model.FolderCount();
   const Rc r = GetContentRect();
   const bool hasWindow = GetFolderWindow(-1) != nullptr;
-  if (n == 0 || !hasWindow) navbar::FillSolidRect(p, r, painter_.Colours().background);
-  for (int i = 0; i < n; ++i) painter_.FolderButton(p, GetFolderRect(i), model_.FolderAt(i).shown);
-  if (n == 0 || hasWindow || !model_.CurrentValid()) {
-    buttons_ = {};
+  if (n == 0 || !hasWindow) navbar::FillSolidRect(p, r, m_painter.Colours().background);
+  for (int i = 0; i < n; ++i) m_painter.FolderButton(p, GetFolderRect(i), m_model.FolderAt(i).shown);
+  if (n == 0 || hasWindow || !m_model.CurrentValid()) {
+    m_buttons = {};
     return;
   }
-  const Measurer m(*this, model_.Current());
+  const Measurer m(*this, m_model.Current());
   const ItemLayout layout = Layout(m);
-  buttons_ = layout.Buttons(GetSystemMetrics(SM_CXVSCROLL));
-  if (buttons_.upShown) navbar::DrawScrollArrow(p, buttons_.up, true, upPressed_);
-  if (buttons_.downShown) navbar::DrawScrollArrow(p, buttons_.down, false, downPressed_);
+  m_buttons = layout.Buttons(GetSystemMetrics(SM_CXVSCROLL));
+  if (m_buttons.upShown) navbar::DrawScrollArrow(p, m_buttons.up, true, m_upPressed);
+  if (m_buttons.downShown) navbar::DrawScrollArrow(p, m_buttons.down, false, m_downPressed);
   QRegion shownButtons;
-  if (buttons_.upShown) shownButtons += buttons_.up.q();
-  if (buttons_.downShown) shownButtons += buttons_.down.q();
-  const int marked = (flags_ & NBS_MARKSELECTION) ? model_.Selected() : -1;
-  painter_.Items(p, layout, model_.CurrentFolder()->items, ViewList(), r, shownButtons, marked);
+  if (m_buttons.upShown) shownButtons += m_buttons.up.q();
+  if (m_buttons.downShown) shownButtons += m_buttons.down.q();
+  const int marked = (m_flags & NBS_MARKSELECTION) ? m_model.Selected() : -1;
+  m_painter.Items(p, layout, m_model.CurrentFolder()->items, ViewList(), r, shownButtons, marked);
 }
 
 void CNavBarCtrl::PaintOverlays(QPainter& p) {
-  if (model_.FolderValid(pressedFolder_)) {
-    painter_.FolderPressed(p, GetFolderRect(pressedFolder_), model_.FolderAt(pressedFolder_).shown);
+  if (m_model.FolderValid(m_pressedFolder)) {
+    m_painter.FolderPressed(p, GetFolderRect(m_pressedFolder), m_model.FolderAt(m_pressedFolder).shown);
   }
-  if (model_.FolderValid(model_.HotFolder())) painter_.HotFolderLines(p, GetFolderRect(model_.HotFolder()));
+  if (m_model.FolderValid(m_model.HotFolder()))
+    m_painter.HotFolderLines(p, GetFolderRect(m_model.HotFolder()));
   const bool items = !GetFolderWindow(-1);
-  if (items && model_.ItemValid(model_.HotItem())) {
+  if (items && m_model.ItemValid(m_model.HotItem())) {
     p.save();
     p.setClipRect(GetContentRect().q(), Qt::IntersectClip);
-    painter_.HotItemFrame(p, GetIconRect(model_.HotItem()).inflated(1, 1), model_.HotPressed());
+    m_painter.HotItemFrame(p, GetIconRect(m_model.HotItem()).inflated(1, 1), m_model.HotPressed());
     p.restore();
   }
-  if (items && (model_.PulseDx() || model_.PulseDy())) {
+  if (items && (m_model.PulseDx() || m_model.PulseDy())) {
     navbar::PulseArea a;
     if (PulseArea(&a)) {
-      painter_.PulseIcon(p, a, *ViewList(), model_.ItemAt(model_.Selected()).image, model_.PulseDx(),
-                         model_.PulseDy());
+      m_painter.PulseIcon(p, a, *ViewList(), m_model.ItemAt(m_model.Selected()).image, m_model.PulseDx(),
+                          m_model.PulseDy());
     }
   }
-  if (dragMark_ >= 0) {
-    const Measurer m(*this, model_.Current());
-    painter_.DragMark(p, Layout(m), dragMark_);
+  if (m_dragMark >= 0) {
+    const Measurer m(*this, m_model.Current());
+    m_painter.DragMark(p, Layout(m), m_dragMark);
   }
 }
 
 void CNavBarCtrl::paintEvent(QPaintEvent* e) {
   QPainter p(this);
-  if (slide_) {
-    for (const QRect& r : e->region()) p.drawImage(r, slide_->Screen(), r);
+  if (m_slide) {
+    for (const QRect& r : e->region()) p.drawImage(r, m_slide->Screen(), r);
     return;
   }
   const qreal dpr = devicePixelRatioF();
   const QSize want = size() * dpr;
-  if (bufferDirty_ || buffer_.size() != want) {
-    if (buffer_.size() != want) {
-      buffer_ = QImage(want, QImage::Format_ARGB32_Premultiplied);
-      buffer_.setDevicePixelRatio(dpr);
+  if (m_bufferDirty || m_buffer.size() != want) {
+    if (m_buffer.size() != want) {
+      m_buffer = QImage(want, QImage::Format_ARGB32_Premultiplied);
+      m_buffer.setDevicePixelRatio(dpr);
     }
-    buffer_.fill(painter_.Colours().background);
-    RenderFull(buffer_);
-    bufferDirty_ = false;
+    m_buffer.fill(m_painter.Colours().background);
+    RenderFull(m_buffer);
+    m_bufferDirty = false;
     // A hover that cannot be set again now (the focus is in a child window) is forgotten.
     if (FocusInChild()) {
-      model_.ForgetHotFolder();
-      model_.ForgetHotItem();
+      m_model.ForgetHotFolder();
+      m_model.ForgetHotItem();
     }
   }
   for (const QRect& r : e->region()) {
-    p.drawImage(QRectF(r), buffer_, QRectF(QRectF(r).topLeft() * dpr, QRectF(r).size() * dpr));
+    p.drawImage(QRectF(r), m_buffer, QRectF(QRectF(r).topLeft() * dpr, QRectF(r).size() * dpr));
   }
   PaintOverlays(p);
 }
 
 void CNavBarCtrl::PlaceFolderWindows() {
   const QRect r = GetContentRect().q();
-  for (const navbar::Folder& f : model_.Folders()) {
+  for (const navbar::Folder& f : m_model.Folders()) {
     if (f.window) f.window->setGeometry(r);
   }
 }
 
 void CNavBarCtrl::resizeEvent(QResizeEvent*) {
-  buttons_.upShown = buttons_.downShown = false;
+  m_buttons.upShown = m_buttons.downShown = false;
   PlaceFolderWindows();
-  bufferDirty_ = true;
+  m_bufferDirty = true;
 }
 
 // ---------------------------------------------------------------- mouse
 
 void CNavBarCtrl::Hover(QPoint p) {
   const Hit h = HitTest(p);
-  if (h.kind != NBHT_FOLDER && model_.HotFolder() >= 0) SetHotFolder(-1);
-  if (h.kind != NBHT_ITEM && model_.HotItem() >= 0) SetHotItem(-1, false);
+  if (h.kind != NBHT_FOLDER && m_model.HotFolder() >= 0) SetHotFolder(-1);
+  if (h.kind != NBHT_ITEM && m_model.HotItem() >= 0) SetHotItem(-1, false);
   if (h.kind == NBHT_FOLDER) {
     SetHotFolder(h.index);
-    timers_.SetTimer(kHoverTimer, kHoverPeriod);
+    m_timers.SetTimer(kHoverTimer, kHoverPeriod);
   } else if (h.kind == NBHT_ITEM) {
     SetHotItem(h.index, false);
-    timers_.SetTimer(kHoverTimer, kHoverPeriod);
+    m_timers.SetTimer(kHoverTimer, kHoverPeriod);
   }
-  setCursor(h.kind == NBHT_FOLDER ? hand_ : QCursor(Qt::ArrowCursor));
+  setCursor(h.kind == NBHT_FOLDER ? m_hand : QCursor(Qt::ArrowCursor));
 }
 
 void CNavBarCtrl::mouseMoveEvent(QMouseEvent* e) {
   const QPoint q = e->position().toPoint();
-  if (!press_.Move(q, (e->buttons() & Qt::LeftButton) != 0)) Hover(q);
+  if (!m_press.Move(q, (e->buttons() & Qt::LeftButton) != 0)) Hover(q);
 }
 
 // The second press of a double click arrives as a press too; it is not a click of its own.
 bool CNavBarCtrl::SecondPressOfDoubleClick(const QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   const quint64 ts = e->timestamp();
-  const QPoint d = p - lastPressAt_;
-  const bool second = lastPressTs_ != 0 && ts >= lastPressTs_ &&
-                      ts - lastPressTs_ <= quint64(QApplication::doubleClickInterval()) &&
+  const QPoint d = p - m_lastPressAt;
+  const bool second = m_lastPressTs != 0 && ts >= m_lastPressTs &&
+                      ts - m_lastPressTs <= quint64(QApplication::doubleClickInterval()) &&
                       d.manhattanLength() <= QApplication::startDragDistance();
-  lastPressTs_ = second ? 0 : (ts ? ts : 1);
-  lastPressAt_ = p;
+  m_lastPressTs = second ? 0 : (ts ? ts : 1);
+  m_lastPressAt = p;
   return second;
 }
 
 void CNavBarCtrl::mousePressEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
-  if (press_.Active() != navbar::PressTracker::Kind::None) {
+  if (m_press.Active() != navbar::PressTracker::Kind::None) {
     if (e->button() != Qt::LeftButton) return;  // one press at a time
-    press_.Cancel();
+    m_press.Cancel();
   }
   if (e->button() == Qt::RightButton) {
     ShowContextMenu(p);
@@ -411,25 +415,25 @@ void CNavBarCtrl::mousePressEvent(QMouseEvent* e) {
   if (!hasFocus()) setFocus(Qt::MouseFocusReason);
   const Hit h = HitTest(p);
   SetDragMark(-1);
-  if (h.kind != NBHT_ITEM && model_.HotItem() >= 0) {
-    UpdateOverlay(HotItemPixels(model_.HotItem()));
-    model_.ForgetHotItem();
+  if (h.kind != NBHT_ITEM && m_model.HotItem() >= 0) {
+    UpdateOverlay(HotItemPixels(m_model.HotItem()));
+    m_model.ForgetHotItem();
   }
   StartPress(h);
 }
 
 void CNavBarCtrl::StartPress(const Hit& h) {
   switch (h.kind) {
-    case NBHT_FOLDER: press_.StartFolder(h.index); break;
-    case NBHT_ITEM: press_.StartItem(h.index); break;
-    case NBHT_UPARROW: press_.StartScroll(true, buttons_.up); break;
-    case NBHT_DOWNARROW: press_.StartScroll(false, buttons_.down); break;
+    case NBHT_FOLDER: m_press.StartFolder(h.index); break;
+    case NBHT_ITEM: m_press.StartItem(h.index); break;
+    case NBHT_UPARROW: m_press.StartScroll(true, m_buttons.up); break;
+    case NBHT_DOWNARROW: m_press.StartScroll(false, m_buttons.down); break;
     default: break;
   }
 }
 
 void CNavBarCtrl::mouseReleaseEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton) press_.Release(e->position().toPoint());
+  if (e->button() == Qt::LeftButton) m_press.Release(e->position().toPoint());
 }
 
 // The second press of a double click is not a press of its own.
@@ -438,57 +442,61 @@ void CNavBarCtrl::mouseDoubleClickEvent(QMouseEvent*) {}
 // ---------------------------------------------------------------- the press machine's effects
 
 void CNavBarCtrl::ShowFolderPressed(int folder, bool pressed) {
-  pressedFolder_ = pressed ? folder : -1;
+  m_pressedFolder = pressed ? folder : -1;
   UpdateOverlay(QRegion(GetFolderRect(folder).q()));
 }
 
 void CNavBarCtrl::SetScrollPressed(bool up, bool pressed, bool repaint) {
-  (up ? upPressed_ : downPressed_) = pressed;
-  if (repaint) Invalidate(up ? buttons_.up : buttons_.down);
+  (up ? m_upPressed : m_downPressed) = pressed;
+  if (repaint) Invalidate(up ? m_buttons.up : m_buttons.down);
 }
 
-void CNavBarCtrl::SetScrollShown(bool up, bool shown) { (up ? buttons_.upShown : buttons_.downShown) = shown; }
+void CNavBarCtrl::SetScrollShown(bool up, bool shown) {
+  (up ? m_buttons.upShown : m_buttons.downShown) = shown;
+}
 
 void CNavBarCtrl::ResetScrollButtons() {
-  upPressed_ = downPressed_ = false;
-  buttons_.upShown = buttons_.downShown = false;
+  m_upPressed = m_downPressed = false;
+  m_buttons.upShown = m_buttons.downShown = false;
   Invalidate(GetContentRect());
 }
 
-void CNavBarCtrl::ShowPressCursor(navbar::PressCursor c) { setCursor(c == navbar::PressCursor::Drag ? drag_ : noDrop_); }
+void CNavBarCtrl::ShowPressCursor(navbar::PressCursor c) {
+  setCursor(c == navbar::PressCursor::Drag ? m_drag : m_noDrop);
+}
 
 void CNavBarCtrl::RestoreCursor(QPoint q) {
-  if (HitTest(q).kind == NBHT_FOLDER) setCursor(hand_);
+  if (HitTest(q).kind == NBHT_FOLDER) setCursor(m_hand);
   else setCursor(Qt::ArrowCursor);
 }
 
 void CNavBarCtrl::ArrowCursor() { setCursor(Qt::ArrowCursor); }
 
-void CNavBarCtrl::StartScrollTimer() { timers_.SetTimer(kScrollTimer, kScrollPeriod); }
-void CNavBarCtrl::StopScrollTimer() { timers_.KillTimer(kScrollTimer); }
+void CNavBarCtrl::StartScrollTimer() { m_timers.SetTimer(kScrollTimer, kScrollPeriod); }
+void CNavBarCtrl::StopScrollTimer() { m_timers.KillTimer(kScrollTimer); }
 
 bool CNavBarCtrl::ScrollStep(bool up) {
-  const int first = model_.FirstVisible();
+  const int first = m_model.FirstVisible();
   if (up) {
     if (first <= 0) return false;
-    model_.SetFirstVisible(first - 1);
+    m_model.SetFirstVisible(first - 1);
   } else {
-    const Measurer m(*this, model_.Current());
+    const Measurer m(*this, m_model.Current());
     if (!Layout(m).CanScrollDown()) return false;
-    model_.SetFirstVisible(first + 1);
+    m_model.SetFirstVisible(first + 1);
   }
   Invalidate(GetContentRect());
   return true;
 }
 
 void CNavBarCtrl::ItemClicked(int i) {
-  const int selected = model_.Selected();
-  const bool wasSelected = model_.ItemValid(selected);
+  const int selected = m_model.Selected();
+  const bool wasSelected = m_model.ItemValid(selected);
   // The previous selection comes to rest and loses its frame.
-  if (pulsePeriod_ > 0 && wasSelected && selected != i) DrawSelectedShifted(0, 0);
-  if ((flags_ & NBS_MARKSELECTION) && wasSelected) Invalidate(GetIconRect(selected).inflated(1, 1));
-  model_.Select(i);
-  if (flags_ & NBS_MARKSELECTION) Invalidate(GetIconRect(i).inflated(1, 1));
+  if (m_pulsePeriod > 0 && wasSelected && selected != i) DrawSelectedShifted(0, 0);
+  if ((m_flags & NBS_MARKSELECTION) && wasSelected) Invalidate(GetIconRect(selected).inflated(1, 1));
+  m_model.Select(i);
+  if (m_flags & NBS_MARKSELECTION) Invalidate(GetIconRect(i).inflated(1, 1));
   NavBarNotifyInfo info;
   info.index = i;
   Notify(NBN_ITEMCLICK, &info);
@@ -496,32 +504,33 @@ void CNavBarCtrl::ItemClicked(int i) {
 
 void CNavBarCtrl::ItemDropped(int item, int to) {
   NavBarNotifyInfo info;
-  info.folder = model_.Current();
+  info.folder = m_model.Current();
   info.item = item;
-  if (Notify(NBN_ITEMMOVED, &info) != 0 && model_.MoveItem(item, to)) InvalidateAll();
+  if (Notify(NBN_ITEMMOVED, &info) != 0 && m_model.MoveItem(item, to)) InvalidateAll();
 }
 
 void CNavBarCtrl::SetDragMark(int m) {
-  if (m == dragMark_) return;
-  if (dragMark_ >= 0) {
-    const Rc band = DragMarkBand(dragMark_);
-    dragMark_ = -1;
+  if (m == m_dragMark) return;
+  if (m_dragMark >= 0) {
+    const Rc band = DragMarkBand(m_dragMark);
+    m_dragMark = -1;
     if (!band.empty()) repaint(band.q());
   }
-  dragMark_ = m;
+  m_dragMark = m;
   if (m >= 0) UpdateOverlay(QRegion(DragMarkBand(m).q()));
 }
 
 void CNavBarCtrl::FilterKeys(bool on) {
-  if (on == keyFilter_) return;
-  keyFilter_ = on;
+  if (on == m_keyFilter) return;
+  m_keyFilter = on;
   if (on) qApp->installEventFilter(this);
   else if (qApp) qApp->removeEventFilter(this);
 }
 
 // During a folder or scroll press, key-downs other than Escape are dropped.
 bool CNavBarCtrl::eventFilter(QObject* watched, QEvent* e) {
-  if (keyFilter_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape) return true;
+  if (m_keyFilter && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() != Qt::Key_Escape)
+    return true;
   return QWidget::eventFilter(watched, e);
 }
 
@@ -529,15 +538,15 @@ bool CNavBarCtrl::eventFilter(QObject* watched, QEvent* e) {
 
 void CNavBarCtrl::OnTimer(int id) {
   // A held scroll button owns the ticks; the bar's other timers skip them.
-  if (press_.Tick(id == kScrollTimer, mapFromGlobal(QCursor::pos()))) return;
+  if (m_press.Tick(id == kScrollTimer, mapFromGlobal(QCursor::pos()))) return;
   if (id == kHoverTimer) {
     if (!rect().contains(mapFromGlobal(QCursor::pos()))) {
       SetHotFolder(-1);
       SetHotItem(-1, false);
-      timers_.KillTimer(kHoverTimer);
+      m_timers.KillTimer(kHoverTimer);
     }
   } else if (id == kPulseTimer) {
-    const navbar::PulseStep step = model_.PulseTick();
+    const navbar::PulseStep step = m_model.PulseTick();
     if (step.draw) DrawSelectedShifted(step.dx, step.dy);
   }
 }

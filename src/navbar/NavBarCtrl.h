@@ -42,11 +42,11 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::Pres
 
   // Stores the flags, then places the bar as a child of parent.
   bool Create(const QRect& rect, QWidget* parent, int id, unsigned flags, bool visible = true);
-  int GetDlgCtrlID() const { return id_; }
-  unsigned GetFlags() const { return flags_; }
+  int GetDlgCtrlID() const { return m_id; }
+  unsigned GetFlags() const { return m_flags; }
   // The window that receives notifications; without one they go to the parent
   // when it implements INavBarOwner.
-  void SetOwner(INavBarOwner* owner) { owner_ = owner; }
+  void SetOwner(INavBarOwner* owner) { m_owner = owner; }
 
   // Attaches the list of a view (NBIL_SMALL or NBIL_LARGE); returns the
   // previous list of that kind, or none for another kind.
@@ -59,8 +59,8 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::Pres
   void DeleteFolder(int folder);
   void DeleteItem(int item);
   void SelectFolder(int folder) override;
-  int GetCurrentFolder() const { return model_.Current(); }
-  int GetFolderCount() const { return model_.FolderCount(); }
+  int GetCurrentFolder() const { return m_model.Current(); }
+  int GetFolderCount() const { return m_model.FolderCount(); }
   int GetItemCount() const;
   QByteArray GetItemText(int item) const;
   int GetItemImage(int item) const;
@@ -68,7 +68,7 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::Pres
   void SetFolderName(int folder, const QByteArray& text);
   void SetItemText(int item, const QByteArray& text);
   void SetSmallIcons(bool on);
-  bool HasSmallIcons() const { return (flags_ & NBS_SMALLICONS) != 0; }
+  bool HasSmallIcons() const { return (m_flags & NBS_SMALLICONS) != 0; }
   // The folder's window; any negative index names the current folder.
   QWidget* GetFolderWindow(int folder = -1) const;
   void SetSelectionPulse(int ms);
@@ -83,20 +83,20 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::Pres
   navbar::Rc GetItemRect(int item) const;
   navbar::Rc GetIconRect(int item) const;
   navbar::Rc GetLabelRect(int item) const;
-  int GetFirstVisibleItem() const { return model_.FirstVisible(); }
+  int GetFirstVisibleItem() const { return m_model.FirstVisible(); }
   int GetLastVisibleItem() const;
-  const navbar::ScrollButtons& GetScrollButtons() const { return buttons_; }
+  const navbar::ScrollButtons& GetScrollButtons() const { return m_buttons; }
 
   // Hover, press and selection state.
-  int GetHotFolder() const { return model_.HotFolder(); }
-  int GetHotItem() const { return model_.HotItem(); }
-  bool IsHotItemPressed() const { return model_.HotPressed(); }
-  int GetSelectedItem() const { return model_.Selected(); }
-  int GetPulseCounter() const { return model_.PulseCounter(); }
-  int GetDragMark() const { return dragMark_; }
-  const WindowTimers& Timers() const { return timers_; }
+  int GetHotFolder() const { return m_model.HotFolder(); }
+  int GetHotItem() const { return m_model.HotItem(); }
+  bool IsHotItemPressed() const { return m_model.HotPressed(); }
+  int GetSelectedItem() const { return m_model.Selected(); }
+  int GetPulseCounter() const { return m_model.PulseCounter(); }
+  int GetDragMark() const { return m_dragMark; }
+  const WindowTimers& Timers() const { return m_timers; }
   // Steps of the last folder slide (0 when none ran).
-  int GetLastSlideSteps() const { return lastSlideSteps_; }
+  int GetLastSlideSteps() const { return m_lastSlideSteps; }
 
   // The three drawing operations driven by the mouse and the timers.
   void SetHotFolder(int folder);
@@ -111,14 +111,14 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::Pres
   // The entries of the context menu for what the last right click hit:
   // command ids, 0 for a separator.
   std::vector<int> ContextMenuCommands() const;
-  navbar::Hit GetContextHit() const { return contextHit_; }
+  navbar::Hit GetContextHit() const { return m_contextHit; }
 
   long OnLabelEditNotify(int kind, CLabelEdit* editor) override;
 
   // Cursors of the bar.
-  const QCursor& HandCursor() const { return hand_; }
-  const QCursor& DragCursor() const { return drag_; }
-  const QCursor& NoDropCursor() const { return noDrop_; }
+  const QCursor& HandCursor() const { return m_hand; }
+  const QCursor& DragCursor() const { return m_drag; }
+  const QCursor& NoDropCursor() const { return m_noDrop; }
 
   // Renders the whole bar as a full paint does (also used by benchmarks).
   void RenderFull(QImage& target);
@@ -137,8 +137,8 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::Pres
   class Measurer : public navbar::FolderMeasure {
    public:
     Measurer(const CNavBarCtrl& bar, int folder)
-        : FolderMeasure(bar.model_.FolderValid(folder) ? &bar.model_.FolderAt(folder) : nullptr, bar.smallList_,
-                        bar.largeList_, bar.painter_.Font()) {}
+        : FolderMeasure(bar.m_model.FolderValid(folder) ? &bar.m_model.FolderAt(folder) : nullptr,
+                        bar.m_smallList, bar.m_largeList, bar.m_painter.Font()) {}
   };
 
   // The press machine's view of the bar.
@@ -146,7 +146,7 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::Pres
   bool BelowLastItem(int y) const override;
   int ItemCount() const override { return GetItemCount(); }
   int CurrentFolder() const override { return GetCurrentFolder(); }
-  bool DragsAllowed() const override { return (flags_ & NBS_DRAGITEMS) != 0; }
+  bool DragsAllowed() const override { return (m_flags & NBS_DRAGITEMS) != 0; }
   void ShowFolderPressed(int folder, bool pressed) override;
   void SetScrollPressed(bool up, bool pressed, bool repaint) override;
   void SetScrollShown(bool up, bool shown) override;
@@ -193,33 +193,33 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::Pres
   QImage SlideStartScreen(const navbar::Rc& content);
   void RenderFolderContent(int folder, QImage& img, int yOffset, const navbar::Rc& content, int first);
 
-  navbar::NavBarModel model_;
-  unsigned flags_ = 0;
-  int id_ = 0;
-  INavBarOwner* owner_ = nullptr;
-  CImageList* smallList_ = nullptr;
-  CImageList* largeList_ = nullptr;
-  int pulsePeriod_ = 0;
+  navbar::NavBarModel m_model;
+  unsigned m_flags = 0;
+  int m_id = 0;
+  INavBarOwner* m_owner = nullptr;
+  CImageList* m_smallList = nullptr;
+  CImageList* m_largeList = nullptr;
+  int m_pulsePeriod = 0;
 
-  navbar::ScrollButtons buttons_;  // laid out by the last paint
-  bool upPressed_ = false, downPressed_ = false;
-  int dragMark_ = -1;
-  navbar::Hit contextHit_{NBHT_NOWHERE, -1};
+  navbar::ScrollButtons m_buttons;  // laid out by the last paint
+  bool m_upPressed = false, m_downPressed = false;
+  int m_dragMark = -1;
+  navbar::Hit m_contextHit{NBHT_NOWHERE, -1};
 
-  navbar::PressTracker press_{*this};
-  int pressedFolder_ = -1;  // drawn pressed
-  bool keyFilter_ = false;
-  quint64 lastPressTs_ = 0;  // time stamp of the last left press that counted
-  QPoint lastPressAt_;
+  navbar::PressTracker m_press{*this};
+  int m_pressedFolder = -1;  // drawn pressed
+  bool m_keyFilter = false;
+  quint64 m_lastPressTs = 0;  // time stamp of the last left press that counted
+  QPoint m_lastPressAt;
 
-  QImage buffer_;
-  bool bufferDirty_ = true;
+  QImage m_buffer;
+  bool m_bufferDirty = true;
 
   // The folder slide while it runs: what the screen shows.
-  const navbar::FolderSlide* slide_ = nullptr;
-  int lastSlideSteps_ = 0;
+  const navbar::FolderSlide* m_slide = nullptr;
+  int m_lastSlideSteps = 0;
 
-  navbar::NavBarPainter painter_;
-  QCursor hand_, drag_, noDrop_;
-  WindowTimers timers_;
+  navbar::NavBarPainter m_painter;
+  QCursor m_hand, m_drag, m_noDrop;
+  WindowTimers m_timers;
 };

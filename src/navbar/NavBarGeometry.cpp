@@ -23,82 +23,86 @@ Rc ContentRect(const Rc& c, int n, int s) {
 }
 
 ItemLayout::ItemLayout(const Rc& content, bool small, int firstVisible, const ItemMeasure& measure)
-    : content_(content), small_(small), first_(firstVisible), count_(measure.Count()), measure_(measure) {
-  sizes_.resize(std::max(count_, 0));
-  known_.assign(std::max(count_, 0), 0);
+    : m_content(content),
+      m_small(small),
+      m_first(firstVisible),
+      m_count(measure.Count()),
+      m_measure(measure) {
+  m_sizes.resize(std::max(m_count, 0));
+  m_known.assign(std::max(m_count, 0), 0);
 }
 
 const ItemSize& ItemLayout::Size(int j) const {
   static const ItemSize none;
-  if (j < 0 || j >= count_) return none;
-  if (!known_[j]) {
-    sizes_[j] = measure_.Measure(j, small_, content_.width());
-    known_[j] = 1;
+  if (j < 0 || j >= m_count) return none;
+  if (!m_known[j]) {
+    m_sizes[j] = m_measure.Measure(j, m_small, m_content.width());
+    m_known[j] = 1;
   }
-  return sizes_[j];
+  return m_sizes[j];
 }
 
 int ItemLayout::WholeWidth(int j) const {
   const ItemSize& s = Size(j);
-  return small_ ? s.iw + kSmallIconGap + s.tw : std::max(s.iw, s.tw);
+  return m_small ? s.iw + kSmallIconGap + s.tw : std::max(s.iw, s.tw);
 }
 
 int ItemLayout::WholeHeight(int j) const {
   const ItemSize& s = Size(j);
-  return small_ ? std::max(s.ih, s.th) : s.ih + kLargeIconGap + s.th + kLargeSpacing;
+  return m_small ? std::max(s.ih, s.th) : s.ih + kLargeIconGap + s.th + kLargeSpacing;
 }
 
 int ItemLayout::ItemTop(int j) const {
   // Y(j) - O + 5, with O the offset of the first visible item: only the items
   // between the first visible one and j count.
-  int y = content_.top + kMargin;
+  int y = m_content.top + kMargin;
   const int sp = Spacing();
-  if (j >= first_) {
-    for (int k = first_; k < j; ++k) y += WholeHeight(k) + sp;
+  if (j >= m_first) {
+    for (int k = m_first; k < j; ++k) y += WholeHeight(k) + sp;
   } else {
-    for (int k = j; k < first_; ++k) y -= WholeHeight(k) + sp;
+    for (int k = j; k < m_first; ++k) y -= WholeHeight(k) + sp;
   }
   return y;
 }
 
 Rc ItemLayout::ItemRectAt(int j, int top) const {
   const int bottom = top + WholeHeight(j);
-  if (small_) {
-    const int left = content_.left + kMargin;
+  if (m_small) {
+    const int left = m_content.left + kMargin;
     return {left, top, left + WholeWidth(j), bottom};
   }
-  return {content_.left, top, content_.right, bottom};
+  return {m_content.left, top, m_content.right, bottom};
 }
 
 Rc ItemLayout::IconRectAt(int j, int top) const {
   const ItemSize& s = Size(j);
-  if (small_) {
-    const int left = content_.left + 7;
+  if (m_small) {
+    const int left = m_content.left + 7;
     return {left, top, left + s.iw, top + s.ih};
   }
-  const int left = content_.left + (content_.width() - s.iw) / 2;
+  const int left = m_content.left + (m_content.width() - s.iw) / 2;
   return {left, top, left + s.iw, top + s.ih + 1};
 }
 
 Rc ItemLayout::LabelRectAt(int j, int top) const {
   const ItemSize& s = Size(j);
-  if (small_) {
-    const int left = content_.left + 7;
+  if (m_small) {
+    const int left = m_content.left + 7;
     const int t = top + 5;
     return {left, t, left + WholeWidth(j), t + WholeHeight(j)};
   }
   const int w = std::max(s.iw, s.tw);
-  const int left = content_.left + (content_.width() - w) / 2;
+  const int left = m_content.left + (m_content.width() - w) / 2;
   const int t = top + s.ih + 4;
   return {left, t, left + w, t + s.th};
 }
 
 int ItemLayout::LastVisible() const {
-  int last = first_ - 1;
-  int top = content_.top + kMargin;
-  for (int j = std::max(first_, 0); j < count_; ++j) {
+  int last = m_first - 1;
+  int top = m_content.top + kMargin;
+  for (int j = std::max(m_first, 0); j < m_count; ++j) {
     const int bottom = top + WholeHeight(j);
-    if (bottom > content_.bottom) break;
+    if (bottom > m_content.bottom) break;
     last = j;
     top = bottom + Spacing();
   }
@@ -107,17 +111,17 @@ int ItemLayout::LastVisible() const {
 
 ScrollButtons ItemLayout::Buttons(int d) const {
   ScrollButtons b;
-  const int left = content_.right - d - kMargin;
-  b.up = {left, content_.top + kMargin, left + d, content_.top + kMargin + d};
-  b.down = {left, content_.bottom - d - kMargin, left + d, content_.bottom - kMargin};
-  b.upShown = first_ > 0;
-  b.downShown = LastVisible() < count_ - 1;
+  const int left = m_content.right - d - kMargin;
+  b.up = {left, m_content.top + kMargin, left + d, m_content.top + kMargin + d};
+  b.down = {left, m_content.bottom - d - kMargin, left + d, m_content.bottom - kMargin};
+  b.upShown = m_first > 0;
+  b.downShown = LastVisible() < m_count - 1;
   return b;
 }
 
 bool ItemLayout::CanScrollDown() const {
-  if (count_ <= 0) return false;
-  return ItemRect(count_ - 1).bottom > content_.bottom;
+  if (m_count <= 0) return false;
+  return ItemRect(m_count - 1).bottom > m_content.bottom;
 }
 
 int ItemLayout::MarkY(int m, MarkKind* kind) const {
@@ -125,20 +129,21 @@ int ItemLayout::MarkY(int m, MarkKind* kind) const {
     *kind = MarkFirst;
     return ItemRect(0).top - 2;
   }
-  if (m < count_) {
+  if (m < m_count) {
     *kind = MarkBetween;
-    return ItemRect(m).top - (small_ ? 5 : 13);
+    return ItemRect(m).top - (m_small ? 5 : 13);
   }
   *kind = MarkAfterLast;
-  return ItemRect(count_ - 1).bottom + 6;
+  return ItemRect(m_count - 1).bottom + 6;
 }
 
 bool ItemLayout::BelowLastItem(int y) const {
-  if (count_ <= 0) return false;
-  return y >= ItemRect(count_ - 1).bottom && y < content_.bottom;
+  if (m_count <= 0) return false;
+  return y >= ItemRect(m_count - 1).bottom && y < m_content.bottom;
 }
 
-Hit HitTest(int x, int y, const Rc& client, int n, int s, const ItemLayout& items, const ScrollButtons& last) {
+Hit HitTest(int x, int y, const Rc& client, int n, int s, const ItemLayout& items,
+            const ScrollButtons& last) {
   if (last.upShown && last.up.contains(x, y)) return {NBHT_UPARROW, -1};
   if (last.downShown && last.down.contains(x, y)) return {NBHT_DOWNARROW, -1};
   for (int i = 0; i < n; ++i) {

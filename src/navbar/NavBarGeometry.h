@@ -61,11 +61,11 @@ class ItemLayout {
  public:
   ItemLayout(const Rc& content, bool small, int firstVisible, const ItemMeasure& measure);
 
-  int Count() const { return count_; }
-  int First() const { return first_; }
-  bool Small() const { return small_; }
-  const Rc& Content() const { return content_; }
-  int Spacing() const { return small_ ? kSmallSpacing : kLargeSpacing; }
+  int Count() const { return m_count; }
+  int First() const { return m_first; }
+  bool Small() const { return m_small; }
+  const Rc& Content() const { return m_content; }
+  int Spacing() const { return m_small ? kSmallSpacing : kLargeSpacing; }
 
   const ItemSize& Size(int j) const;
   int WholeWidth(int j) const;
@@ -86,7 +86,7 @@ class ItemLayout {
   // The scroll buttons for a folder without a window; side is the vertical
   // scroll bar width.
   ScrollButtons Buttons(int side) const;
-  bool CanScrollUp() const { return first_ > 0; }
+  bool CanScrollUp() const { return m_first > 0; }
   bool CanScrollDown() const;
 
   // Drag mark line for insertion position m (0..Count()): its y and kind.
@@ -96,13 +96,13 @@ class ItemLayout {
   bool BelowLastItem(int y) const;
 
  private:
-  Rc content_;
-  bool small_;
-  int first_;
-  int count_;
-  const ItemMeasure& measure_;
-  mutable std::vector<ItemSize> sizes_;
-  mutable std::vector<char> known_;
+  Rc m_content;
+  bool m_small;
+  int m_first;
+  int m_count;
+  const ItemMeasure& m_measure;
+  mutable std::vector<ItemSize> m_sizes;
+  mutable std::vector<char> m_known;
 };
 
 struct Hit {
@@ -113,6 +113,7 @@ struct Hit {
 
 // Scroll buttons as laid out by the last paint, then folder buttons, then the
 // items of the current folder from the first visible one.
-Hit HitTest(int x, int y, const Rc& client, int n, int s, const ItemLayout& items, const ScrollButtons& lastPaint);
+Hit HitTest(int x, int y, const Rc& client, int n, int s, const ItemLayout& items,
+            const ScrollButtons& lastPaint);
 
 }  // namespace navbar

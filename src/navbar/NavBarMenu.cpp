@@ -9,16 +9,15 @@
 
 using navbar::Rc;
 
-
 std::vector<int> CNavBarCtrl::ContextMenuCommands() const {
   std::vector<int> cmds{ID_NAVBAR_SMALLICONS, ID_NAVBAR_LARGEICONS};
   bool del = false, ren = false;
-  if (contextHit_.kind == NBHT_ITEM) {
-    del = flags_ & NBS_DELETEITEMS;
-    ren = flags_ & NBS_RENAMEITEMS;
-  } else if (contextHit_.kind == NBHT_FOLDER) {
-    del = flags_ & NBS_DELETEFOLDERS;
-    ren = flags_ & NBS_RENAMEFOLDERS;
+  if (m_contextHit.kind == NBHT_ITEM) {
+    del = m_flags & NBS_DELETEITEMS;
+    ren = m_flags & NBS_RENAMEITEMS;
+  } else if (m_contextHit.kind == NBHT_FOLDER) {
+    del = m_flags & NBS_DELETEFOLDERS;
+    ren = m_flags & NBS_RENAMEFOLDERS;
   }
   if (del || ren) cmds.push_back(0);
   if (del) cmds.push_back(ID_NAVBAR_DELETE);
@@ -37,7 +36,7 @@ bool CNavBarCtrl::IsCommandEnabled(int id) const {
 }
 
 void CNavBarCtrl::ShowContextMenu(QPoint p) {
-  contextHit_ = HitTest(p);
+  m_contextHit = HitTest(p);
   COwnerDrawMenu menu;
   for (int id : ContextMenuCommands()) {
     if (id == 0) {
@@ -65,34 +64,33 @@ void CNavBarCtrl::OnCommand(int id) {
       InvalidateAll();
       break;
     case ID_NAVBAR_DELETE:
-      if (contextHit_.kind == NBHT_FOLDER) DeleteFolder(contextHit_.index);
-      else if (contextHit_.kind == NBHT_ITEM) DeleteItem(contextHit_.index);
+      if (m_contextHit.kind == NBHT_FOLDER) DeleteFolder(m_contextHit.index);
+      else if (m_contextHit.kind == NBHT_ITEM) DeleteItem(m_contextHit.index);
       break;
     case ID_NAVBAR_RENAME:
-      if (contextHit_.kind == NBHT_FOLDER) StartFolderRename(contextHit_.index);
-      else if (contextHit_.kind == NBHT_ITEM) StartItemRename(contextHit_.index);
+      if (m_contextHit.kind == NBHT_FOLDER) StartFolderRename(m_contextHit.index);
+      else if (m_contextHit.kind == NBHT_ITEM) StartItemRename(m_contextHit.index);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void CNavBarCtrl::StartFolderRename(int folder) {
-  if (!model_.FolderValid(folder)) return;
+  if (!m_model.FolderValid(folder)) return;
   auto* e = new CLabelEdit(this);
   e->SetIndex(folder);
   e->SetKind(NBN_FOLDERRENAMED);
   e->SetFrame(CLabelEdit::ClientEdge);
   e->SetCentered(true);
   e->setGeometry(GetFolderRect(folder).inflated(-2, -2).q());
-  e->setPlainText(model_.FolderAt(folder).shown);
+  e->setPlainText(m_model.FolderAt(folder).shown);
   e->selectAll();
   e->show();
   e->setFocus(Qt::OtherFocusReason);
 }
 
 void CNavBarCtrl::StartItemRename(int item) {
-  if (!model_.ItemValid(item)) return;
+  if (!m_model.ItemValid(item)) return;
   Rc r = GetLabelRect(item);
   const Rc c = GetContentRect();
   auto* e = new CLabelEdit(this);
@@ -109,7 +107,7 @@ void CNavBarCtrl::StartItemRename(int item) {
     e->SetCentered(true);
   }
   e->setGeometry(r.q());
-  e->setPlainText(model_.ItemAt(item).shown);
+  e->setPlainText(m_model.ItemAt(item).shown);
   e->selectAll();
   e->show();
   e->setFocus(Qt::OtherFocusReason);
@@ -121,12 +119,12 @@ long CNavBarCtrl::OnLabelEditNotify(int kind, CLabelEdit* editor) {
   info.index = editor->Index();
   info.text = text;
   if (kind == NBN_FOLDERRENAMED) {
-    if (Notify(NBN_FOLDERRENAMED, &info) != 0 && model_.FolderValid(info.index)) {
+    if (Notify(NBN_FOLDERRENAMED, &info) != 0 && m_model.FolderValid(info.index)) {
       SetFolderName(info.index, text);
       Invalidate(GetFolderRect(info.index));
     }
   } else if (kind == NBN_ITEMRENAMED) {
-    if (Notify(NBN_ITEMRENAMED, &info) != 0 && model_.ItemValid(info.index)) {
+    if (Notify(NBN_ITEMRENAMED, &info) != 0 && m_model.ItemValid(info.index)) {
       SetItemText(info.index, text);
       Invalidate(GetContentRect());
     }

@@ -15,101 +15,102 @@ int NavBarModel::AppendFolder(const QByteArray& name, QWidget* window) {
   f.name = name;
   f.shown = Shown(name);
   f.window = window;
-  folders_.push_back(std::move(f));
+  m_folders.push_back(std::move(f));
   return FolderCount() - 1;
 }
 
 int NavBarModel::InsertItem(int folder, int index, const QByteArray& text, int image) {
   if (!FolderValid(folder)) return -1;
-  auto& items = folders_[folder].items;
+  auto& items = m_folders[folder].items;
   Item it;
   it.text = text;
   it.shown = Shown(text);
   it.image = image;
   if (index < 0 || index > int(items.size())) index = int(items.size());
   items.insert(items.begin() + index, std::move(it));
-  if (folder == current_) {
+  if (folder == m_current) {
     // Keep the selection and the hover on the items they named.
-    if (selected_ >= index) ++selected_;
-    if (hotItem_ >= index) ++hotItem_;
+    if (m_selected >= index) ++m_selected;
+    if (m_hotItem >= index) ++m_hotItem;
   }
   return index;
 }
 
 bool NavBarModel::DeleteFolder(int folder) {
-  const bool wasCurrent = folder == current_;
-  folders_.erase(folders_.begin() + folder);
+  const bool wasCurrent = folder == m_current;
+  m_folders.erase(m_folders.begin() + folder);
   if (wasCurrent) {
-    current_ = folder - 1;
-    if (current_ < 0 && !folders_.empty()) current_ = 0;
-  } else if (current_ > folder) {
-    --current_;  // the same folder stays current under its new index
+    m_current = folder - 1;
+    if (m_current < 0 && !m_folders.empty()) m_current = 0;
+  } else if (m_current > folder) {
+    --m_current;  // the same folder stays current under its new index
   }
-  hotFolder_ = -1;
+  m_hotFolder = -1;
   return wasCurrent;
 }
 
 bool NavBarModel::DeleteItem(int item) {
   if (!ItemValid(item)) return false;
-  auto& items = folders_[current_].items;
+  auto& items = m_folders[m_current].items;
   items.erase(items.begin() + item);
-  if (selected_ == item) {
-    selected_ = -1;
-    pulseDx_ = pulseDy_ = 0;
-  } else if (selected_ > item) {
-    --selected_;
+  if (m_selected == item) {
+    m_selected = -1;
+    m_pulseDx = m_pulseDy = 0;
+  } else if (m_selected > item) {
+    --m_selected;
   }
-  if (hotItem_ == item) {
-    hotItem_ = -1;
-    hotPressed_ = false;
-  } else if (hotItem_ > item) {
-    --hotItem_;
+  if (m_hotItem == item) {
+    m_hotItem = -1;
+    m_hotPressed = false;
+  } else if (m_hotItem > item) {
+    --m_hotItem;
   }
-  if (firstVisible_ > 0 && firstVisible_ >= int(items.size())) firstVisible_ = std::max(0, int(items.size()) - 1);
+  if (m_firstVisible > 0 && m_firstVisible >= int(items.size()))
+    m_firstVisible = std::max(0, int(items.size()) - 1);
   return true;
 }
 
 bool NavBarModel::MoveItem(int from, int to) {
   if (!ItemValid(from)) return false;
-  auto& items = folders_[current_].items;
+  auto& items = m_folders[m_current].items;
   Item it = std::move(items[from]);
   items.erase(items.begin() + from);
   to = std::clamp(to, 0, int(items.size()));
   items.insert(items.begin() + to, std::move(it));
-  if (selected_ == from) {
-    selected_ = to;
-  } else if (selected_ >= 0) {
-    int s = selected_;
+  if (m_selected == from) {
+    m_selected = to;
+  } else if (m_selected >= 0) {
+    int s = m_selected;
     if (s > from) --s;
     if (s >= to) ++s;
-    selected_ = s;
+    m_selected = s;
   }
-  hotItem_ = -1;
-  hotPressed_ = false;
-  pulseDx_ = pulseDy_ = 0;
+  m_hotItem = -1;
+  m_hotPressed = false;
+  m_pulseDx = m_pulseDy = 0;
   return true;
 }
 
 void NavBarModel::SetFolderName(int folder, const QByteArray& text) {
   if (!FolderValid(folder)) return;
-  folders_[folder].name = text;
-  folders_[folder].shown = Shown(text);
+  m_folders[folder].name = text;
+  m_folders[folder].shown = Shown(text);
 }
 
 bool NavBarModel::SetItemText(int item, const QByteArray& text) {
   if (!ItemValid(item)) return false;
-  Item& it = folders_[current_].items[item];
+  Item& it = m_folders[m_current].items[item];
   it.text = text;
   it.shown = Shown(text);
   return true;
 }
 
 void NavBarModel::ShowAfresh() {
-  firstVisible_ = 0;
-  selected_ = -1;
-  hotItem_ = -1;
-  hotPressed_ = false;
-  pulseDx_ = pulseDy_ = 0;
+  m_firstVisible = 0;
+  m_selected = -1;
+  m_hotItem = -1;
+  m_hotPressed = false;
+  m_pulseDx = m_pulseDy = 0;
 }
 
 int NavBarModel::ItemCount() const {
@@ -127,51 +128,51 @@ int NavBarModel::ItemImage(int i) const { return ItemValid(i) ? ItemAt(i).image 
 
 QByteArray NavBarModel::FolderName(int f) const {
   if (!FolderValid(f)) return QByteArray("");
-  const QByteArray& n = folders_[f].name;
+  const QByteArray& n = m_folders[f].name;
   return n.isNull() ? QByteArray("") : n;
 }
 
 QWidget* NavBarModel::Window(int f) const {
-  if (folders_.empty()) return nullptr;
-  if (f < 0) f = current_;
-  return FolderValid(f) ? folders_[f].window : nullptr;
+  if (m_folders.empty()) return nullptr;
+  if (f < 0) f = m_current;
+  return FolderValid(f) ? m_folders[f].window : nullptr;
 }
 
 int NavBarModel::SetHotFolder(int folder) {
-  if (folder == hotFolder_) return -2;
-  const int previous = hotFolder_;
-  hotFolder_ = FolderValid(folder) ? folder : -1;
+  if (folder == m_hotFolder) return -2;
+  const int previous = m_hotFolder;
+  m_hotFolder = FolderValid(folder) ? folder : -1;
   return previous;
 }
 
 bool NavBarModel::SetHotItem(int item, bool pressed, bool selectionKept, int* previous) {
-  if (item == hotItem_ && pressed == lastHotPressedFlag_) return false;
-  lastHotPressedFlag_ = pressed;
-  *previous = hotItem_;
-  if (item == selected_ && selectionKept) {
-    hotItem_ = -1;
-    hotPressed_ = false;
+  if (item == m_hotItem && pressed == m_lastHotPressedFlag) return false;
+  m_lastHotPressedFlag = pressed;
+  *previous = m_hotItem;
+  if (item == m_selected && selectionKept) {
+    m_hotItem = -1;
+    m_hotPressed = false;
     return true;
   }
-  hotItem_ = ItemValid(item) ? item : -1;
-  hotPressed_ = pressed;
+  m_hotItem = ItemValid(item) ? item : -1;
+  m_hotPressed = pressed;
   return true;
 }
 
 void NavBarModel::ForgetHotItem() {
-  hotItem_ = -1;
-  hotPressed_ = false;
+  m_hotItem = -1;
+  m_hotPressed = false;
 }
 
 void NavBarModel::Select(int item) {
-  selected_ = item;
-  pulseDx_ = pulseDy_ = 0;
+  m_selected = item;
+  m_pulseDx = m_pulseDy = 0;
 }
 
 PulseStep NavBarModel::PulseTick() {
-  if (!ItemValid(selected_)) return {};
-  if (++pulseCounter_ > 10) pulseCounter_ = -1;
-  switch (pulseCounter_) {
+  if (!ItemValid(m_selected)) return {};
+  if (++m_pulseCounter > 10) m_pulseCounter = -1;
+  switch (m_pulseCounter) {
     case 0: return {true, -1, 1};
     case 1: return {true, 0, 0};
     case 2: return {true, 1, 1};

@@ -50,17 +50,17 @@ class NavBarModel {
   // The current folder shown from its top: nothing selected, hot or pulsing.
   void ShowAfresh();
 
-  int FolderCount() const { return int(folders_.size()); }
+  int FolderCount() const { return int(m_folders.size()); }
   bool FolderValid(int f) const { return f >= 0 && f < FolderCount(); }
-  const Folder& FolderAt(int f) const { return folders_[f]; }
-  const std::vector<Folder>& Folders() const { return folders_; }
-  int Current() const { return current_; }
-  void SetCurrent(int f) { current_ = f; }
-  bool CurrentValid() const { return FolderValid(current_); }
-  const Folder* CurrentFolder() const { return CurrentValid() ? &folders_[current_] : nullptr; }
+  const Folder& FolderAt(int f) const { return m_folders[f]; }
+  const std::vector<Folder>& Folders() const { return m_folders; }
+  int Current() const { return m_current; }
+  void SetCurrent(int f) { m_current = f; }
+  bool CurrentValid() const { return FolderValid(m_current); }
+  const Folder* CurrentFolder() const { return CurrentValid() ? &m_folders[m_current] : nullptr; }
   int ItemCount() const;
   bool ItemValid(int i) const { return i >= 0 && i < ItemCount(); }
-  const Item& ItemAt(int i) const { return folders_[current_].items[i]; }
+  const Item& ItemAt(int i) const { return m_folders[m_current].items[i]; }
   // Texts as the bar hands them out: empty for none.
   QByteArray ItemText(int i) const;
   int ItemImage(int i) const;
@@ -68,33 +68,33 @@ class NavBarModel {
   // The folder's window; any negative index names the current folder.
   QWidget* Window(int f) const;
 
-  int FirstVisible() const { return firstVisible_; }
-  void SetFirstVisible(int i) { firstVisible_ = i; }
+  int FirstVisible() const { return m_firstVisible; }
+  void SetFirstVisible(int i) { m_firstVisible = i; }
 
   // Hover. SetHotFolder returns the previous hot folder when it changes, or
   // -2 when nothing changed.
-  int HotFolder() const { return hotFolder_; }
+  int HotFolder() const { return m_hotFolder; }
   int SetHotFolder(int folder);
-  void ForgetHotFolder() { hotFolder_ = -1; }
+  void ForgetHotFolder() { m_hotFolder = -1; }
 
   // The hot item, drawn raised (hover) or sunken (pressed). `selectionKept`
   // is true while the selected item's icon belongs to the pulse or to the
   // selection frame: it then never becomes hot. Returns false when nothing
   // changed; else the previous hot item is in *previous.
-  int HotItem() const { return hotItem_; }
-  bool HotPressed() const { return hotPressed_; }
+  int HotItem() const { return m_hotItem; }
+  bool HotPressed() const { return m_hotPressed; }
   bool SetHotItem(int item, bool pressed, bool selectionKept, int* previous);
   void ForgetHotItem();
 
   // Selection and its pulse.
-  int Selected() const { return selected_; }
+  int Selected() const { return m_selected; }
   void Select(int item);
-  int PulseCounter() const { return pulseCounter_; }
-  int PulseDx() const { return pulseDx_; }
-  int PulseDy() const { return pulseDy_; }
+  int PulseCounter() const { return m_pulseCounter; }
+  int PulseDx() const { return m_pulseDx; }
+  int PulseDy() const { return m_pulseDy; }
   void SetPulseShift(int dx, int dy) {
-    pulseDx_ = dx;
-    pulseDy_ = dy;
+    m_pulseDx = dx;
+    m_pulseDy = dy;
   }
   // One tick of the pulse: the counter advances (wrapping from 11 to -1)
   // while an item is selected; ticks 0 to 3 of every 12 draw the icon
@@ -102,16 +102,16 @@ class NavBarModel {
   PulseStep PulseTick();
 
  private:
-  std::vector<Folder> folders_;
-  int current_ = 1;
-  int firstVisible_ = 0;
-  int hotFolder_ = -1;
-  int hotItem_ = -1;
-  bool hotPressed_ = false;
-  bool lastHotPressedFlag_ = false;  // the pressed flag given last time
-  int selected_ = -1;
-  int pulseCounter_ = 0;
-  int pulseDx_ = 0, pulseDy_ = 0;
+  std::vector<Folder> m_folders;
+  int m_current = 1;
+  int m_firstVisible = 0;
+  int m_hotFolder = -1;
+  int m_hotItem = -1;
+  bool m_hotPressed = false;
+  bool m_lastHotPressedFlag = false;  // the pressed flag given last time
+  int m_selected = -1;
+  int m_pulseCounter = 0;
+  int m_pulseDx = 0, m_pulseDy = 0;
 };
 
 }  // namespace navbar

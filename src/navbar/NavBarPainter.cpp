@@ -21,9 +21,9 @@ Palette Palette::System() {
 }
 
 ItemSize FolderMeasure::Measure(int j, bool small, int wrapWidth) const {
-  const Item& it = folder_->items[j];
+  const Item& it = m_folder->items[j];
   ItemSize s;
-  const CImageList* list = small ? small_ : large_;
+  const CImageList* list = small ? m_small : m_large;
   if (list && it.image >= 0) {
     const QSize is = list->ImageSize(it.image);
     s.iw = is.width();
@@ -31,7 +31,7 @@ ItemSize FolderMeasure::Measure(int j, bool small, int wrapWidth) const {
   }
   if (!it.shown.isEmpty()) {
     const unsigned flags = small ? DT_SINGLELINE : DT_WORDBREAK | DT_CENTER;
-    const Rc r = CalcTextRect(font_, {0, 0, wrapWidth, 0}, it.shown, flags);
+    const Rc r = CalcTextRect(m_font, {0, 0, wrapWidth, 0}, it.shown, flags);
     s.tw = r.width();
     s.th = r.height();
   }
@@ -39,52 +39,53 @@ ItemSize FolderMeasure::Measure(int j, bool small, int wrapWidth) const {
 }
 
 void NavBarPainter::FolderButton(QPainter& p, const Rc& b, const QString& name) const {
-  Line(p, b.left, b.top, b.right, b.top, pal_.border);
+  Line(p, b.left, b.top, b.right, b.top, m_pal.border);
   const Rc frame{b.left, b.top + 1, b.right, b.bottom};
-  Draw3dRect(p, frame, pal_.highlight, pal_.border);
-  FillSolidRect(p, frame.inflated(-1, -1), pal_.face);
+  Draw3dRect(p, frame, m_pal.highlight, m_pal.border);
+  FillSolidRect(p, frame.inflated(-1, -1), m_pal.face);
   p.setPen(QColor(0, 0, 0));
   DrawText(p, b, name, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void NavBarPainter::FolderPressed(QPainter& p, const Rc& b, const QString& name) const {
-  Line(p, b.left + 1, b.top, b.right, b.top, pal_.border);
+  Line(p, b.left + 1, b.top, b.right, b.top, m_pal.border);
   const Rc outer{b.left, b.top + 1, b.right, b.bottom};
-  Draw3dRect(p, outer, pal_.darkShadow, pal_.highlight);
+  Draw3dRect(p, outer, m_pal.darkShadow, m_pal.highlight);
   const Rc inner = outer.inflated(-1, -1);
-  Draw3dRect(p, inner, pal_.border, pal_.face);
-  FillSolidRect(p, inner.inflated(-1, -1), pal_.face);
+  Draw3dRect(p, inner, m_pal.border, m_pal.face);
+  FillSolidRect(p, inner.inflated(-1, -1), m_pal.face);
   p.setPen(QColor(0, 0, 0));
   DrawText(p, b, name, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void NavBarPainter::HotFolderLines(QPainter& p, const Rc& b) const {
-  Line(p, b.left, b.bottom - 1, b.right - 1, b.bottom - 1, pal_.darkShadow);
-  Line(p, b.right - 1, b.bottom - 1, b.right - 1, b.top, pal_.darkShadow);
-  Line(p, b.left + 1, b.bottom - 2, b.right - 2, b.bottom - 2, pal_.border);
-  Line(p, b.right - 2, b.bottom - 2, b.right - 2, b.top + 1, pal_.border);
+  Line(p, b.left, b.bottom - 1, b.right - 1, b.bottom - 1, m_pal.darkShadow);
+  Line(p, b.right - 1, b.bottom - 1, b.right - 1, b.top, m_pal.darkShadow);
+  Line(p, b.left + 1, b.bottom - 2, b.right - 2, b.bottom - 2, m_pal.border);
+  Line(p, b.right - 2, b.bottom - 2, b.right - 2, b.top + 1, m_pal.border);
 }
 
 void NavBarPainter::HotItemFrame(QPainter& p, const Rc& f, bool pressed) const {
-  if (pressed) Draw3dRect(p, f, pal_.darkShadow, pal_.face);
-  else Draw3dRect(p, f, pal_.face, pal_.darkShadow);
+  if (pressed) Draw3dRect(p, f, m_pal.darkShadow, m_pal.face);
+  else Draw3dRect(p, f, m_pal.face, m_pal.darkShadow);
 }
 
 void NavBarPainter::ItemAt(QPainter& p, const ItemLayout& layout, int j, const Rc& t, const Item& it,
                            const CImageList* list, bool marked) const {
   if (!list) return;
   const ItemSize& s = layout.Size(j);
-  p.setPen(pal_.itemText);
+  p.setPen(m_pal.itemText);
   if (layout.Small()) {
     list->Draw(p, it.image, t.left + 2, t.top + (t.height() - s.ih) / 2);
     if (!it.shown.isEmpty()) {
-      DrawText(p, {t.left + 4 + s.iw, t.top, t.left + 4 + s.iw + s.tw, t.top + s.th}, it.shown, DT_SINGLELINE);
+      DrawText(p, {t.left + 4 + s.iw, t.top, t.left + 4 + s.iw + s.tw, t.top + s.th}, it.shown,
+               DT_SINGLELINE);
     }
   } else {
     list->Draw(p, it.image, t.left + (t.width() - s.iw) / 2, t.top);
     DrawText(p, {t.left, t.top + s.ih + 3, t.right, t.bottom}, it.shown, DT_CENTER | DT_WORDBREAK);
   }
-  if (marked) Draw3dRect(p, layout.IconRectAt(j, t.top).inflated(1, 1), pal_.darkShadow, pal_.face);
+  if (marked) Draw3dRect(p, layout.IconRectAt(j, t.top).inflated(1, 1), m_pal.darkShadow, m_pal.face);
 }
 
 void NavBarPainter::Items(QPainter& p, const ItemLayout& layout, const std::vector<Item>& items,
@@ -153,7 +154,7 @@ bool NavBarPainter::PulseAreaOf(const ItemLayout& layout, int selected, PulseAre
 
 void NavBarPainter::PulseIcon(QPainter& p, const PulseArea& a, const CImageList& list, int image, int dx,
                               int dy) const {
-  FillSolidRect(p, a.area, pal_.background);
+  FillSolidRect(p, a.area, m_pal.background);
   list.Draw(p, image, a.x + dx, a.y + dy);
 }
 

@@ -38,23 +38,23 @@ struct PulseArea {
 class FolderMeasure : public ItemMeasure {
  public:
   FolderMeasure(const Folder* folder, const CImageList* small, const CImageList* large, const QFont& font)
-      : folder_(folder), small_(small), large_(large), font_(font) {}
-  int Count() const override { return folder_ ? int(folder_->items.size()) : 0; }
+      : m_folder(folder), m_small(small), m_large(large), m_font(font) {}
+  int Count() const override { return m_folder ? int(m_folder->items.size()) : 0; }
   ItemSize Measure(int j, bool small, int wrapWidth) const override;
 
  private:
-  const Folder* folder_;
-  const CImageList* small_;
-  const CImageList* large_;
-  const QFont& font_;
+  const Folder* m_folder;
+  const CImageList* m_small;
+  const CImageList* m_large;
+  const QFont& m_font;
 };
 
 class NavBarPainter {
  public:
-  NavBarPainter(const Palette& palette, const QFont& font) : pal_(palette), font_(font) {}
+  NavBarPainter(const Palette& palette, const QFont& font) : m_pal(palette), m_font(font) {}
 
-  const Palette& Colours() const { return pal_; }
-  const QFont& Font() const { return font_; }
+  const Palette& Colours() const { return m_pal; }
+  const QFont& Font() const { return m_font; }
 
   void FolderButton(QPainter& p, const Rc& b, const QString& name) const;
   void FolderPressed(QPainter& p, const Rc& b, const QString& name) const;
@@ -68,8 +68,8 @@ class NavBarPainter {
   // `marked` gets the selection frame (-1 for none).
   void Items(QPainter& p, const ItemLayout& layout, const std::vector<Item>& items, const CImageList* list,
              const Rc& clip, const QRegion& exclude, int marked) const;
-  void ItemAt(QPainter& p, const ItemLayout& layout, int j, const Rc& t, const Item& item, const CImageList* list,
-              bool marked) const;
+  void ItemAt(QPainter& p, const ItemLayout& layout, int j, const Rc& t, const Item& item,
+              const CImageList* list, bool marked) const;
 
   // The insertion mark for position m (0..count) across the content less two
   // pixels on each side, with its barbs.
@@ -83,8 +83,8 @@ class NavBarPainter {
   void PulseIcon(QPainter& p, const PulseArea& a, const CImageList& list, int image, int dx, int dy) const;
 
  private:
-  Palette pal_;
-  QFont font_;
+  Palette m_pal;
+  QFont m_font;
 };
 
 // The hot folder's and the hot item's pixels, for repainting just them.

@@ -5,36 +5,36 @@
 namespace navbar {
 
 void PressTracker::StartFolder(int folder) {
-  kind_ = Kind::Folder;
-  index_ = folder;
-  pressed_ = true;
-  dragging_ = false;
-  host_.ShowFolderPressed(folder, true);
-  host_.FilterKeys(true);
+  m_kind = Kind::Folder;
+  m_index = folder;
+  m_pressed = true;
+  m_dragging = false;
+  m_host.ShowFolderPressed(folder, true);
+  m_host.FilterKeys(true);
 }
 
 void PressTracker::StartItem(int item) {
-  kind_ = Kind::Item;
-  index_ = item;
-  pressed_ = true;
-  dragging_ = false;
-  host_.SetHotItem(item, true);
+  m_kind = Kind::Item;
+  m_index = item;
+  m_pressed = true;
+  m_dragging = false;
+  m_host.SetHotItem(item, true);
 }
 
 void PressTracker::StartScroll(bool up, const Rc& button) {
-  kind_ = up ? Kind::ScrollUp : Kind::ScrollDown;
-  index_ = -1;
-  button_ = button;
-  pressed_ = true;
-  dragging_ = false;
-  host_.SetScrollPressed(up, true, true);
-  host_.StartScrollTimer();
-  host_.FilterKeys(true);
+  m_kind = up ? Kind::ScrollUp : Kind::ScrollDown;
+  m_index = -1;
+  m_button = button;
+  m_pressed = true;
+  m_dragging = false;
+  m_host.SetScrollPressed(up, true, true);
+  m_host.StartScrollTimer();
+  m_host.FilterKeys(true);
 }
 
 bool PressTracker::Move(QPoint q, bool held) {
-  if (kind_ != Kind::None && !held) Cancel();
-  switch (kind_) {
+  if (m_kind != Kind::None && !held) Cancel();
+  switch (m_kind) {
     case Kind::None: return false;
     case Kind::Folder: FolderMove(q); break;
     case Kind::Item: ItemMove(q); break;
@@ -45,7 +45,7 @@ bool PressTracker::Move(QPoint q, bool held) {
 }
 
 void PressTracker::Release(QPoint q) {
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::None: break;
     case Kind::Folder: FolderRelease(q); break;
     case Kind::Item: ItemRelease(q); break;
@@ -55,149 +55,147 @@ void PressTracker::Release(QPoint q) {
 }
 
 void PressTracker::FolderMove(QPoint q) {
-  const Hit h = host_.HitAt(q);
-  const bool on = h.kind == NBHT_FOLDER && h.index == index_;
-  if (on != pressed_) {
-    pressed_ = on;
-    host_.ShowFolderPressed(index_, on);
+  const Hit h = m_host.HitAt(q);
+  const bool on = h.kind == NBHT_FOLDER && h.index == m_index;
+  if (on != m_pressed) {
+    m_pressed = on;
+    m_host.ShowFolderPressed(m_index, on);
   }
 }
 
 void PressTracker::FolderRelease(QPoint q) {
-  if (pressed_) {
-    pressed_ = false;
-    host_.ShowFolderPressed(index_, false);
+  if (m_pressed) {
+    m_pressed = false;
+    m_host.ShowFolderPressed(m_index, false);
   }
-  kind_ = Kind::None;
-  host_.FilterKeys(false);
+  m_kind = Kind::None;
+  m_host.FilterKeys(false);
   // Releasing on any folder's button but the current one selects it.
-  const Hit h = host_.HitAt(q);
-  if (h.kind == NBHT_FOLDER && h.index != host_.CurrentFolder()) host_.SelectFolder(h.index);
-  host_.RestoreCursor(q);
+  const Hit h = m_host.HitAt(q);
+  if (h.kind == NBHT_FOLDER && h.index != m_host.CurrentFolder()) m_host.SelectFolder(h.index);
+  m_host.RestoreCursor(q);
 }
 
 void PressTracker::ItemMove(QPoint q) {
-  const int i = index_;
-  const Hit h = host_.HitAt(q);
-  if (dragging_) {
+  const int i = m_index;
+  const Hit h = m_host.HitAt(q);
+  if (m_dragging) {
     if (h.kind == NBHT_ITEM) {
-      host_.SetDragMark(h.index);
-      host_.ShowPressCursor(PressCursor::Drag);
-    } else if (host_.BelowLastItem(q.y())) {
-      host_.SetDragMark(host_.ItemCount());
-      host_.ShowPressCursor(PressCursor::Drag);
+      m_host.SetDragMark(h.index);
+      m_host.ShowPressCursor(PressCursor::Drag);
+    } else if (m_host.BelowLastItem(q.y())) {
+      m_host.SetDragMark(m_host.ItemCount());
+      m_host.ShowPressCursor(PressCursor::Drag);
     } else {
-      host_.SetDragMark(-1);
-      host_.ShowPressCursor(PressCursor::NoDrop);
+      m_host.SetDragMark(-1);
+      m_host.ShowPressCursor(PressCursor::NoDrop);
     }
     return;
   }
   if (h.kind == NBHT_ITEM && h.index == i) {
-    if (!pressed_) {
-      host_.SetHotItem(i, true);
-      pressed_ = true;
+    if (!m_pressed) {
+      m_host.SetHotItem(i, true);
+      m_pressed = true;
     }
   } else if (h.kind == NBHT_ITEM) {
     // Onto another item: drawn unpressed, and no drag starts.
-    if (pressed_) {
-      host_.SetHotItem(i, false);
-      pressed_ = false;
+    if (m_pressed) {
+      m_host.SetHotItem(i, false);
+      m_pressed = false;
     }
-  } else if (host_.DragsAllowed()) {
+  } else if (m_host.DragsAllowed()) {
     // A drag starts when the pointer leaves every item.
-    host_.SetHotItem(i, true);
-    pressed_ = true;
-    dragging_ = true;
-    host_.ShowPressCursor(PressCursor::Drag);
+    m_host.SetHotItem(i, true);
+    m_pressed = true;
+    m_dragging = true;
+    m_host.ShowPressCursor(PressCursor::Drag);
   }
 }
 
 void PressTracker::ItemRelease(QPoint q) {
-  const int i = index_;
-  const bool dragging = dragging_;
-  if (pressed_) {
-    host_.SetHotItem(-1, false);
-    pressed_ = false;
+  const int i = m_index;
+  const bool dragging = m_dragging;
+  if (m_pressed) {
+    m_host.SetHotItem(-1, false);
+    m_pressed = false;
   }
-  kind_ = Kind::None;
-  dragging_ = false;
-  host_.SetDragMark(-1);
-  const Hit h = host_.HitAt(q);
+  m_kind = Kind::None;
+  m_dragging = false;
+  m_host.SetDragMark(-1);
+  const Hit h = m_host.HitAt(q);
   if (!dragging && h.kind == NBHT_ITEM && h.index == i) {
-    host_.ItemClicked(i);
+    m_host.ItemClicked(i);
   } else if (dragging && h.kind == NBHT_ITEM && h.index != i) {
     // The item lands just before the item it was dropped on.
-    host_.ItemDropped(i, h.index < i ? h.index : h.index - 1);
-  } else if (dragging && h.kind != NBHT_ITEM && host_.BelowLastItem(q.y())) {
-    host_.ItemDropped(i, host_.ItemCount() - 1);
+    m_host.ItemDropped(i, h.index < i ? h.index : h.index - 1);
+  } else if (dragging && h.kind != NBHT_ITEM && m_host.BelowLastItem(q.y())) {
+    m_host.ItemDropped(i, m_host.ItemCount() - 1);
   }
-  if (dragging) host_.DragEnded();
-  host_.RestoreCursor(q);
+  if (dragging) m_host.DragEnded();
+  m_host.RestoreCursor(q);
 }
 
 void PressTracker::ScrollMove(QPoint q) {
-  const bool inside = button_.contains(q.x(), q.y());
-  if (inside != pressed_) {
-    pressed_ = inside;
-    host_.SetScrollShown(Up(), inside);
-    host_.SetScrollPressed(Up(), inside, true);
+  const bool inside = m_button.contains(q.x(), q.y());
+  if (inside != m_pressed) {
+    m_pressed = inside;
+    m_host.SetScrollShown(Up(), inside);
+    m_host.SetScrollPressed(Up(), inside, true);
   }
 }
 
 void PressTracker::ScrollRelease(QPoint q) {
   const bool up = Up();
-  if (pressed_) {
-    pressed_ = false;
-    host_.SetScrollPressed(up, false, true);
+  if (m_pressed) {
+    m_pressed = false;
+    m_host.SetScrollPressed(up, false, true);
   }
-  host_.SetScrollShown(up, false);
-  if (button_.contains(q.x(), q.y())) host_.ScrollStep(up);
+  m_host.SetScrollShown(up, false);
+  if (m_button.contains(q.x(), q.y())) m_host.ScrollStep(up);
   EndScroll();
 }
 
 bool PressTracker::Tick(bool scrollTimer, QPoint q) {
   if (!Scrolling()) return false;
-  if (!scrollTimer || !pressed_) return true;
+  if (!scrollTimer || !m_pressed) return true;
   const bool up = Up();
-  if (button_.contains(q.x(), q.y())) {
-    host_.SetScrollPressed(up, true, false);
+  if (m_button.contains(q.x(), q.y())) {
+    m_host.SetScrollPressed(up, true, false);
     // Holding stops by itself at the first or the last position.
-    if (!host_.ScrollStep(up)) EndScroll();
+    if (!m_host.ScrollStep(up)) EndScroll();
   } else {
-    host_.SetScrollPressed(up, false, false);
+    m_host.SetScrollPressed(up, false, false);
   }
   return true;
 }
 
 void PressTracker::EndScroll() {
-  host_.StopScrollTimer();
-  kind_ = Kind::None;
-  pressed_ = false;
-  host_.FilterKeys(false);
-  host_.ResetScrollButtons();
+  m_host.StopScrollTimer();
+  m_kind = Kind::None;
+  m_pressed = false;
+  m_host.FilterKeys(false);
+  m_host.ResetScrollButtons();
 }
 
 void PressTracker::Cancel() {
-  switch (kind_) {
+  switch (m_kind) {
     case Kind::None: return;
     case Kind::Folder:
-      host_.ShowFolderPressed(index_, false);
-      host_.FilterKeys(false);
+      m_host.ShowFolderPressed(m_index, false);
+      m_host.FilterKeys(false);
       break;
     case Kind::Item:
-      host_.SetHotItem(-1, false);
-      host_.SetDragMark(-1);
-      if (dragging_) host_.DragEnded();
+      m_host.SetHotItem(-1, false);
+      m_host.SetDragMark(-1);
+      if (m_dragging) m_host.DragEnded();
       break;
     case Kind::ScrollUp:
-    case Kind::ScrollDown:
-      EndScroll();
-      break;
+    case Kind::ScrollDown: EndScroll(); break;
   }
-  kind_ = Kind::None;
-  pressed_ = false;
-  dragging_ = false;
-  host_.ArrowCursor();
+  m_kind = Kind::None;
+  m_pressed = false;
+  m_dragging = false;
+  m_host.ArrowCursor();
 }
 
 }  // namespace navbar

@@ -55,12 +55,12 @@ class PressTracker {
  public:
   enum class Kind { None, Folder, Item, ScrollUp, ScrollDown };
 
-  explicit PressTracker(PressHost& host) : host_(host) {}
+  explicit PressTracker(PressHost& host) : m_host(host) {}
 
-  Kind Active() const { return kind_; }
-  bool Scrolling() const { return kind_ == Kind::ScrollUp || kind_ == Kind::ScrollDown; }
-  bool Dragging() const { return dragging_; }
-  bool Pressed() const { return pressed_; }
+  Kind Active() const { return m_kind; }
+  bool Scrolling() const { return m_kind == Kind::ScrollUp || m_kind == Kind::ScrollDown; }
+  bool Dragging() const { return m_dragging; }
+  bool Pressed() const { return m_pressed; }
 
   void StartFolder(int folder);
   void StartItem(int item);
@@ -85,14 +85,14 @@ class PressTracker {
   void ItemRelease(QPoint q);
   void ScrollRelease(QPoint q);
   void EndScroll();
-  bool Up() const { return kind_ == Kind::ScrollUp; }
+  bool Up() const { return m_kind == Kind::ScrollUp; }
 
-  PressHost& host_;
-  Kind kind_ = Kind::None;
-  int index_ = -1;
-  bool pressed_ = false;
-  bool dragging_ = false;
-  Rc button_;  // the held scroll button, from the last paint
+  PressHost& m_host;
+  Kind m_kind = Kind::None;
+  int m_index = -1;
+  bool m_pressed = false;
+  bool m_dragging = false;
+  Rc m_button;  // the held scroll button, from the last paint
 };
 
 }  // namespace navbar

@@ -21,44 +21,45 @@ int EffectiveSlideDelay(int programValue) {
 }  // namespace
 
 void CNavBarCtrl::RenderFolderContent(int folder, QImage& img, int yOffset, const Rc& content, int first) {
-  const navbar::Folder& f = model_.FolderAt(folder);
+  const navbar::Folder& f = m_model.FolderAt(folder);
   if (f.window) {
-    f.window->render(&img, QPoint(0, yOffset), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    f.window->render(&img, QPoint(0, yOffset), QRegion(),
+                     QWidget::DrawWindowBackground | QWidget::DrawChildren);
     return;
   }
   QPainter p(&img);
-  p.setFont(painter_.Font());
+  p.setFont(m_painter.Font());
   p.translate(-content.left, yOffset - content.top);
   const Measurer m(*this, folder);
   const ItemLayout layout(content, HasSmallIcons(), first, m);
   const int rows = img.height() - yOffset;
   const QRegion exclude = [&] {
     QRegion b;
-    if (folder != model_.Current()) return b;
-    if (buttons_.upShown) b += buttons_.up.q();
-    if (buttons_.downShown) b += buttons_.down.q();
+    if (folder != m_model.Current()) return b;
+    if (m_buttons.upShown) b += m_buttons.up.q();
+    if (m_buttons.downShown) b += m_buttons.down.q();
     return b;
   }();
-  const int marked = (flags_ & NBS_MARKSELECTION) && folder == model_.Current() ? model_.Selected() : -1;
-  painter_.Items(p, layout, f.items, ViewList(), {content.left, content.top, content.right, content.top + rows},
-                 exclude, marked);
+  const int marked = (m_flags & NBS_MARKSELECTION) && folder == m_model.Current() ? m_model.Selected() : -1;
+  m_painter.Items(p, layout, f.items, ViewList(),
+                  {content.left, content.top, content.right, content.top + rows}, exclude, marked);
 }
 
 // What the screen shows as the slide begins: the bar with a's content.
 QImage CNavBarCtrl::SlideStartScreen(const Rc& r) {
-  if (buffer_.size() != size() || bufferDirty_) {
-    buffer_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    buffer_.fill(painter_.Colours().background);
-    RenderFull(buffer_);
-    bufferDirty_ = false;
+  if (m_buffer.size() != size() || m_bufferDirty) {
+    m_buffer = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    m_buffer.fill(m_painter.Colours().background);
+    RenderFull(m_buffer);
+    m_bufferDirty = false;
   }
-  QImage screen = buffer_.copy();
+  QImage screen = m_buffer.copy();
   screen.setDevicePixelRatio(1);
-  const int a = model_.Current();
-  if (model_.FolderAt(a).window) {
+  const int a = m_model.Current();
+  if (m_model.FolderAt(a).window) {
     QImage part(r.width(), r.height(), QImage::Format_ARGB32_Premultiplied);
-    part.fill(painter_.Colours().background);
-    RenderFolderContent(a, part, 0, r, model_.FirstVisible());
+    part.fill(m_painter.Colours().background);
+    RenderFolderContent(a, part, 0, r, m_model.FirstVisible());
     QPainter(&screen).drawImage(r.left, r.top, part);
   }
   return screen;
@@ -70,7 +71,7 @@ void CNavBarCtrl::RunSlide(int a, int b) {
   const Rc r = GetContentRect();
   const int w = r.width();
   if (w <= 0) return;
-  const QColor bg = painter_.Colours().background;
+  const QColor bg = m_painter.Colours().background;
   QImage from(w, r.height() + 2 * h, QImage::Format_ARGB32_Premultiplied);
   QImage to(w, r.height() + 2 * h, QImage::Format_ARGB32_Premultiplied);
   from.fill(bg);
@@ -81,23 +82,23 @@ void CNavBarCtrl::RunSlide(int a, int b) {
   QImage& block = b > a ? to : from;
   const int mover = b > a ? b : a;
   if (b > a) {
-    RenderFolderContent(a, from, 0, r, model_.FirstVisible());
+    RenderFolderContent(a, from, 0, r, m_model.FirstVisible());
     RenderFolderContent(b, to, h, r, 0);
   } else {
-    RenderFolderContent(a, from, h, r, model_.FirstVisible());
+    RenderFolderContent(a, from, h, r, m_model.FirstVisible());
     // b's content where it will stand once b is current.
-    RenderFolderContent(b, to, 0, navbar::ContentRect(Client(), model_.FolderCount(), b), 0);
+    RenderFolderContent(b, to, 0, navbar::ContentRect(Client(), m_model.FolderCount(), b), 0);
   }
   {
     QPainter bp(&block);
-    bp.setFont(painter_.Font());
-    painter_.FolderButton(bp, {0, 0, w, h}, model_.FolderAt(mover).shown);
+    bp.setFont(m_painter.Font());
+    m_painter.FolderButton(bp, {0, 0, w, h}, m_model.FolderAt(mover).shown);
   }
 
-  navbar::FolderSlide slide(std::move(screen), Client(), model_.FolderCount(), a, b, std::move(from),
+  navbar::FolderSlide slide(std::move(screen), Client(), m_model.FolderCount(), a, b, std::move(from),
                             std::move(to), bg);
   const int delay = EffectiveSlideDelay(slideDelay);
-  slide_ = &slide;
+  m_slide = &slide;
   int steps = 0;
   for (int y : slide.Steps()) {
     const QRect changed = slide.Compose(y);
@@ -106,6 +107,6 @@ void CNavBarCtrl::RunSlide(int a, int b) {
     // The folder change waits for its slide (see platform/uiwait.h).
     BlockUiThread(delay);
   }
-  slide_ = nullptr;
-  lastSlideSteps_ = steps;
+  m_slide = nullptr;
+  m_lastSlideSteps = steps;
 }

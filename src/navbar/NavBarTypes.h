@@ -5,14 +5,14 @@
 
 // Bar flags, stored whole by CNavBarCtrl::Create.
 enum : unsigned {
-  NBS_SMALLICONS = 0x01,     // small-icon view (clear: large-icon view)
-  NBS_RENAMEFOLDERS = 0x04,  // folder context menu offers "重命名"
-  NBS_RENAMEITEMS = 0x08,    // item context menu offers "重命名"
-  NBS_DELETEFOLDERS = 0x10,  // folder context menu offers "删除"
-  NBS_DELETEITEMS = 0x20,    // item context menu offers "删除"
-  NBS_DRAGITEMS = 0x80,      // items can be dragged to another place in their folder
-  NBS_ANIMATE = 0x100,       // changing folders slides the folder button with its content
-  NBS_MARKSELECTION = 0x200, // the selected item's icon keeps a sunken frame
+  NBS_SMALLICONS = 0x01,      // small-icon view (clear: large-icon view)
+  NBS_RENAMEFOLDERS = 0x04,   // folder context menu offers "重命名"
+  NBS_RENAMEITEMS = 0x08,     // item context menu offers "重命名"
+  NBS_DELETEFOLDERS = 0x10,   // folder context menu offers "删除"
+  NBS_DELETEITEMS = 0x20,     // item context menu offers "删除"
+  NBS_DRAGITEMS = 0x80,       // items can be dragged to another place in their folder
+  NBS_ANIMATE = 0x100,        // changing folders slides the folder button with its content
+  NBS_MARKSELECTION = 0x200,  // the selected item's icon keeps a sunken frame
 };
 
 // Image list kinds of SetImageList.

@@ -27,8 +27,8 @@ class MenuStyle : public QProxyStyle {
                          const QWidget* w) const override {
     if (type == CT_MenuItem) {
       if (const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(opt)) {
-        return COwnerDrawMenu::MeasureItem(mi->font, mi->menuItemType == QStyleOptionMenuItem::Separator, mi->text,
-                                           mi->menuItemType == QStyleOptionMenuItem::DefaultItem);
+        return COwnerDrawMenu::MeasureItem(mi->font, mi->menuItemType == QStyleOptionMenuItem::Separator,
+                                           mi->text, mi->menuItemType == QStyleOptionMenuItem::DefaultItem);
       }
     }
     return QProxyStyle::sizeFromContents(type, opt, size, w);
@@ -37,8 +37,8 @@ class MenuStyle : public QProxyStyle {
   void drawControl(ControlElement el, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
     if (el == CE_MenuItem) {
       if (const auto* mi = qstyleoption_cast<const QStyleOptionMenuItem*>(opt)) {
-        COwnerDrawMenu::DrawItem(*p, mi->rect, mi->font, mi->menuItemType == QStyleOptionMenuItem::Separator, mi->text,
-                                 mi->state & State_Enabled, mi->state & State_Selected,
+        COwnerDrawMenu::DrawItem(*p, mi->rect, mi->font, mi->menuItemType == QStyleOptionMenuItem::Separator,
+                                 mi->text, mi->state & State_Enabled, mi->state & State_Selected,
                                  mi->menuItemType == QStyleOptionMenuItem::DefaultItem);
         return;
       }
@@ -50,13 +50,15 @@ class MenuStyle : public QProxyStyle {
     QProxyStyle::drawControl(el, opt, p, w);
   }
 
-  void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p, const QWidget* w) const override {
+  void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
     if (pe == PE_PanelMenu || pe == PE_FrameMenu) {
       // The classic raised popup frame around the menu colour.
       const navbar::Rc r = navbar::Rc::of(opt->rect);
       if (pe == PE_PanelMenu) navbar::FillSolidRect(*p, r, GetSysColor(COLOR_MENU));
       navbar::Draw3dRect(*p, r, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_3DDKSHADOW));
-      navbar::Draw3dRect(*p, r.inflated(-1, -1), GetSysColor(COLOR_BTNHIGHLIGHT), GetSysColor(COLOR_BTNSHADOW));
+      navbar::Draw3dRect(*p, r.inflated(-1, -1), GetSysColor(COLOR_BTNHIGHLIGHT),
+                         GetSysColor(COLOR_BTNSHADOW));
       return;
     }
     QProxyStyle::drawPrimitive(pe, opt, p, w);
@@ -72,7 +74,8 @@ class MenuStyle : public QProxyStyle {
     }
   }
 
-  int styleHint(StyleHint h, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
+  int styleHint(StyleHint h, const QStyleOption* opt, const QWidget* w,
+                QStyleHintReturn* ret) const override {
     // Disabled entries highlight under the mouse, as in the classic menus.
     if (h == SH_Menu_AllowActiveAndDisabled) return 1;
     return QProxyStyle::styleHint(h, opt, w, ret);
@@ -83,9 +86,9 @@ class MenuStyle : public QProxyStyle {
 
 COwnerDrawMenu::COwnerDrawMenu() {
   auto* style = new MenuStyle;
-  style->setParent(&menu_);
-  menu_.setStyle(style);
-  menu_.setFont(navbar::DefaultGuiFont());
+  style->setParent(&m_menu);
+  m_menu.setStyle(style);
+  m_menu.setFont(navbar::DefaultGuiFont());
 }
 
 COwnerDrawMenu::~COwnerDrawMenu() = default;
@@ -96,21 +99,21 @@ void COwnerDrawMenu::AppendItem(int command, const QString& text, bool enabled, 
   e.text = text.toUtf8().left(127);
   e.enabled = enabled;
   e.isDefault = isDefault;
-  entries_.push_back(e);
-  QAction* a = menu_.addAction(QString::fromUtf8(e.text));
+  m_entries.push_back(e);
+  QAction* a = m_menu.addAction(QString::fromUtf8(e.text));
   a->setData(command);
   a->setEnabled(enabled);
-  if (isDefault) menu_.setDefaultAction(a);
+  if (isDefault) m_menu.setDefaultAction(a);
 }
 
 void COwnerDrawMenu::AppendSeparator() {
-  entries_.push_back(Entry{});
-  menu_.addSeparator();
+  m_entries.push_back(Entry{});
+  m_menu.addSeparator();
 }
 
 int COwnerDrawMenu::TrackPopupMenu(const QPoint& screenPos, QWidget* owner) {
   QPointer<QWidget> guard(owner);
-  QAction* chosen = menu_.exec(screenPos);
+  QAction* chosen = m_menu.exec(screenPos);
   if (!chosen || (owner && !guard)) return 0;
   return chosen->data().toInt();
 }
@@ -127,8 +130,8 @@ QSize COwnerDrawMenu::MeasureItem(const QFont& font, bool separator, const QStri
   return QSize(fm.horizontalAdvance(shown) + 17 + std::max(20, h), h);
 }
 
-void COwnerDrawMenu::DrawItem(QPainter& p, const QRect& rect, const QFont& font, bool separator, const QString& text,
-                              bool enabled, bool highlighted, bool isDefault) {
+void COwnerDrawMenu::DrawItem(QPainter& p, const QRect& rect, const QFont& font, bool separator,
+                              const QString& text, bool enabled, bool highlighted, bool isDefault) {
   const navbar::Rc r = navbar::Rc::of(rect);
   if (separator) {
     navbar::FillSolidRect(p, r, GetSysColor(COLOR_MENU));
@@ -149,7 +152,8 @@ void COwnerDrawMenu::DrawItem(QPainter& p, const QRect& rect, const QFont& font,
   auto draw = [&](const navbar::Rc& at, const QColor& c) {
     p.setPen(c);
     navbar::DrawText(p, at, left, navbar::DT_LEFT | navbar::DT_VCENTER | navbar::DT_SINGLELINE);
-    if (!right.isEmpty()) navbar::DrawText(p, at, right, navbar::DT_RIGHT | navbar::DT_VCENTER | navbar::DT_SINGLELINE);
+    if (!right.isEmpty())
+      navbar::DrawText(p, at, right, navbar::DT_RIGHT | navbar::DT_VCENTER | navbar::DT_SINGLELINE);
   };
   if (enabled) {
     draw(tr, GetSysColor(highlighted ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT));

@@ -14,9 +14,9 @@ class QWidget;
 class COwnerDrawMenu {
  public:
   struct Entry {
-    int image = -1;     // no entry has an icon
-    int command = 0;    // 0: separator
-    QByteArray text;    // at most 127 bytes (UTF-8 here: the menu's own texts)
+    int image = -1;   // no entry has an icon
+    int command = 0;  // 0: separator
+    QByteArray text;  // at most 127 bytes (UTF-8 here: the menu's own texts)
     bool enabled = true;
     bool isDefault = false;
   };
@@ -28,12 +28,12 @@ class COwnerDrawMenu {
 
   void AppendItem(int command, const QString& text, bool enabled, bool isDefault = false);
   void AppendSeparator();
-  const std::vector<Entry>& Entries() const { return entries_; }
+  const std::vector<Entry>& Entries() const { return m_entries; }
 
   // Shows the menu at a screen point and returns the chosen command, 0 when
   // the menu was closed without a choice.
   int TrackPopupMenu(const QPoint& screenPos, QWidget* owner);
-  QMenu* Menu() { return &menu_; }
+  QMenu* Menu() { return &m_menu; }
 
   // The size of an entry and its drawing, as the menu uses them.
   static QSize MeasureItem(const QFont& font, bool separator, const QString& text, bool isDefault);
@@ -41,6 +41,6 @@ class COwnerDrawMenu {
                        bool enabled, bool highlighted, bool isDefault);
 
  private:
-  QMenu menu_;
-  std::vector<Entry> entries_;
+  QMenu m_menu;
+  std::vector<Entry> m_entries;
 };

@@ -22,7 +22,8 @@ QString toText(const QByteArray& bytes) {
   // Fast path: nothing that looks like a four-byte sequence.
   bool anyFour = false;
   for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
-    if (isLead(static_cast<unsigned char>(bytes[i])) && isDigitByte(static_cast<unsigned char>(bytes[i + 1]))) {
+    if (isLead(static_cast<unsigned char>(bytes[i])) &&
+        isDigitByte(static_cast<unsigned char>(bytes[i + 1]))) {
       anyFour = true;
       break;
     }
@@ -69,7 +70,8 @@ QByteArray fromText(const QString& text) {
   QByteArray out;
   out.reserve(text.size() * 2);
   for (qsizetype i = 0; i < text.size();) {
-    qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+    qsizetype len =
+        (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
     QStringView one = QStringView(text).sliced(i, len);
     QStringEncoder e("GBK");
     QByteArray b = e.encode(one);

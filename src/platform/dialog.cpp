@@ -36,7 +36,7 @@ class RadioGroupKeys : public QObject {
  public:
   RadioGroupKeys(QObject* parent) : QObject(parent) {}
   void add(QAbstractButton* b, bool automatic) {
-    buttons_.push_back({b, automatic});
+    m_buttons.push_back({b, automatic});
     b->installEventFilter(this);
   }
 
@@ -53,13 +53,13 @@ class RadioGroupKeys : public QObject {
       case Qt::Key_Left: step = -1; break;
       default: return false;
     }
-    const int n = static_cast<int>(buttons_.size());
+    const int n = static_cast<int>(m_buttons.size());
     int at = -1;
     for (int i = 0; i < n; ++i)
-      if (buttons_[static_cast<size_t>(i)].button == watched) at = i;
+      if (m_buttons[static_cast<size_t>(i)].button == watched) at = i;
     if (at < 0) return false;
     for (int i = 1; i < n; ++i) {
-      const Entry& next = buttons_[static_cast<size_t>(((at + step * i) % n + n) % n)];
+      const Entry& next = m_buttons[static_cast<size_t>(((at + step * i) % n + n) % n)];
       QAbstractButton* b = next.button;
       if (!b || !b->isEnabled() || !b->isVisibleTo(b->window())) continue;
       b->setFocus(Qt::TabFocusReason);
@@ -78,7 +78,7 @@ class RadioGroupKeys : public QObject {
     QPointer<QAbstractButton> button;
     bool automatic;
   };
-  std::vector<Entry> buttons_;
+  std::vector<Entry> m_buttons;
 };
 
 // Splits a template line into words; "quoted text" is one word (with \" inside).
@@ -173,7 +173,10 @@ QSize DialogBaseUnits(const QString& face, int points) {
     return QSize((points * 2) / 3, points * 4 / 3 + 2);
   }
   QFontMetrics fm(DialogFont(face, points));
-  const int avg = (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2;
+  const int avg =
+      (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 +
+       1) /
+      2;
   return QSize(qMax(1, avg), qMax(1, fm.height()));
 }
 
@@ -196,8 +199,8 @@ QFont DialogFont(const QString& face, int points) {
 }
 
 void CDataExchange::Fail() {
-  if (last_ >= 0) {
-    if (QWidget* w = dlg_->GetDlgItem(last_)) {
+  if (m_last >= 0) {
+    if (QWidget* w = m_dlg->GetDlgItem(m_last)) {
       w->setFocus(Qt::OtherFocusReason);
       if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
     }
@@ -289,17 +292,17 @@ void DDX_Slider(CDataExchange* dx, int id, int& pos) {
   else s->setValue(pos);
 }
 
-CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), templateId_(templateId) {
+CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
   if (auto t = LoadDialogTemplate(templateId)) {
-    tmpl_ = *t;
-    loaded_ = true;
+    m_tmpl = *t;
+    m_loaded = true;
   }
 }
 
 CDialog::~CDialog() = default;
 
 bool CDialog::Create(QWidget* parent) {
-  if (!loaded_) return false;
+  if (!m_loaded) return false;
   setParent(parent, Qt::Widget);
   build(this);
   OnInitDialog();
@@ -307,11 +310,11 @@ bool CDialog::Create(QWidget* parent) {
 }
 
 int CDialog::DoModal() {
-  if (!loaded_) return -1;
-  if (!built_) build(this);
-  if (!tmpl_.caption.isEmpty()) setWindowTitle(tmpl_.caption);
+  if (!m_loaded) return -1;
+  if (!m_built) build(this);
+  if (!m_tmpl.caption.isEmpty()) setWindowTitle(m_tmpl.caption);
   // A pop-up without title bar or frame.
-  if (tmpl_.styles.contains(QLatin1String("noframe"))) setWindowFlag(Qt::FramelessWindowHint, true);
+  if (m_tmpl.styles.contains(QLatin1String("noframe"))) setWindowFlag(Qt::FramelessWindowHint, true);
   if (!OnInitDialog()) return IDCANCEL;
   return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
@@ -336,16 +339,16 @@ bool CDialog::UpdateData(bool saveAndValidate) {
 }
 
 void CDialog::build(QWidget* host) {
-  if (built_) return;
-  built_ = true;
-  base_ = DialogBaseUnits(tmpl_.fontFace, tmpl_.fontPoints);
-  pixelSize_ = MapDialogRect(QRect(QPoint(0, 0), tmpl_.size), base_).size();
-  setFont(DialogFont(tmpl_.fontFace, tmpl_.fontPoints));
-  resize(pixelSize_);
-  setWindowTitle(tmpl_.caption);
+  if (m_built) return;
+  m_built = true;
+  m_base = DialogBaseUnits(m_tmpl.fontFace, m_tmpl.fontPoints);
+  m_pixelSize = MapDialogRect(QRect(QPoint(0, 0), m_tmpl.size), m_base).size();
+  setFont(DialogFont(m_tmpl.fontFace, m_tmpl.fontPoints));
+  resize(m_pixelSize);
+  setWindowTitle(m_tmpl.caption);
   QButtonGroup* radios = nullptr;  // the automatic radio buttons of the current group
   RadioGroupKeys* keys = nullptr;  // the arrow keys of the current group's radio buttons
-  for (const DialogControl& c : tmpl_.controls) {
+  for (const DialogControl& c : m_tmpl.controls) {
     if (c.has("group")) {
       radios = nullptr;
       keys = nullptr;
@@ -370,16 +373,18 @@ void CDialog::build(QWidget* host) {
       });
     }
     if (!w) continue;
-    placed_.emplace_back(w, &c);
+    m_placed.emplace_back(w, &c);
     placeControl(w, c);
     if (c.has("disabled")) w->setEnabled(false);
     if (c.has("hidden")) w->hide();
     else w->show();
-    if (!c.has("tabstop") && !qobject_cast<QTextEdit*>(w) && !qobject_cast<QLineEdit*>(w)) w->setFocusPolicy(Qt::ClickFocus);
-    if (c.id != -1) items_.insert(c.id, w);
+    if (!c.has("tabstop") && !qobject_cast<QTextEdit*>(w) && !qobject_cast<QLineEdit*>(w))
+      w->setFocusPolicy(Qt::ClickFocus);
+    if (c.id != -1) m_items.insert(c.id, w);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       const int cid = c.id;
-      const bool isPush = !(c.has("checkbox") || c.has("autocheckbox") || c.has("radiobutton") || c.has("autoradiobutton"));
+      const bool isPush =
+          !(c.has("checkbox") || c.has("autocheckbox") || c.has("radiobutton") || c.has("autoradiobutton"));
       connect(b, &QAbstractButton::clicked, this, [this, cid, isPush] {
         OnCommand(cid);
         if (isPush && cid == IDOK) OnOK();
@@ -390,11 +395,12 @@ void CDialog::build(QWidget* host) {
 }
 
 void CDialog::placeControl(QWidget* w, const DialogControl& c) {
-  const QRect at1 = MapDialogRect(c.rect, base_);
+  const QRect at1 = MapDialogRect(c.rect, m_base);
   QRect r = at1;
-  if (zoom_ != 1.0) {
-    const int l = qRound(at1.left() * zoom_), t = qRound(at1.top() * zoom_);
-    r = QRect(l, t, qRound((at1.left() + at1.width()) * zoom_) - l, qRound((at1.top() + at1.height()) * zoom_) - t);
+  if (m_zoom != 1.0) {
+    const int l = qRound(at1.left() * m_zoom), t = qRound(at1.top() * m_zoom);
+    r = QRect(l, t, qRound((at1.left() + at1.width()) * m_zoom) - l,
+              qRound((at1.top() + at1.height()) * m_zoom) - t);
   }
   // A combo box's template height includes its dropped-down list; the
   // box itself is one line high.
@@ -407,17 +413,17 @@ void CDialog::placeControl(QWidget* w, const DialogControl& c) {
 }
 
 void CDialog::SetZoom(double zoom) {
-  if (!built_ || zoom <= 0 || qFuzzyCompare(zoom, zoom_)) return;
-  zoom_ = zoom;
-  QFont f = DialogFont(tmpl_.fontFace, tmpl_.fontPoints);
-  f.setPixelSize(qMax(1, qRound(f.pixelSize() * zoom_)));
+  if (!m_built || zoom <= 0 || qFuzzyCompare(zoom, m_zoom)) return;
+  m_zoom = zoom;
+  QFont f = DialogFont(m_tmpl.fontFace, m_tmpl.fontPoints);
+  f.setPixelSize(qMax(1, qRound(f.pixelSize() * m_zoom)));
   setFont(f);
-  for (auto& [w, c] : placed_)
+  for (auto& [w, c] : m_placed)
     if (w) placeControl(w, *c);
 }
 
 QWidget* CDialog::makeControl(const DialogControl& c, QWidget* host) {
-  if (auto f = factories_.value(c.id)) {
+  if (auto f = m_factories.value(c.id)) {
     QWidget* w = f(host);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(c.caption);
     return w;
@@ -449,7 +455,8 @@ QWidget* CDialog::makeControl(const DialogControl& c, QWidget* host) {
     }
     auto* e = new QLineEdit(c.caption, host);
     if (c.has("password")) e->setEchoMode(QLineEdit::Password);
-    if (c.has("number")) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    if (c.has("number"))
+      e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     if (c.has("center")) e->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     else if (c.has("right")) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (c.has("readonly")) e->setReadOnly(true);
@@ -464,7 +471,9 @@ QWidget* CDialog::makeControl(const DialogControl& c, QWidget* host) {
     l->setWordWrap(!c.has("icon") && !c.has("bitmap"));
     if (c.has("icon") || c.has("bitmap")) {
       QPixmap pm(QStringLiteral(":/res/images/%1.png").arg(c.caption));
-      if (!pm.isNull()) l->setPixmap(pm.scaled(MapDialogRect(c.rect, base_).size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+      if (!pm.isNull())
+        l->setPixmap(
+            pm.scaled(MapDialogRect(c.rect, m_base).size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
       l->setText(QString());
     }
     return l;

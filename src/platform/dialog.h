@@ -18,10 +18,10 @@
 
 struct DialogControl {
   int id = -1;
-  QString cls;        // upper case: BUTTON, EDIT, STATIC, RICHEDIT, COMBOBOX, ...
+  QString cls;  // upper case: BUTTON, EDIT, STATIC, RICHEDIT, COMBOBOX, ...
   QString caption;
-  QRect rect;         // dialog units
-  QStringList styles; // lower case style words
+  QRect rect;          // dialog units
+  QStringList styles;  // lower case style words
   bool has(const char* style) const { return styles.contains(QLatin1String(style)); }
 };
 
@@ -55,17 +55,17 @@ class CDialog;
 // puts the focus on the control and ends the exchange.
 class CDataExchange {
  public:
-  CDataExchange(CDialog* dlg, bool save) : dlg_(dlg), save_(save) {}
-  bool m_bSaveAndValidate() const { return save_; }
-  CDialog* dialog() const { return dlg_; }
-  int lastControl() const { return last_; }
-  void PrepareCtrl(int id) { last_ = id; }
+  CDataExchange(CDialog* dlg, bool save) : m_dlg(dlg), m_save(save) {}
+  bool m_bSaveAndValidate() const { return m_save; }
+  CDialog* dialog() const { return m_dlg; }
+  int lastControl() const { return m_last; }
+  void PrepareCtrl(int id) { m_last = id; }
   [[noreturn]] void Fail();
 
  private:
-  CDialog* dlg_;
-  bool save_;
-  int last_ = -1;
+  CDialog* m_dlg;
+  bool m_save;
+  int m_last = -1;
 };
 
 // Text of an edit box as an integer. Saving: text that is not an integer
@@ -89,11 +89,11 @@ class CDialog : public QDialog {
   explicit CDialog(int templateId, QWidget* parent = nullptr);
   ~CDialog() override;
 
-  int templateId() const { return templateId_; }
-  const DialogTemplate& dialogTemplate() const { return tmpl_; }
-  bool hasTemplate() const { return loaded_; }
+  int templateId() const { return m_templateId; }
+  const DialogTemplate& dialogTemplate() const { return m_tmpl; }
+  bool hasTemplate() const { return m_loaded; }
   // True once the controls have been built (Create or DoModal).
-  bool isCreated() const { return built_; }
+  bool isCreated() const { return m_built; }
 
   // Builds the controls as a modeless child of parent (a page) and runs
   // OnInitDialog. False when the template does not exist.
@@ -103,18 +103,20 @@ class CDialog : public QDialog {
   // Ends a modal run with result.
   void EndDialog(int result);
 
-  QWidget* GetDlgItem(int id) const { return items_.value(id); }
+  QWidget* GetDlgItem(int id) const { return m_items.value(id); }
   template <typename T>
-  T* item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
-  QList<int> controlIds() const { return items_.keys(); }
-  QSize templateSizePixels() const { return pixelSize_; }
+  T* item(int id) const {
+    return qobject_cast<T*>(GetDlgItem(id));
+  }
+  QList<int> controlIds() const { return m_items.keys(); }
+  QSize templateSizePixels() const { return m_pixelSize; }
 
   // Lays the controls out again from their dialog units at zoom times the
   // base units, with the dialog's font zoomed alike, so that a page grows
   // with its view and stays crisp. 1 is the template's own size.
   void SetZoom(double zoom);
-  double zoom() const { return zoom_; }
-  QSize baseUnits() const { return base_; }
+  double zoom() const { return m_zoom; }
+  QSize baseUnits() const { return m_base; }
 
   // Saves (true) or restores (false) member data through DoDataExchange.
   bool UpdateData(bool saveAndValidate = true);
@@ -123,17 +125,22 @@ class CDialog : public QDialog {
   // and stores it in member. Call before Create/DoModal.
   template <typename T>
   void BindControl(int id, T*& member) {
-    factories_[id] = [&member](QWidget* parent) {
+    m_factories[id] = [&member](QWidget* parent) {
       T* w = new T(parent);
       member = w;
       return static_cast<QWidget*>(w);
     };
   }
   // Same, with a factory of the caller's.
-  void BindControlFactory(int id, std::function<QWidget*(QWidget*)> make) { factories_[id] = std::move(make); }
+  void BindControlFactory(int id, std::function<QWidget*(QWidget*)> make) {
+    m_factories[id] = std::move(make);
+  }
 
  protected:
-  virtual bool OnInitDialog() { UpdateData(false); return true; }
+  virtual bool OnInitDialog() {
+    UpdateData(false);
+    return true;
+  }
   virtual void DoDataExchange(CDataExchange*) {}
   // The default push-button commands of a dialog.
   virtual void OnOK();
@@ -148,18 +155,18 @@ class CDialog : public QDialog {
   void build(QWidget* host);
   QWidget* makeControl(const DialogControl& c, QWidget* host);
 
-  int templateId_;
-  DialogTemplate tmpl_;
-  bool loaded_ = false;
-  bool built_ = false;
-  QSize base_;
-  QSize pixelSize_;
-  double zoom_ = 1.0;
+  int m_templateId;
+  DialogTemplate m_tmpl;
+  bool m_loaded = false;
+  bool m_built = false;
+  QSize m_base;
+  QSize m_pixelSize;
+  double m_zoom = 1.0;
   // Every control built, with its template entry, for SetZoom.
-  std::vector<std::pair<QPointer<QWidget>, const DialogControl*>> placed_;
+  std::vector<std::pair<QPointer<QWidget>, const DialogControl*>> m_placed;
   void placeControl(QWidget* w, const DialogControl& c);
-  QHash<int, QWidget*> items_;
-  QHash<int, std::function<QWidget*(QWidget*)>> factories_;
+  QHash<int, QWidget*> m_items;
+  QHash<int, std::function<QWidget*(QWidget*)>> m_factories;
 };
 
 enum { IDOK = 1, IDCANCEL = 2 };

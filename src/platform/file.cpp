@@ -119,8 +119,8 @@ QByteArray mapForOpen(const QByteArray& path, unsigned flags) {
 }  // namespace
 
 QString FileError::message() const {
-  QString p = PathForDisplay(path_);
-  switch (cause_) {
+  QString p = PathForDisplay(m_path);
+  switch (m_cause) {
     case FileCause::FileNotFound: return QStringLiteral("没有找到 %1。").arg(p);
     case FileCause::BadPath: return QStringLiteral("%1 中包含无效的路径。").arg(p);
     case FileCause::AccessDenied: return QStringLiteral("对 %1 的存取被拒绝。").arg(p);
@@ -210,7 +210,7 @@ int openNative(const QByteArray& native, int oflags, const QByteArray& path) {
 void CFile::Open(const QByteArray& path, unsigned flags) {
   Close();
   ignoreFileSizeSignal();
-  path_ = path;
+  m_path = path;
   const QByteArray native = mapForOpen(path, flags);
   int oflags = 0;
   switch (flags & 0x3) {
@@ -224,41 +224,41 @@ void CFile::Open(const QByteArray& path, unsigned flags) {
     // open that creates never truncates.
     if (!(flags & modeNoTruncate) && (flags & 0x3) != modeRead) oflags |= O_TRUNC;
   }
-  fd_ = openNative(native, oflags, path);
+  m_fd = openNative(native, oflags, path);
 }
 
 void CFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
 }
 
 qint64 CFile::GetLength() const {
   struct stat st;
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) throw FileErrorFromErrno(errno, path_);
+  if (m_fd < 0 || ::fstat(m_fd, &st) != 0) throw FileErrorFromErrno(errno, m_path);
   return st.st_size;
 }
 
 void CFile::SeekToBegin() {
-  if (::lseek(fd_, 0, SEEK_SET) < 0) throw FileErrorFromErrno(errno, path_);
+  if (::lseek(m_fd, 0, SEEK_SET) < 0) throw FileErrorFromErrno(errno, m_path);
 }
 
 void CFile::SeekToEnd() {
-  if (::lseek(fd_, 0, SEEK_END) < 0) throw FileErrorFromErrno(errno, path_);
+  if (::lseek(m_fd, 0, SEEK_END) < 0) throw FileErrorFromErrno(errno, m_path);
 }
 
 void CFile::Seek(qint64 pos) {
-  if (::lseek(fd_, pos, SEEK_SET) < 0) throw FileErrorFromErrno(errno, path_);
+  if (::lseek(m_fd, pos, SEEK_SET) < 0) throw FileErrorFromErrno(errno, m_path);
 }
 
 void CFile::Flush() {
-  if (::fsync(fd_) != 0) throw FileErrorFromErrno(errno, path_);
+  if (::fsync(m_fd) != 0) throw FileErrorFromErrno(errno, m_path);
 }
 
 qint64 CFile::Read(void* buf, qint64 n) {
   for (;;) {
-    const ssize_t r = ::read(fd_, buf, static_cast<size_t>(n));
+    const ssize_t r = ::read(m_fd, buf, static_cast<size_t>(n));
     if (r >= 0) return r;
-    if (errno != EINTR) throw FileErrorFromErrno(errno, path_);
+    if (errno != EINTR) throw FileErrorFromErrno(errno, m_path);
   }
 }
 
@@ -276,10 +276,10 @@ QByteArray CFile::ReadToEnd() {
 void CFile::Write(const void* buf, qint64 n) {
   const char* p = static_cast<const char*>(buf);
   while (n > 0) {
-    const ssize_t w = ::write(fd_, p, static_cast<size_t>(n));
+    const ssize_t w = ::write(m_fd, p, static_cast<size_t>(n));
     if (w < 0) {
       if (errno == EINTR) continue;
-      throw FileErrorFromErrno(errno, path_);
+      throw FileErrorFromErrno(errno, m_path);
     }
     p += w;
     n -= w;
@@ -320,7 +320,8 @@ void SaveFileAtomic(const QByteArray& path, const QByteArray& data) {
 
   // The temporary name is short and fixed in length, so that a file whose
   // own name nearly fills the file system's limit can still be saved.
-  QByteArray tmpl = (dir == "." && native.indexOf('/') < 0 ? QByteArray() : dir + '/') + ".dravik-save.XXXXXX";
+  QByteArray tmpl =
+      (dir == "." && native.indexOf('/') < 0 ? QByteArray() : dir + '/') + ".dravik-save.XXXXXX";
   const int fd = ::mkstemp(tmpl.data());
   if (fd < 0) throw FileErrorFromErrno(errno, path);
   auto fail = [&](int err) {
@@ -385,13 +386,13 @@ bool PathExists(const QByteArray& path) {
 }
 
 bool LineReader::ReadLine(QByteArray& line) {
-  if (pos_ >= data_.size()) return false;
-  qsizetype nl = data_.indexOf('\n', pos_);
-  qsizetype end = nl < 0 ? data_.size() : nl;
-  qsizetype len = end - pos_;
-  if (nl >= 0 && len > 0 && data_[end - 1] == '\r') --len;
-  line = data_.mid(pos_, len);
-  pos_ = nl < 0 ? data_.size() : nl + 1;
+  if (m_pos >= m_data.size()) return false;
+  qsizetype nl = m_data.indexOf('\n', m_pos);
+  qsizetype end = nl < 0 ? m_data.size() : nl;
+  qsizetype len = end - m_pos;
+  if (nl >= 0 && len > 0 && m_data[end - 1] == '\r') --len;
+  line = m_data.mid(m_pos, len);
+  m_pos = nl < 0 ? m_data.size() : nl + 1;
   return true;
 }
 
@@ -429,8 +430,8 @@ FileLock::FileLock(const QByteArray& path) {
                       held.st_dev == named.st_dev && held.st_ino == named.st_ino;
     if (again >= 0) ::close(again);
     if (same) {
-      fd_ = fd;
-      native_ = m.native;
+      m_fd = fd;
+      m_native = m.native;
       return;
     }
     ::close(fd);  // the lock went with the file its holder removed
@@ -438,10 +439,10 @@ FileLock::FileLock(const QByteArray& path) {
 }
 
 FileLock::~FileLock() {
-  if (fd_ >= 0) {
+  if (m_fd >= 0) {
     // Removed while still held, so that no one locks the name in between.
-    ::unlink(native_.constData());
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
+    ::unlink(m_native.constData());
+    ::flock(m_fd, LOCK_UN);
+    ::close(m_fd);
   }
 }

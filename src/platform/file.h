@@ -23,17 +23,17 @@ enum class FileCause {
 
 class FileError : public std::exception {
  public:
-  FileError(FileCause cause, QByteArray path) : cause_(cause), path_(std::move(path)) {}
-  FileCause cause() const { return cause_; }
+  FileError(FileCause cause, QByteArray path) : m_cause(cause), m_path(std::move(path)) {}
+  FileCause cause() const { return m_cause; }
   // The path as the program composed it (GBK bytes).
-  const QByteArray& path() const { return path_; }
+  const QByteArray& path() const { return m_path; }
   // The message text for the cause, with the path in place of %1.
   QString message() const;
   const char* what() const noexcept override { return "file error"; }
 
  private:
-  FileCause cause_;
-  QByteArray path_;
+  FileCause m_cause;
+  QByteArray m_path;
 };
 
 // Makes the error from errno after a failed call on path.
@@ -73,7 +73,7 @@ class CFile {
 
   void Open(const QByteArray& path, unsigned flags);
   void Close();
-  bool IsOpen() const { return fd_ >= 0; }
+  bool IsOpen() const { return m_fd >= 0; }
 
   qint64 GetLength() const;
   void SeekToBegin();
@@ -90,11 +90,11 @@ class CFile {
   void Write(const void* buf, qint64 n);
   void Write(const QByteArray& data) { Write(data.constData(), data.size()); }
 
-  const QByteArray& path() const { return path_; }
+  const QByteArray& path() const { return m_path; }
 
  private:
-  int fd_ = -1;
-  QByteArray path_;
+  int m_fd = -1;
+  QByteArray m_path;
 };
 
 // Reads a whole file opened with flags (modeRead by default).
@@ -122,13 +122,13 @@ bool PathExists(const QByteArray& path);
 // a last line without LF still counts, a final LF adds no empty line.
 class LineReader {
  public:
-  explicit LineReader(QByteArray data) : data_(std::move(data)) {}
+  explicit LineReader(QByteArray data) : m_data(std::move(data)) {}
   // Next line into line; false at the end.
   bool ReadLine(QByteArray& line);
 
  private:
-  QByteArray data_;
-  qsizetype pos_ = 0;
+  QByteArray m_data;
+  qsizetype m_pos = 0;
 };
 
 // All lines of data, by LineReader's rule.
@@ -146,6 +146,6 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
  private:
-  int fd_ = -1;
-  QByteArray native_;
+  int m_fd = -1;
+  QByteArray m_native;
 };

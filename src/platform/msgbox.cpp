@@ -31,7 +31,7 @@ void AfxMessageBox(const QString& text, MsgIcon icon, QWidget* parent) {
 }
 
 MessageRecorder::MessageRecorder() {
-  SetMessageHook([this](const MessageRecord& m) { messages_.push_back(m); });
+  SetMessageHook([this](const MessageRecord& m) { m_messages.push_back(m); });
 }
 
 MessageRecorder::~MessageRecorder() { SetMessageHook({}); }

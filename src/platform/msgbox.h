@@ -27,9 +27,9 @@ class MessageRecorder {
   ~MessageRecorder();
   MessageRecorder(const MessageRecorder&) = delete;
   MessageRecorder& operator=(const MessageRecorder&) = delete;
-  const std::vector<MessageRecord>& messages() const { return messages_; }
-  void clear() { messages_.clear(); }
+  const std::vector<MessageRecord>& messages() const { return m_messages; }
+  void clear() { m_messages.clear(); }
 
  private:
-  std::vector<MessageRecord> messages_;
+  std::vector<MessageRecord> m_messages;
 };

@@ -127,8 +127,8 @@ std::optional<QByteArray> caseKey(const QByteArray& native) {
 
 // Finds the entry of folder dir whose name matches component: ignoring case
 // first, then by raw bytes. Returns the entry's bytes, or nothing.
-std::optional<QByteArray> findEntry(const QByteArray& dir, const QByteArray& composed, const QByteArray& rawGbk,
-                                    PathMatch& how) {
+std::optional<QByteArray> findEntry(const QByteArray& dir, const QByteArray& composed,
+                                    const QByteArray& rawGbk, PathMatch& how) {
   DIR* d = ::opendir(dir.isEmpty() ? "." : dir.constData());
   if (!d) return std::nullopt;
   const std::optional<QByteArray> wanted = caseKey(composed);

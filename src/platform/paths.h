@@ -13,7 +13,7 @@ enum class PathProblem { None, Empty, LeavesRoot };
 enum class PathMatch { Exact, IgnoringCase, RawBytes };
 
 struct MappedPath {
-  QByteArray native;        // the file system's bytes, relative to the working directory
+  QByteArray native;  // the file system's bytes, relative to the working directory
   PathProblem problem = PathProblem::None;
   // The loosest match of any component: a name found only ignoring letter
   // case, or only by its raw GBK bytes (a folder copied from Windows).

@@ -1,7 +1,8 @@
 #include "platform/settings.h"
 
 std::unique_ptr<QSettings> AppSettings::Open() {
-  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Organisation(), Application());
+  return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, Organisation(),
+                                     Application());
 }
 
 QStringList AppSettings::RecentFiles() {
@@ -29,7 +30,9 @@ void AppSettings::AddRecentFile(const QString& path) {
 
 QString AppSettings::LastLibrary() { return Open()->value(QStringLiteral("Library/Last")).toString(); }
 
-void AppSettings::SetLastLibrary(const QString& folder) { Open()->setValue(QStringLiteral("Library/Last"), folder); }
+void AppSettings::SetLastLibrary(const QString& folder) {
+  Open()->setValue(QStringLiteral("Library/Last"), folder);
+}
 
 int AppSettings::PageZoomStep() { return Open()->value(QStringLiteral("View/PageZoomStep"), 0).toInt(); }
 

@@ -38,7 +38,9 @@ enum SysColor {
 QColor GetSysColor(int index);
 
 // Builds a colour from red, green and blue bytes, as the program writes them.
-constexpr QRgb RGB(int r, int g, int b) { return 0xff000000u | (unsigned(r & 0xff) << 16) | (unsigned(g & 0xff) << 8) | unsigned(b & 0xff); }
+constexpr QRgb RGB(int r, int g, int b) {
+  return 0xff000000u | (unsigned(r & 0xff) << 16) | (unsigned(g & 0xff) << 8) | unsigned(b & 0xff);
+}
 
 enum SysMetric {
   SM_CXSCREEN = 0,

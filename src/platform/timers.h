@@ -13,7 +13,7 @@ class WindowTimers : public QObject {
  public:
   using Handler = std::function<void(int id)>;
   explicit WindowTimers(QObject* parent = nullptr, Handler handler = {});
-  void setHandler(Handler handler) { handler_ = std::move(handler); }
+  void setHandler(Handler handler) { m_handler = std::move(handler); }
 
   void SetTimer(int id, int ms);
   // Stops the timer; true when one with that id was running.
@@ -22,6 +22,6 @@ class WindowTimers : public QObject {
   int Interval(int id) const;  // -1 when not running
 
  private:
-  Handler handler_;
-  QHash<int, QTimer*> timers_;
+  Handler m_handler;
+  QHash<int, QTimer*> m_timers;
 };

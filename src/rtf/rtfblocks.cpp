@@ -8,10 +8,9 @@ namespace rtf::detail {
 namespace {
 
 QString romanNumeral(int n) {
-  static const std::pair<int, const char*> table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
-                                                       {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
-                                                       {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"},
-                                                       {1, "i"}};
+  static const std::pair<int, const char*> table[] = {
+      {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+      {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
   QString s;
   n = std::clamp(n, 1, 3999);
   for (auto [v, r] : table) {
@@ -39,48 +38,48 @@ QString letterNumber(int n) {
 // A generated label for a paragraph that has bullet properties but no label
 // text of its own.
 void Parser::bulletPrefix() {
-  const ParaProps& pp = para_.pp;
+  const ParaProps& pp = m_para.pp;
   if (pp.pnCont && pp.pn == BulletKind::None) {
     // A continuation keeps the numbering of its list going and has no label.
     finishLabel();
     return;
   }
   if (pp.pn == BulletKind::None) {
-    pnCounter_ = 0;
-    lastPnProps_ = ParaProps{};
+    m_pnCounter = 0;
+    m_lastPnProps = ParaProps{};
   } else {
-    const bool sameList = lastPnProps_.pn == pp.pn && lastPnProps_.pnBefore == pp.pnBefore &&
-                          lastPnProps_.pnAfter == pp.pnAfter;
-    pnCounter_ = sameList ? pnCounter_ + 1 : pp.pnStart;
-    lastPnProps_ = pp;
+    const bool sameList = m_lastPnProps.pn == pp.pn && m_lastPnProps.pnBefore == pp.pnBefore &&
+                          m_lastPnProps.pnAfter == pp.pnAfter;
+    m_pnCounter = sameList ? m_pnCounter + 1 : pp.pnStart;
+    m_lastPnProps = pp;
   }
   if (pp.ls != 0) {
     const std::optional<QString> label = listLabel(pp.ls, pp.level);
     if (label) {
-      if (!para_.hasListText) para_.labelCp = para_.items.empty() ? CharProps{} : para_.items.front().cp;
-      para_.label = *label;
+      if (!m_para.hasListText) m_para.labelCp = m_para.items.empty() ? CharProps{} : m_para.items.front().cp;
+      m_para.label = *label;
       finishLabel();
       return;
     }
   }
-  if (para_.hasListText || pp.pn == BulletKind::None) {
+  if (m_para.hasListText || pp.pn == BulletKind::None) {
     finishLabel();
     return;
   }
   QString label;
   switch (pp.pn) {
     case BulletKind::Bullet: label = QStringLiteral("\u2022"); break;
-    case BulletKind::Decimal: label = QString::number(pnCounter_); break;
-    case BulletKind::UpperLetter: label = letterNumber(pnCounter_).toUpper(); break;
-    case BulletKind::LowerLetter: label = letterNumber(pnCounter_); break;
-    case BulletKind::UpperRoman: label = romanNumeral(pnCounter_).toUpper(); break;
-    case BulletKind::LowerRoman: label = romanNumeral(pnCounter_); break;
+    case BulletKind::Decimal: label = QString::number(m_pnCounter); break;
+    case BulletKind::UpperLetter: label = letterNumber(m_pnCounter).toUpper(); break;
+    case BulletKind::LowerLetter: label = letterNumber(m_pnCounter); break;
+    case BulletKind::UpperRoman: label = romanNumeral(m_pnCounter).toUpper(); break;
+    case BulletKind::LowerRoman: label = romanNumeral(m_pnCounter); break;
     case BulletKind::None: break;
   }
   // A bullet's own text is usually a symbol-font byte; the bullet sign stands for it.
   if (pp.pn != BulletKind::Bullet) label = pp.pnBefore + label + pp.pnAfter;
-  para_.label = label;
-  para_.labelCp = para_.items.empty() ? CharProps{} : para_.items.front().cp;
+  m_para.label = label;
+  m_para.labelCp = m_para.items.empty() ? CharProps{} : m_para.items.front().cp;
   finishLabel();
 }
 
@@ -89,11 +88,11 @@ void Parser::bulletPrefix() {
 // levels they name. Numbering runs on through every \ls of one list; an
 // override's new start restarts its level at its first paragraph.
 std::optional<QString> Parser::listLabel(int ls, int level) {
-  auto o = lsToOverride_.find(ls);
-  if (o == lsToOverride_.end()) return std::nullopt;
-  OverrideDef& ov = overrides_[o->second];
+  auto o = m_lsToOverride.find(ls);
+  if (o == m_lsToOverride.end()) return std::nullopt;
+  OverrideDef& ov = m_overrides[o->second];
   const ListDef* list = nullptr;
-  for (const ListDef& l : lists_) {
+  for (const ListDef& l : m_lists) {
     if (l.id == ov.listId) list = &l;
   }
   if (!list || list->levels.empty()) return std::nullopt;
@@ -103,7 +102,7 @@ std::optional<QString> Parser::listLabel(int ls, int level) {
     if (l < int(ov.levels.size()) && ov.levels[l].format) return ov.levels[l].def;
     return list->levels[l];
   };
-  auto [it, fresh] = listCounters_.try_emplace(ov.listId);
+  auto [it, fresh] = m_listCounters.try_emplace(ov.listId);
   std::array<int, 9>& counters = it->second;
   if (fresh) counters.fill(-1);
   for (int l = 0; l < level; ++l) {
@@ -155,97 +154,99 @@ std::optional<QString> Parser::listLabel(int ls, int level) {
   // character of its own still shows a bullet.
   if (def(level).nfc == 23) {
     const QString t = label.trimmed();
-    if (t.isEmpty() || t == QStringView(u"\uFFFD") || (t.size() == 1 && t[0].unicode() >= 0xE000 && t[0].unicode() < 0xF900))
+    if (t.isEmpty() || t == QStringView(u"\uFFFD") ||
+        (t.size() == 1 && t[0].unicode() >= 0xE000 && t[0].unicode() < 0xF900))
       label = QStringLiteral("\u2022");
   }
   return label;
 }
 
 void Parser::finishLabel() {
-  para_.label.removeIf([](QChar c) { return IsStrayChar(c.unicode()); });
-  para_.label = para_.label.trimmed();
+  m_para.label.removeIf([](QChar c) { return IsStrayChar(c.unicode()); });
+  m_para.label = m_para.label.trimmed();
   // However it was made, a label keeps no more than its first characters.
-  if (para_.label.size() > kMaxLabel) para_.label = para_.label.left(kMaxLabel).trimmed();
-  if (para_.labelCp.font < 0) para_.labelCp.font = deff_;
+  if (m_para.label.size() > kMaxLabel) m_para.label = m_para.label.left(kMaxLabel).trimmed();
+  if (m_para.labelCp.font < 0) m_para.labelCp.font = m_deff;
 }
 
 void Parser::endParagraph() {
   flushPending();
-  if (note_.open) {
+  if (m_note.open) {
     addNoteParagraph();
     return;
   }
-  para_.pp = currentPp();
-  if (para_.pp.inTable) {
+  m_para.pp = currentPp();
+  if (m_para.pp.inTable) {
     // A paragraph of the cell being read.
-    if (row_.cells.empty() || rowOpen_ == false) {
-      row_.cells.emplace_back();
-      rowOpen_ = true;
+    if (m_row.cells.empty() || m_rowOpen == false) {
+      m_row.cells.emplace_back();
+      m_rowOpen = true;
     }
     bulletPrefix();
-    if (row_.cells.back().paras.size() < 100000) row_.cells.back().paras.push_back(std::move(para_));
-    para_ = Paragraph{};
+    if (m_row.cells.back().paras.size() < 100000) m_row.cells.back().paras.push_back(std::move(m_para));
+    m_para = Paragraph{};
     return;
   }
   flushRowIfOpen();
   bulletPrefix();
-  sink_.paragraph(para_, true);
-  para_ = Paragraph{};
+  m_sink.paragraph(m_para, true);
+  m_para = Paragraph{};
 }
 
 void Parser::endCell() {
   flushPending();
-  para_.pp = currentPp();
-  para_.pp.inTable = true;
-  if (!rowOpen_) {
-    row_.cells.emplace_back();
-    rowOpen_ = true;
+  m_para.pp = currentPp();
+  m_para.pp.inTable = true;
+  if (!m_rowOpen) {
+    m_row.cells.emplace_back();
+    m_rowOpen = true;
   }
   bulletPrefix();
-  TableCell& cell = row_.cells.back();
-  cell.paras.push_back(std::move(para_));
-  para_ = Paragraph{};
-  rowOpen_ = false;  // the next content starts a new cell
+  TableCell& cell = m_row.cells.back();
+  cell.paras.push_back(std::move(m_para));
+  m_para = Paragraph{};
+  m_rowOpen = false;  // the next content starts a new cell
 }
 
 void Parser::endRow() {
   flushPending();
-  if (!para_.empty()) endCell();
-  if (row_.cells.empty()) return;
-  if (rowOpen_) rowOpen_ = false;
+  if (!m_para.empty()) endCell();
+  if (m_row.cells.empty()) return;
+  if (m_rowOpen) m_rowOpen = false;
   // Cells beyond the column limit join the last column.
-  if (row_.cells.size() > static_cast<size_t>(kMaxColumns)) {
-    TableCell& last = row_.cells[kMaxColumns - 1];
-    for (size_t i = kMaxColumns; i < row_.cells.size(); ++i)
-      for (auto& p : row_.cells[i].paras) last.paras.push_back(std::move(p));
-    row_.cells.resize(kMaxColumns);
+  if (m_row.cells.size() > static_cast<size_t>(kMaxColumns)) {
+    TableCell& last = m_row.cells[kMaxColumns - 1];
+    for (size_t i = kMaxColumns; i < m_row.cells.size(); ++i)
+      for (auto& p : m_row.cells[i].paras) last.paras.push_back(std::move(p));
+    m_row.cells.resize(kMaxColumns);
   }
-  for (size_t i = 0; i < row_.cells.size(); ++i) row_.cells[i].right = i < cellEdges_.size() ? cellEdges_[i] : 0;
-  row_.left = trleft_;
-  sink_.row(row_);
-  row_ = TableRow{};
+  for (size_t i = 0; i < m_row.cells.size(); ++i)
+    m_row.cells[i].right = i < m_cellEdges.size() ? m_cellEdges[i] : 0;
+  m_row.left = m_trleft;
+  m_sink.row(m_row);
+  m_row = TableRow{};
 }
 
 // Cells read but never closed by \row (a truncated table) make a row before
 // the text that follows them.
 void Parser::flushRowIfOpen() {
-  if (!row_.cells.empty()) endRow();
+  if (!m_row.cells.empty()) endRow();
 }
 
 void Parser::finishPicture() {
-  pictDepth_ = -1;
-  if (!pict_.tag.isEmpty() || !pict_.data.isEmpty()) {
-    if (pict_.tag.isEmpty()) pict_.tag = "wmetafile8";
+  m_pictDepth = -1;
+  if (!m_pict.tag.isEmpty() || !m_pict.data.isEmpty()) {
+    if (m_pict.tag.isEmpty()) m_pict.tag = "wmetafile8";
     // The picture is an item of the paragraph in the enclosing group's format.
-    CharProps cp = stack_.size() >= 2 ? stack_[stack_.size() - 2].cp : CharProps{};
-    if (cp.font < 0) cp.font = deff_;
-    const Dest parentDest = stack_.size() >= 2 ? stack_[stack_.size() - 2].dest : Dest::Text;
-    if (parentDest == Dest::Text && !cp.hidden && para_.pictures.size() < 100000) {
-      para_.pictures.push_back(std::move(pict_));
-      para_.items.push_back(Item{cp, QString(), static_cast<int>(para_.pictures.size()) - 1});
+    CharProps cp = m_stack.size() >= 2 ? m_stack[m_stack.size() - 2].cp : CharProps{};
+    if (cp.font < 0) cp.font = m_deff;
+    const Dest parentDest = m_stack.size() >= 2 ? m_stack[m_stack.size() - 2].dest : Dest::Text;
+    if (parentDest == Dest::Text && !cp.hidden && m_para.pictures.size() < 100000) {
+      m_para.pictures.push_back(std::move(m_pict));
+      m_para.items.push_back(Item{cp, QString(), static_cast<int>(m_para.pictures.size()) - 1});
     }
   }
-  pict_ = Picture{};
+  m_pict = Picture{};
 }
 
 // ---- footnotes and endnotes
@@ -258,22 +259,26 @@ void Parser::finishPicture() {
 void Parser::noteWord(const Control& c, std::string_view word) {
   switch (c.k) {
     case Kw::FtnAlt:
-      if (note_.open) note_.endnote = true;
+      if (m_note.open) m_note.endnote = true;
       return;
     case Kw::Chftn: {
-      const bool endnote = note_.open ? note_.endnote : endnoteAhead();
-      const int n = endnote ? endnoteStart_ + endnotesRead_ : footnoteStart_ + footnotesRead_;
+      const bool endnote = m_note.open ? m_note.endnote : endnoteAhead();
+      const int n = endnote ? m_endnoteStart + m_endnotesRead : m_footnoteStart + m_footnotesRead;
       appendUnicode(noteNumber(endnote, n));
       return;
     }
     case Kw::NoteStart:
-      (word.front() == 'a' ? endnoteStart_ : footnoteStart_) = std::clamp(c.param, 0, 100000);
+      (word.front() == 'a' ? m_endnoteStart : m_footnoteStart) = std::clamp(c.param, 0, 100000);
       return;
     case Kw::NoteFormat: {
       // \ftnnar, \ftnnalc, \ftnnauc, \ftnnrlc, \ftnnruc and the same with \aftn.
       const std::string_view kind = word.substr(word.size() - 3);
-      const char f = kind == "alc" ? 'l' : kind == "auc" ? 'u' : kind == "rlc" ? 'r' : kind == "ruc" ? 'R' : 'a';
-      (word.front() == 'a' ? endnoteFormat_ : footnoteFormat_) = f;
+      const char f = kind == "alc"   ? 'l'
+                     : kind == "auc" ? 'u'
+                     : kind == "rlc" ? 'r'
+                     : kind == "ruc" ? 'R'
+                                     : 'a';
+      (word.front() == 'a' ? m_endnoteFormat : m_footnoteFormat) = f;
       return;
     }
     default: return;
@@ -282,38 +287,38 @@ void Parser::noteWord(const Control& c, std::string_view word) {
 
 void Parser::openNote() {
   // A note inside a note, or outside the text, is not read.
-  if (note_.open || stack_.size() < 2 || top().dest != Dest::Text) {
-    if (stack_.size() >= 2) skipThisGroup();
+  if (m_note.open || m_stack.size() < 2 || top().dest != Dest::Text) {
+    if (m_stack.size() >= 2) skipThisGroup();
     return;
   }
   flushPending();
-  note_.open = true;
-  note_.endnote = false;
-  note_.depth = stack_.size();
-  note_.body = std::move(para_);
-  para_ = Paragraph{};
+  m_note.open = true;
+  m_note.endnote = false;
+  m_note.depth = m_stack.size();
+  m_note.body = std::move(m_para);
+  m_para = Paragraph{};
 }
 
 void Parser::addNoteParagraph() {
-  para_.pp = currentPp();
-  para_.pp.inTable = false;
+  m_para.pp = currentPp();
+  m_para.pp.inTable = false;
   finishLabel();
-  std::vector<Paragraph>& notes = note_.endnote ? endnotes_ : footnotes_;
-  if (notes.size() < 100000) notes.push_back(std::move(para_));
-  para_ = Paragraph{};
+  std::vector<Paragraph>& notes = m_note.endnote ? m_endnotes : m_footnotes;
+  if (notes.size() < 100000) notes.push_back(std::move(m_para));
+  m_para = Paragraph{};
 }
 
 void Parser::closeNote() {
   flushPending();
-  if (!para_.empty()) addNoteParagraph();
-  ++(note_.endnote ? endnotesRead_ : footnotesRead_);
-  para_ = std::move(note_.body);
-  note_ = NoteState{};
+  if (!m_para.empty()) addNoteParagraph();
+  ++(m_note.endnote ? m_endnotesRead : m_footnotesRead);
+  m_para = std::move(m_note.body);
+  m_note = NoteState{};
 }
 
 // Whether the note after a \chftn of the body is an endnote: {\footnote\ftnalt.
 bool Parser::endnoteAhead() const {
-  const std::string_view rest(reinterpret_cast<const char*>(p_), std::min<qsizetype>(end_ - p_, 256));
+  const std::string_view rest(reinterpret_cast<const char*>(m_p), std::min<qsizetype>(m_end - m_p, 256));
   const size_t at = rest.find("\\footnote");
   if (at == std::string_view::npos) return false;
   size_t i = at + 9;
@@ -323,7 +328,7 @@ bool Parser::endnoteAhead() const {
 }
 
 QString Parser::noteNumber(bool endnote, int n) const {
-  switch (endnote ? endnoteFormat_ : footnoteFormat_) {
+  switch (endnote ? m_endnoteFormat : m_footnoteFormat) {
     case 'l': return letterNumber(n);
     case 'u': return letterNumber(n).toUpper();
     case 'r': return romanNumeral(n);
@@ -333,10 +338,10 @@ QString Parser::noteNumber(bool endnote, int n) const {
 }
 
 void Parser::emitNotes() {
-  const size_t total = footnotes_.size() + endnotes_.size();
+  const size_t total = m_footnotes.size() + m_endnotes.size();
   size_t i = 0;
-  for (auto* notes : {&footnotes_, &endnotes_}) {
-    for (const Paragraph& p : *notes) sink_.paragraph(p, ++i < total);
+  for (auto* notes : {&m_footnotes, &m_endnotes}) {
+    for (const Paragraph& p : *notes) m_sink.paragraph(p, ++i < total);
   }
 }
 

@@ -30,7 +30,7 @@ class Decoders {
   static bool appendGbkPairs(QString& out, const char* p, qsizetype n);
   QStringDecoder* decoder(int cp);
 
-  std::unordered_map<int, std::unique_ptr<QStringDecoder>> cache_;
+  std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_cache;
 };
 
 }  // namespace rtf::detail

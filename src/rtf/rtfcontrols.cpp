@@ -25,47 +25,47 @@ void Parser::openDestination(const Keyword& kw) {
     case Group::Color:  // \colortbl
       flushPending();
       st.dest = Dest::ColorTable;
-      colors_.clear();
-      red_ = green_ = blue_ = 0;
-      colorGiven_ = false;
+      m_colors.clear();
+      m_red = m_green = m_blue = 0;
+      m_colorGiven = false;
       return;
     case Group::List: openListDestination(kw.kw); return;
     case Group::Bullet: openBulletDestination(kw.kw); return;
     case Group::Picture:  // \pict
       flushPending();
-      if (pictDepth_ >= 0 || extraDepth_ > 0) {
+      if (m_pictDepth >= 0 || m_extraDepth > 0) {
         skipThisGroup();
         return;
       }
       st.dest = Dest::Pict;
-      pict_ = Picture{};
-      pictNibble_ = -1;
-      pictDepth_ = static_cast<int>(stack_.size());
+      m_pict = Picture{};
+      m_pictNibble = -1;
+      m_pictDepth = static_cast<int>(m_stack.size());
       return;
     case Group::Table:  // \nesttableprops: the properties of a nested row, where some writers put its text
-      if (stack_.size() >= 2) st.nestProps = true;
+      if (m_stack.size() >= 2) st.nestProps = true;
       return;
     case Group::Note: openNote(); return;
     case Group::Field:
       // The field's result is read as text; its instruction is not text.
-      if (kw.kw == Kw::FldInst && stack_.size() >= 2) skipThisGroup();
+      if (kw.kw == Kw::FldInst && m_stack.size() >= 2) skipThisGroup();
       return;
     default: break;
   }
   switch (kw.kw) {
     case Kw::SkipDest:
       // The document's own group is never skipped whole.
-      if (stack_.size() >= 2) skipThisGroup();
+      if (m_stack.size() >= 2) skipThisGroup();
       return;
     case Kw::KeptDest:
       // Headers, footers, list pictures and shapes are not shown, but kept
       // as they stand, so that writing the document again keeps them.
       // Only a group that the word opens is kept: one it ends midway holds other text.
-      if (stack_.size() >= 2 && extraDepth_ == 0 && st.open && wordFirst_) {
+      if (m_stack.size() >= 2 && m_extraDepth == 0 && st.open && m_wordFirst) {
         const unsigned char* start = st.open;
         skipThisGroup();
-        if (p_ < end_) sink_.keptGroup(QByteArray(reinterpret_cast<const char*>(start), p_ + 1 - start));
-      } else if (stack_.size() >= 2) {
+        if (m_p < m_end) m_sink.keptGroup(QByteArray(reinterpret_cast<const char*>(start), m_p + 1 - start));
+      } else if (m_stack.size() >= 2) {
         skipThisGroup();
       }
       return;
@@ -86,35 +86,35 @@ void Parser::openListDestination(Kw k) {
       st.dest = Dest::ListOverrideTable;
       return;
     case Kw::ListKw:
-      if (st.dest == Dest::ListTable && lists_.size() < 4096) {
+      if (st.dest == Dest::ListTable && m_lists.size() < 4096) {
         st.dest = Dest::List;
-        lists_.emplace_back();
+        m_lists.emplace_back();
       }
       return;
     case Kw::ListLevelKw:
-      if (st.dest == Dest::List && !lists_.empty() && lists_.back().levels.size() < 9) {
+      if (st.dest == Dest::List && !m_lists.empty() && m_lists.back().levels.size() < 9) {
         st.dest = Dest::ListLevel;
-        lists_.back().levels.emplace_back();
-        levelInOverride_ = false;
-      } else if (st.dest == Dest::LfoLevel && !overrides_.empty() && !overrides_.back().levels.empty()) {
+        m_lists.back().levels.emplace_back();
+        m_levelInOverride = false;
+      } else if (st.dest == Dest::LfoLevel && !m_overrides.empty() && !m_overrides.back().levels.empty()) {
         st.dest = Dest::ListLevel;
-        overrides_.back().levels.back().def = LevelDef{};
-        levelInOverride_ = true;
+        m_overrides.back().levels.back().def = LevelDef{};
+        m_levelInOverride = true;
       }
       return;
     case Kw::LevelTextKw:
       if (st.dest == Dest::ListLevel) st.dest = Dest::LevelText;
       return;
     case Kw::ListOverrideKw:
-      if (st.dest == Dest::ListOverrideTable && overrides_.size() < 4096) {
+      if (st.dest == Dest::ListOverrideTable && m_overrides.size() < 4096) {
         st.dest = Dest::ListOverride;
-        overrides_.emplace_back();
+        m_overrides.emplace_back();
       }
       return;
     case Kw::LfoLevelKw:
-      if (st.dest == Dest::ListOverride && overrides_.back().levels.size() < 9) {
+      if (st.dest == Dest::ListOverride && m_overrides.back().levels.size() < 9) {
         st.dest = Dest::LfoLevel;
-        overrides_.back().levels.emplace_back();
+        m_overrides.back().levels.emplace_back();
       }
       return;
     default: return;
@@ -146,8 +146,8 @@ void Parser::openBulletDestination(Kw k) {
       if (st.dest != Dest::Text) return;
       flushPending();
       st.dest = Dest::Label;
-      para_.hasListText = true;
-      para_.label.clear();
+      m_para.hasListText = true;
+      m_para.label.clear();
       return;
     default: return;
   }
@@ -155,17 +155,17 @@ void Parser::openBulletDestination(Kw k) {
 
 void Parser::fontTableWord(const Control& c) {
   State& st = top();
-  ++fontsVersion_;
+  ++m_fontsVersion;
   switch (c.k) {
     case Kw::F:
       if (st.dest == Dest::FontTable) endFontEntry();
       startFontEntry(c.param);
       return;
     case Kw::FCharset:
-      if (curFont_ != INT_MIN) fonts_[curFont_].charset = c.param;
+      if (m_curFont != INT_MIN) m_fonts[m_curFont].charset = c.param;
       return;
     case Kw::Cpg:
-      if (curFont_ != INT_MIN) fonts_[curFont_].codepage = c.param > 0 && c.param < 100000 ? c.param : 0;
+      if (m_curFont != INT_MIN) m_fonts[m_curFont].codepage = c.param > 0 && c.param < 100000 ? c.param : 0;
       return;
     case Kw::U: appendUnicodeParam(c.param); return;
     case Kw::Uc: st.uc = std::clamp(c.param, 0, 16); return;
@@ -176,39 +176,41 @@ void Parser::fontTableWord(const Control& c) {
 void Parser::colorTableWord(const Control& c) {
   const int v = std::clamp(c.param, 0, 255);
   switch (c.k) {
-    case Kw::Red: red_ = v; break;
-    case Kw::Green: green_ = v; break;
-    case Kw::Blue: blue_ = v; break;
+    case Kw::Red: m_red = v; break;
+    case Kw::Green: m_green = v; break;
+    case Kw::Blue: m_blue = v; break;
     default: return;
   }
-  colorGiven_ = true;
+  m_colorGiven = true;
 }
 
 void Parser::pictureWord(const Control& c) {
   const int param = c.param;
-  auto numbered = [&](const char* tag) { return QByteArray(tag) + QByteArray::number(std::clamp(param, 0, 99)); };
+  auto numbered = [&](const char* tag) {
+    return QByteArray(tag) + QByteArray::number(std::clamp(param, 0, 99));
+  };
   switch (c.k) {
-    case Kw::PngBlip: pict_.kind = Picture::Png, pict_.tag = "pngblip"; break;
-    case Kw::JpegBlip: pict_.kind = Picture::Jpeg, pict_.tag = "jpegblip"; break;
+    case Kw::PngBlip: m_pict.kind = Picture::Png, m_pict.tag = "pngblip"; break;
+    case Kw::JpegBlip: m_pict.kind = Picture::Jpeg, m_pict.tag = "jpegblip"; break;
     case Kw::WMetafile:
-      pict_.kind = Picture::Other;
-      pict_.tag = c.hasParam ? numbered("wmetafile") : QByteArray("wmetafile8");
+      m_pict.kind = Picture::Other;
+      m_pict.tag = c.hasParam ? numbered("wmetafile") : QByteArray("wmetafile8");
       break;
-    case Kw::EmfBlip: pict_.kind = Picture::Other, pict_.tag = "emfblip"; break;
-    case Kw::MacPict: pict_.kind = Picture::Other, pict_.tag = "macpict"; break;
-    case Kw::PmmetaFile: pict_.kind = Picture::Other, pict_.tag = numbered("pmmetafile"); break;
-    case Kw::DiBitmap: pict_.kind = Picture::Other, pict_.tag = numbered("dibitmap"); break;
-    case Kw::WBitmap: pict_.kind = Picture::Other, pict_.tag = numbered("wbitmap"); break;
-    case Kw::PicW: pict_.picw = std::clamp(param, 0, 1000000); break;
-    case Kw::PicH: pict_.pich = std::clamp(param, 0, 1000000); break;
-    case Kw::PicWGoal: pict_.goalw = std::clamp(param, 0, 1000000); break;
-    case Kw::PicHGoal: pict_.goalh = std::clamp(param, 0, 1000000); break;
-    case Kw::PicScaleX: pict_.scalex = std::clamp(param, 1, 1000); break;
-    case Kw::PicScaleY: pict_.scaley = std::clamp(param, 1, 1000); break;
+    case Kw::EmfBlip: m_pict.kind = Picture::Other, m_pict.tag = "emfblip"; break;
+    case Kw::MacPict: m_pict.kind = Picture::Other, m_pict.tag = "macpict"; break;
+    case Kw::PmmetaFile: m_pict.kind = Picture::Other, m_pict.tag = numbered("pmmetafile"); break;
+    case Kw::DiBitmap: m_pict.kind = Picture::Other, m_pict.tag = numbered("dibitmap"); break;
+    case Kw::WBitmap: m_pict.kind = Picture::Other, m_pict.tag = numbered("wbitmap"); break;
+    case Kw::PicW: m_pict.picw = std::clamp(param, 0, 1000000); break;
+    case Kw::PicH: m_pict.pich = std::clamp(param, 0, 1000000); break;
+    case Kw::PicWGoal: m_pict.goalw = std::clamp(param, 0, 1000000); break;
+    case Kw::PicHGoal: m_pict.goalh = std::clamp(param, 0, 1000000); break;
+    case Kw::PicScaleX: m_pict.scalex = std::clamp(param, 1, 1000); break;
+    case Kw::PicScaleY: m_pict.scaley = std::clamp(param, 1, 1000); break;
     case Kw::Bin: {
-      const qsizetype n = std::clamp<qsizetype>(param, 0, end_ - p_);
-      pict_.data.append(reinterpret_cast<const char*>(p_), n);
-      p_ += n;
+      const qsizetype n = std::clamp<qsizetype>(param, 0, m_end - m_p);
+      m_pict.data.append(reinterpret_cast<const char*>(m_p), n);
+      m_p += n;
       break;
     }
     default: break;
@@ -222,8 +224,10 @@ void Parser::listTableWord(const Control& c) {
       if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->nfc = c.param;
       break;
     case Kw::LevelStartAt:
-      if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel) l->start = std::clamp(c.param, 0, 100000);
-      if (LevelOverride* o = currentLfo(); o && st.dest == Dest::LfoLevel) o->def.start = std::clamp(c.param, 0, 100000);
+      if (LevelDef* l = currentLevel(); l && st.dest == Dest::ListLevel)
+        l->start = std::clamp(c.param, 0, 100000);
+      if (LevelOverride* o = currentLfo(); o && st.dest == Dest::LfoLevel)
+        o->def.start = std::clamp(c.param, 0, 100000);
       break;
     case Kw::ListOverrideFormat:
       if (LevelOverride* o = currentLfo(); o && st.dest == Dest::LfoLevel) o->format = true;
@@ -232,11 +236,11 @@ void Parser::listTableWord(const Control& c) {
       if (LevelOverride* o = currentLfo(); o && st.dest == Dest::LfoLevel) o->startAt = true;
       break;
     case Kw::ListId:
-      if (st.dest == Dest::List && !lists_.empty()) lists_.back().id = c.param;
-      if (st.dest == Dest::ListOverride) overrides_.back().listId = c.param;
+      if (st.dest == Dest::List && !m_lists.empty()) m_lists.back().id = c.param;
+      if (st.dest == Dest::ListOverride) m_overrides.back().listId = c.param;
       break;
     case Kw::Ls:
-      if (st.dest == Dest::ListOverride) lsToOverride_[c.param] = overrides_.size() - 1;
+      if (st.dest == Dest::ListOverride) m_lsToOverride[c.param] = m_overrides.size() - 1;
       break;
     case Kw::U:
       if (st.dest == Dest::LevelText) appendUnicodeParam(c.param);
@@ -275,14 +279,14 @@ void Parser::bulletWord(const Control& c) {
 // The document's code page and default font.
 bool Parser::codepageWord(const Control& c) {
   switch (c.k) {
-    case Kw::Ansi: docCodepage_ = 1252; return true;
-    case Kw::Mac: docCodepage_ = 10000; return true;
-    case Kw::Pc: docCodepage_ = 437; return true;
-    case Kw::Pca: docCodepage_ = 850; return true;
+    case Kw::Ansi: m_docCodepage = 1252; return true;
+    case Kw::Mac: m_docCodepage = 10000; return true;
+    case Kw::Pc: m_docCodepage = 437; return true;
+    case Kw::Pca: m_docCodepage = 850; return true;
     case Kw::AnsiCpg:
-      if (c.param > 0 && c.param < 100000) docCodepage_ = c.param;
+      if (c.param > 0 && c.param < 100000) m_docCodepage = c.param;
       return true;
-    case Kw::Deff: deff_ = c.param; return true;
+    case Kw::Deff: m_deff = c.param; return true;
     default: return false;
   }
 }
@@ -294,7 +298,7 @@ bool Parser::characterWord(const Control& c) {
     case Kw::U: appendUnicodeParam(c.param); return true;
     case Kw::Bin:
       // Binary data outside a picture has no text.
-      p_ += std::clamp<qsizetype>(c.param, 0, end_ - p_);
+      m_p += std::clamp<qsizetype>(c.param, 0, m_end - m_p);
       return true;
     case Kw::Chpgn: return top().dest == Dest::Text;
     case Kw::Tab: appendUnicode(u"\t"); return true;
@@ -388,15 +392,15 @@ void Parser::paragraphWord(const Control& c) {
 }
 
 void Parser::tableWord(const Control& c) {
-  if (note_.open && (c.k == Kw::Cell || c.k == Kw::Row || c.k == Kw::NestCell || c.k == Kw::NestRow)) {
+  if (m_note.open && (c.k == Kw::Cell || c.k == Kw::Row || c.k == Kw::NestCell || c.k == Kw::NestRow)) {
     // A note's table is shown flat, a paragraph per cell.
-    if (!para_.empty()) endParagraph();
+    if (!m_para.empty()) endParagraph();
     return;
   }
   if (top().nestProps) {
     // Text here ends at the nested cell and row marks; the nested row's
     // properties are not those of the row it sits in.
-    if ((c.k == Kw::NestCell || c.k == Kw::NestRow) && !para_.empty()) endParagraph();
+    if ((c.k == Kw::NestCell || c.k == Kw::NestRow) && !m_para.empty()) endParagraph();
     return;
   }
   switch (c.k) {
@@ -409,13 +413,13 @@ void Parser::tableWord(const Control& c) {
       break;
     case Kw::InTbl: top().pp.inTable = c.on(); break;
     case Kw::Trowd:
-      cellEdges_.clear();
-      trleft_ = 0;
+      m_cellEdges.clear();
+      m_trleft = 0;
       break;
     case Kw::Cellx:
-      if (cellEdges_.size() < 4096) cellEdges_.push_back(std::clamp(c.param, 0, 31680 * 4));
+      if (m_cellEdges.size() < 4096) m_cellEdges.push_back(std::clamp(c.param, 0, 31680 * 4));
       break;
-    case Kw::Trleft: trleft_ = clampTwips(c.param); break;
+    case Kw::Trleft: m_trleft = clampTwips(c.param); break;
     default: break;
   }
 }
@@ -432,37 +436,38 @@ void Parser::listWord(const Control& c) {
 }
 
 void Parser::startFontEntry(int n) {
-  ++fontsVersion_;
-  curFont_ = n;
-  fonts_[n];  // the entry exists from its number on
+  ++m_fontsVersion;
+  m_curFont = n;
+  m_fonts[n];  // the entry exists from its number on
 }
 
 void Parser::endFontEntry() {
-  if (curFont_ == INT_MIN || curFont_ == -1) {
-    curFont_ = INT_MIN;
+  if (m_curFont == INT_MIN || m_curFont == -1) {
+    m_curFont = INT_MIN;
     return;
   }
   flushPending();
-  ++fontsVersion_;
-  FontInfo& f = fonts_[curFont_];
+  ++m_fontsVersion;
+  FontInfo& f = m_fonts[m_curFont];
   // Control characters are no part of a name (and the writer leaves them out).
   f.name.removeIf([](QChar c) { return c.unicode() < 0x20; });
   QString name = f.name.trimmed();
   if (name.endsWith(u';')) name.chop(1);
   f.name = name.trimmed();
   // An entry given again replaces the first one of its number.
-  auto [slot, fresh] = fontSlot_.try_emplace(curFont_, fontOrder_.size());
-  if (!fresh) fontOrder_[slot->second].second = f;
-  else if (fontOrder_.size() < 65536) fontOrder_.emplace_back(curFont_, f);
-  else fontSlot_.erase(slot);
-  curFont_ = INT_MIN;
+  auto [slot, fresh] = m_fontSlot.try_emplace(m_curFont, m_fontOrder.size());
+  if (!fresh) m_fontOrder[slot->second].second = f;
+  else if (m_fontOrder.size() < 65536) m_fontOrder.emplace_back(m_curFont, f);
+  else m_fontSlot.erase(slot);
+  m_curFont = INT_MIN;
 }
 
 void Parser::endColor() {
-  colors_.push_back(colorGiven_ ? (0xFF000000u | (uint32_t(red_) << 16) | (uint32_t(green_) << 8) | uint32_t(blue_))
-                                : 0u);
-  red_ = green_ = blue_ = 0;
-  colorGiven_ = false;
+  m_colors.push_back(
+      m_colorGiven ? (0xFF000000u | (uint32_t(m_red) << 16) | (uint32_t(m_green) << 8) | uint32_t(m_blue))
+                   : 0u);
+  m_red = m_green = m_blue = 0;
+  m_colorGiven = false;
 }
 
 }  // namespace rtf::detail

@@ -28,8 +28,8 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;  // 1440 twips per inch, 96 pixels per inch
 constexpr double kMaxPictureSide = 8000.0;
-constexpr qint64 kMaxDecodedPixels = 16 * 1024 * 1024;      // one picture
-constexpr qint64 kMaxDocumentPixels = 64 * 1024 * 1024;     // all pictures of a document
+constexpr qint64 kMaxDecodedPixels = 16 * 1024 * 1024;   // one picture
+constexpr qint64 kMaxDocumentPixels = 64 * 1024 * 1024;  // all pictures of a document
 
 QAtomicInt pictureCounter;
 
@@ -40,7 +40,6 @@ QString paragraphText(const Paragraph& p) {
   }
   return s;
 }
-
 
 // Text of a block as a line: line breaks become line ends, pictures vanish.
 QString lineText(QString s) {
@@ -86,54 +85,54 @@ QImage decodePicture(const Picture& pic, qint64 pixelBudget) {
 
 class DocumentSink : public Sink {
  public:
-  explicit DocumentSink(QTextDocument& doc) : doc_(doc), cur_(&doc) {}
+  explicit DocumentSink(QTextDocument& doc) : m_doc(doc), m_cur(&doc) {}
 
   void fontTable(const std::vector<std::pair<int, FontInfo>>& fonts) override {
-    for (const auto& [n, f] : fonts) fontNames_[n] = f.name;
+    for (const auto& [n, f] : fonts) m_fontNames[n] = f.name;
   }
-  void colorTable(const std::vector<uint32_t>& colors) override { colors_ = colors; }
-  void keptGroup(const QByteArray& group) override { kept_.append(group); }
+  void colorTable(const std::vector<uint32_t>& colors) override { m_colors = colors; }
+  void keptGroup(const QByteArray& group) override { m_kept.append(group); }
 
   void paragraph(const Paragraph& p, bool ended) override {
     buildTable();
     const QTextBlockFormat bf = blockFormat(p);
     const QTextCharFormat cf = p.items.empty() ? charFormat(CharProps{}) : charFormat(p.items.front().cp);
-    if (needNew_) {
-      cur_.insertBlock(bf, cf);
+    if (m_needNew) {
+      m_cur.insertBlock(bf, cf);
     } else {
-      cur_.setBlockFormat(bf);
-      cur_.setBlockCharFormat(cf);
+      m_cur.setBlockFormat(bf);
+      m_cur.setBlockCharFormat(cf);
     }
-    writeItems(cur_, p);
-    needNew_ = ended;
+    writeItems(m_cur, p);
+    m_needNew = ended;
   }
 
-  void row(const TableRow& r) override { rows_.push_back(r); }
+  void row(const TableRow& r) override { m_rows.push_back(r); }
 
   void finish() override {
     buildTable();
-    doc_.setProperty(kKeptGroupsProperty, kept_.isEmpty() ? QVariant() : QVariant::fromValue(kept_));
+    m_doc.setProperty(kKeptGroupsProperty, m_kept.isEmpty() ? QVariant() : QVariant::fromValue(m_kept));
   }
 
  private:
-  QTextDocument& doc_;
-  QTextCursor cur_;
-  bool needNew_ = false;
-  std::unordered_map<int, QString> fontNames_;
-  std::vector<uint32_t> colors_;
-  std::vector<TableRow> rows_;  // rows of the table being read
-  QByteArrayList kept_;
-  CharProps lastProps_;
-  QTextCharFormat lastFormat_;
-  qint64 decodedPixels_ = 0;
-  QString placeholderName_;
-  bool haveLast_ = false;
+  QTextDocument& m_doc;
+  QTextCursor m_cur;
+  bool m_needNew = false;
+  std::unordered_map<int, QString> m_fontNames;
+  std::vector<uint32_t> m_colors;
+  std::vector<TableRow> m_rows;  // rows of the table being read
+  QByteArrayList m_kept;
+  CharProps m_lastProps;
+  QTextCharFormat m_lastFormat;
+  qint64 m_decodedPixels = 0;
+  QString m_placeholderName;
+  bool m_haveLast = false;
 
   QTextCharFormat charFormat(const CharProps& cp) {
-    if (haveLast_ && cp == lastProps_) return lastFormat_;
+    if (m_haveLast && cp == m_lastProps) return m_lastFormat;
     QTextCharFormat f;
-    auto font = fontNames_.find(cp.font);
-    if (font != fontNames_.end() && !font->second.isEmpty()) f.setFontFamilies(QStringList{font->second});
+    auto font = m_fontNames.find(cp.font);
+    if (font != m_fontNames.end() && !font->second.isEmpty()) f.setFontFamilies(QStringList{font->second});
     if (cp.sizeHalf > 0) f.setFontPointSize(cp.sizeHalf / 2.0);
     if (cp.bold) f.setFontWeight(QFont::Bold);
     if (cp.italic) f.setFontItalic(true);
@@ -141,13 +140,13 @@ class DocumentSink : public Sink {
     if (cp.strike) f.setFontStrikeOut(true);
     if (cp.vert > 0) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     if (cp.vert < 0) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-    if (cp.fg > 0 && size_t(cp.fg) < colors_.size() && colors_[cp.fg] != 0)
-      f.setForeground(QColor::fromRgb(colors_[cp.fg]));
-    if (cp.bg > 0 && size_t(cp.bg) < colors_.size() && colors_[cp.bg] != 0)
-      f.setBackground(QColor::fromRgb(colors_[cp.bg]));
-    lastProps_ = cp;
-    lastFormat_ = f;
-    haveLast_ = true;
+    if (cp.fg > 0 && size_t(cp.fg) < m_colors.size() && m_colors[cp.fg] != 0)
+      f.setForeground(QColor::fromRgb(m_colors[cp.fg]));
+    if (cp.bg > 0 && size_t(cp.bg) < m_colors.size() && m_colors[cp.bg] != 0)
+      f.setBackground(QColor::fromRgb(m_colors[cp.bg]));
+    m_lastProps = cp;
+    m_lastFormat = f;
+    m_haveLast = true;
     return f;
   }
 
@@ -176,19 +175,18 @@ class DocumentSink : public Sink {
     if (pp.sl != 0) {
       if (pp.slmult && pp.sl > 0)
         f.setLineHeight(pp.sl * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-      else if (pp.sl < 0)
-        f.setLineHeight(-pp.sl / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
-      else
-        f.setLineHeight(pp.sl / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
+      else if (pp.sl < 0) f.setLineHeight(-pp.sl / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
+      else f.setLineHeight(pp.sl / kTwipsPerPixel, QTextBlockFormat::MinimumHeight);
     }
     return f;
   }
 
   QTextImageFormat imageFormat(const Picture& pic, const QTextCharFormat& cf) {
-    QImage img = decodePicture(pic, kMaxDocumentPixels - decodedPixels_);
+    QImage img = decodePicture(pic, kMaxDocumentPixels - m_decodedPixels);
     const bool real = !img.isNull();
-    if (real) decodedPixels_ += qint64(img.width()) * img.height();
-    const bool metafile = pic.tag.startsWith("wmetafile") || pic.tag == "emfblip" || pic.tag.startsWith("pmmetafile");
+    if (real) m_decodedPixels += qint64(img.width()) * img.height();
+    const bool metafile =
+        pic.tag.startsWith("wmetafile") || pic.tag == "emfblip" || pic.tag.startsWith("pmmetafile");
     auto side = [&](int goal, int picSize, int imgSize, int scale) {
       double v;
       if (goal > 0) v = goal / kTwipsPerPixel;
@@ -202,13 +200,13 @@ class DocumentSink : public Sink {
     QString name;
     if (real) {
       name = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
-      doc_.addResource(QTextDocument::ImageResource, QUrl(name), img);
+      m_doc.addResource(QTextDocument::ImageResource, QUrl(name), img);
     } else {
-      if (placeholderName_.isEmpty()) {
-        placeholderName_ = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
-        doc_.addResource(QTextDocument::ImageResource, QUrl(placeholderName_), placeholderImage());
+      if (m_placeholderName.isEmpty()) {
+        m_placeholderName = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
+        m_doc.addResource(QTextDocument::ImageResource, QUrl(m_placeholderName), placeholderImage());
       }
-      name = placeholderName_;
+      name = m_placeholderName;
     }
     QTextImageFormat f;
     f.merge(cf);
@@ -231,19 +229,17 @@ class DocumentSink : public Sink {
     }
     for (const Item& it : p.items) {
       const QTextCharFormat cf = charFormat(it.cp);
-      if (it.picture >= 0)
-        c.insertImage(imageFormat(p.pictures[it.picture], cf));
-      else
-        c.insertText(it.text, cf);
+      if (it.picture >= 0) c.insertImage(imageFormat(p.pictures[it.picture], cf));
+      else c.insertText(it.text, cf);
     }
   }
 
   // Makes the table of the rows read since the last paragraph, in one go:
   // rows appended one at a time cost time in proportion to the table.
   void buildTable() {
-    if (rows_.empty()) return;
+    if (m_rows.empty()) return;
     int cols = 1;
-    for (const TableRow& r : rows_) cols = std::max(cols, int(r.cells.size()));
+    for (const TableRow& r : m_rows) cols = std::max(cols, int(r.cells.size()));
     QTextTableFormat tf;
     tf.setBorder(1);
     tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -251,20 +247,21 @@ class DocumentSink : public Sink {
     tf.setCellPadding(3);
     tf.setCellSpacing(0);
     {
-      const TableRow& r = rows_.front();
+      const TableRow& r = m_rows.front();
       QList<QTextLength> widths;
       int left = r.left;
       bool ok = int(r.cells.size()) == cols;
       for (const TableCell& cell : r.cells) {
         if (cell.right <= left) ok = false;
-        widths.append(QTextLength(QTextLength::FixedLength, std::min((cell.right - left) / kTwipsPerPixel, 4000.0)));
+        widths.append(
+            QTextLength(QTextLength::FixedLength, std::min((cell.right - left) / kTwipsPerPixel, 4000.0)));
         left = cell.right;
       }
       if (ok) tf.setColumnWidthConstraints(widths);
     }
-    QTextTable* t = cur_.insertTable(int(rows_.size()), cols, tf);
-    for (int r = 0; r < int(rows_.size()); ++r) {
-      const TableRow& row = rows_[r];
+    QTextTable* t = m_cur.insertTable(int(m_rows.size()), cols, tf);
+    for (int r = 0; r < int(m_rows.size()); ++r) {
+      const TableRow& row = m_rows[r];
       for (int c = 0; c < int(row.cells.size()); ++c) {
         QTextCursor cc = t->cellAt(r, c).firstCursorPosition();
         const auto& paras = row.cells[c].paras;
@@ -285,42 +282,42 @@ class DocumentSink : public Sink {
       const int n = std::max(1, int(row.cells.size()));
       if (n < cols) t->mergeCells(r, n - 1, 1, cols - n + 1);
     }
-    rows_.clear();
-    cur_.movePosition(QTextCursor::End);
-    needNew_ = false;
+    m_rows.clear();
+    m_cur.movePosition(QTextCursor::End);
+    m_needNew = false;
   }
 };
 
 class PlainSink : public Sink {
  public:
   void paragraph(const Paragraph& p, bool ended) override {
-    tableOpen_ = false;
-    if (needNew_) lines_.append(QString());
-    lines_.back() += paragraphLine(p);
-    needNew_ = ended;
+    m_tableOpen = false;
+    if (m_needNew) m_lines.append(QString());
+    m_lines.back() += paragraphLine(p);
+    m_needNew = ended;
   }
 
   void row(const TableRow& r) override {
-    if (!tableOpen_) {
-      lines_.append(QString());  // the block after the table
-      tableOpen_ = true;
+    if (!m_tableOpen) {
+      m_lines.append(QString());  // the block after the table
+      m_tableOpen = true;
     }
-    const QString after = lines_.takeLast();
+    const QString after = m_lines.takeLast();
     for (const TableCell& cell : r.cells) {
-      if (cell.paras.empty()) lines_.append(QString());
-      for (const Paragraph& p : cell.paras) lines_.append(paragraphLine(p));
+      if (cell.paras.empty()) m_lines.append(QString());
+      for (const Paragraph& p : cell.paras) m_lines.append(paragraphLine(p));
     }
-    if (r.cells.empty()) lines_.append(QString());
-    lines_.append(after);
-    needNew_ = false;
+    if (r.cells.empty()) m_lines.append(QString());
+    m_lines.append(after);
+    m_needNew = false;
   }
 
-  QString text() const { return lines_.join(u'\n'); }
+  QString text() const { return m_lines.join(u'\n'); }
 
  private:
-  QStringList lines_{QString()};
-  bool needNew_ = false;
-  bool tableOpen_ = false;
+  QStringList m_lines{QString()};
+  bool m_needNew = false;
+  bool m_tableOpen = false;
 };
 
 void frameText(QTextFrame* frame, QStringList& lines);
@@ -339,10 +336,8 @@ QString blockLine(const QTextBlock& block) {
 
 void cellText(const QTextTableCell& cell, QStringList& lines) {
   for (auto it = cell.begin(); !it.atEnd(); ++it) {
-    if (QTextFrame* f = it.currentFrame())
-      frameText(f, lines);
-    else if (it.currentBlock().isValid())
-      lines.append(blockLine(it.currentBlock()));
+    if (QTextFrame* f = it.currentFrame()) frameText(f, lines);
+    else if (it.currentBlock().isValid()) lines.append(blockLine(it.currentBlock()));
   }
 }
 
@@ -358,10 +353,8 @@ void frameText(QTextFrame* frame, QStringList& lines) {
     return;
   }
   for (auto it = frame->begin(); !it.atEnd(); ++it) {
-    if (QTextFrame* f = it.currentFrame())
-      frameText(f, lines);
-    else if (it.currentBlock().isValid())
-      lines.append(blockLine(it.currentBlock()));
+    if (QTextFrame* f = it.currentFrame()) frameText(f, lines);
+    else if (it.currentBlock().isValid()) lines.append(blockLine(it.currentBlock()));
   }
 }
 
@@ -388,7 +381,8 @@ bool fitTable(QTextTable* table, double available) {
   QTextLength width;  // variable: as wide as its columns
   if (natural > available) {
     want.clear();
-    for (const QTextLength& l : fixed) want.append(QTextLength(QTextLength::PercentageLength, l.rawValue() * 100 / sum));
+    for (const QTextLength& l : fixed)
+      want.append(QTextLength(QTextLength::PercentageLength, l.rawValue() * 100 / sum));
     width = QTextLength(QTextLength::PercentageLength, 100);
   }
   if (want == tf.columnWidthConstraints() && width == tf.width()) return false;
@@ -412,7 +406,8 @@ bool fitFrame(QTextFrame* frame, double available) {
 
 bool FitTables(QTextDocument& doc, double width) {
   if (width <= 0) return false;
-  return fitFrame(doc.rootFrame(), width - 2 * doc.documentMargin() - doc.rootFrame()->frameFormat().padding());
+  return fitFrame(doc.rootFrame(),
+                  width - 2 * doc.documentMargin() - doc.rootFrame()->frameFormat().padding());
 }
 
 QString LabelLine(const QString& label, int level) {
@@ -508,15 +503,16 @@ struct DocumentBuilder::Impl {
   bool done = false;
 };
 
-DocumentBuilder::DocumentBuilder(const QByteArray& rtf, QTextDocument& doc) : d_(std::make_unique<Impl>(doc)) {
-  Parse(rtf, d_->recorded);
+DocumentBuilder::DocumentBuilder(const QByteArray& rtf, QTextDocument& doc)
+    : m_d(std::make_unique<Impl>(doc)) {
+  Parse(rtf, m_d->recorded);
 }
 
 DocumentBuilder::~DocumentBuilder() {
-  if (!d_->done) d_->batch.endEditBlock();
+  if (!m_d->done) m_d->batch.endEditBlock();
 }
 
-bool DocumentBuilder::Done() const { return d_->done; }
+bool DocumentBuilder::Done() const { return m_d->done; }
 
 void DocumentBuilder::Preview(QTextDocument& out, int chars) const {
   out.setUndoRedoEnabled(false);
@@ -526,8 +522,8 @@ void DocumentBuilder::Preview(QTextDocument& out, int chars) const {
     batch.beginEditBlock();
     DocumentSink sink(out);
     int added = 0;
-    for (size_t i = 0; i < d_->recorded.events.size() && added < chars; ++i) {
-      const RecordingSink::Event& e = d_->recorded.events[i];
+    for (size_t i = 0; i < m_d->recorded.events.size() && added < chars; ++i) {
+      const RecordingSink::Event& e = m_d->recorded.events[i];
       added += eventSize(e);
       replay(sink, e);
     }
@@ -538,23 +534,23 @@ void DocumentBuilder::Preview(QTextDocument& out, int chars) const {
 }
 
 bool DocumentBuilder::AddSome(int chars) {
-  if (d_->done) return true;
-  auto& events = d_->recorded.events;
+  if (m_d->done) return true;
+  auto& events = m_d->recorded.events;
   int added = 0;
-  while (d_->next < events.size() && added < chars) {
-    RecordingSink::Event& e = events[d_->next++];
+  while (m_d->next < events.size() && added < chars) {
+    RecordingSink::Event& e = events[m_d->next++];
     added += eventSize(e);
-    replay(*d_->sink, e);
+    replay(*m_d->sink, e);
     e = QByteArray();  // what is in the document need not be kept
   }
-  if (d_->next < events.size()) return false;
-  d_->sink->finish();
-  d_->batch.endEditBlock();
-  d_->done = true;
+  if (m_d->next < events.size()) return false;
+  m_d->sink->finish();
+  m_d->batch.endEditBlock();
+  m_d->done = true;
   events.clear();
   events.shrink_to_fit();
-  d_->doc.setUndoRedoEnabled(d_->undo);
-  d_->doc.setModified(false);
+  m_d->doc.setUndoRedoEnabled(m_d->undo);
+  m_d->doc.setModified(false);
   return true;
 }
 

@@ -20,16 +20,17 @@ constexpr std::array<bool, 256> kEndsText = [] {
 }  // namespace
 
 int Parser::codepageFor(const CharProps& cp) const {
-  const int f = cp.font >= 0 ? cp.font : deff_;
+  const int f = cp.font >= 0 ? cp.font : m_deff;
   // Text comes in many short runs of one font: the last answer is kept
   // until the font table or the document's code page changes.
-  if (f == cpCacheFont_ && docCodepage_ == cpCacheDoc_ && fontsVersion_ == cpCacheVersion_) return cpCacheValue_;
-  auto it = fonts_.find(f);
-  const int value = it != fonts_.end() ? fontCodepage(it->second) : docCodepage_;
-  cpCacheFont_ = f;
-  cpCacheDoc_ = docCodepage_;
-  cpCacheVersion_ = fontsVersion_;
-  cpCacheValue_ = value;
+  if (f == m_cpCacheFont && m_docCodepage == m_cpCacheDoc && m_fontsVersion == m_cpCacheVersion)
+    return m_cpCacheValue;
+  auto it = m_fonts.find(f);
+  const int value = it != m_fonts.end() ? fontCodepage(it->second) : m_docCodepage;
+  m_cpCacheFont = f;
+  m_cpCacheDoc = m_docCodepage;
+  m_cpCacheVersion = m_fontsVersion;
+  m_cpCacheValue = value;
   return value;
 }
 
@@ -39,56 +40,56 @@ int Parser::fontCodepage(const FontInfo& f) const {
   if (f.codepage > 0) return f.codepage;
   const int c = CodepageOfCharset(f.charset);
   if (c == kSymbolCodepage && f.name.contains(u"Wingdings", Qt::CaseInsensitive)) return kWingdingsCodepage;
-  return c > 0 ? c : docCodepage_;
+  return c > 0 ? c : m_docCodepage;
 }
 
 int Parser::fontCodepageOf(int font) const {
-  auto it = fonts_.find(font);
-  return it != fonts_.end() ? fontCodepage(it->second) : 0;
+  auto it = m_fonts.find(font);
+  return it != m_fonts.end() ? fontCodepage(it->second) : 0;
 }
 
 // Plain text in place of RTF: one paragraph per line. False when the input is RTF.
 bool Parser::runPlainText() {
-  const unsigned char* q = p_;
-  while (q < end_ && (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\n')) ++q;
-  if (end_ - q >= 5 && std::string_view(reinterpret_cast<const char*>(q), 5) == "{\\rtf") {
-    p_ = q;
+  const unsigned char* q = m_p;
+  while (q < m_end && (*q == ' ' || *q == '\t' || *q == '\r' || *q == '\n')) ++q;
+  if (m_end - q >= 5 && std::string_view(reinterpret_cast<const char*>(q), 5) == "{\\rtf") {
+    m_p = q;
     return false;
   }
-  stack_.push_back(State{});
-  started_ = true;
-  docCodepage_ = 936;
-  const unsigned char* s = p_;
-  while (s < end_) {
+  m_stack.push_back(State{});
+  m_started = true;
+  m_docCodepage = 936;
+  const unsigned char* s = m_p;
+  while (s < m_end) {
     const unsigned char* e = s;
-    while (e < end_ && *e != '\n' && *e != '\r') ++e;
+    while (e < m_end && *e != '\n' && *e != '\r') ++e;
     if (e > s) appendBytes(reinterpret_cast<const char*>(s), e - s);
-    if (e >= end_) break;
-    if (*e == '\r' && e + 1 < end_ && e[1] == '\n') ++e;
+    if (e >= m_end) break;
+    if (*e == '\r' && e + 1 < m_end && e[1] == '\n') ++e;
     endParagraph();
     s = e + 1;
   }
   flushPending();
-  if (!para_.empty()) sink_.paragraph(para_, false);
-  sink_.finish();
+  if (!m_para.empty()) m_sink.paragraph(m_para, false);
+  m_sink.finish();
   return true;
 }
 
 void Parser::run() {
   if (runPlainText()) return;
-  while (p_ < end_ && !done_) {
-    const unsigned char c = *p_;
+  while (m_p < m_end && !m_done) {
+    const unsigned char c = *m_p;
     if (c == '{' || c == '}') {
-      ++p_;
-      skipChars_ = 0;
+      ++m_p;
+      m_skipChars = 0;
       if (c == '{') pushGroup();
       else popGroup();
     } else if (c == '\\') {
-      ++p_;
-      if (p_ >= end_) break;
+      ++m_p;
+      if (m_p >= m_end) break;
       readControl();
     } else if (c == '\r' || c == '\n' || c == 0) {
-      ++p_;
+      ++m_p;
     } else {
       readText();
     }
@@ -98,43 +99,44 @@ void Parser::run() {
 
 // After the backslash: a control word, a hex byte or a control symbol.
 void Parser::readControl() {
-  if (IsLetter(*p_)) {
+  if (IsLetter(*m_p)) {
     readControlWord();
     return;
   }
-  const unsigned char s = *p_++;
+  const unsigned char s = *m_p++;
   if (s == '\'') {
     readHexByte();
     return;
   }
-  if (skipChars_ > 0) {
-    --skipChars_;
+  if (m_skipChars > 0) {
+    --m_skipChars;
     return;
   }
   controlSymbol(s);
 }
 
 void Parser::readControlWord() {
-  const unsigned char* w = p_;
-  while (p_ < end_ && IsLetter(*p_)) ++p_;
-  const std::string_view word(reinterpret_cast<const char*>(w), std::min<qsizetype>(p_ - w, kMaxWordLength + 1));
+  const unsigned char* w = m_p;
+  while (m_p < m_end && IsLetter(*m_p)) ++m_p;
+  const std::string_view word(reinterpret_cast<const char*>(w),
+                              std::min<qsizetype>(m_p - w, kMaxWordLength + 1));
   bool hasParam = false;
   bool neg = false;
   long long value = 0;
-  if (p_ < end_ && *p_ == '-' && p_ + 1 < end_ && *(p_ + 1) >= '0' && *(p_ + 1) <= '9') {
+  if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && *(m_p + 1) >= '0' && *(m_p + 1) <= '9') {
     neg = true;
-    ++p_;
+    ++m_p;
   }
-  while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+  while (m_p < m_end && *m_p >= '0' && *m_p <= '9') {
     hasParam = true;
-    if (value < 10000000000LL) value = value * 10 + (*p_ - '0');
-    ++p_;
+    if (value < 10000000000LL) value = value * 10 + (*m_p - '0');
+    ++m_p;
   }
-  if (p_ < end_ && *p_ == ' ') ++p_;
+  if (m_p < m_end && *m_p == ' ') ++m_p;
   if (neg) value = -value;
   const int param = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-  if (skipChars_ > 0 && word != "bin") {
-    --skipChars_;
+  if (m_skipChars > 0 && word != "bin") {
+    --m_skipChars;
     return;
   }
   controlWord(word, hasParam, param);
@@ -143,102 +145,103 @@ void Parser::readControlWord() {
 // \'hh: one byte of text.
 void Parser::readHexByte() {
   int v = -1;
-  if (end_ - p_ >= 2) {
-    const int h = HexValue(p_[0]), l = HexValue(p_[1]);
+  if (m_end - m_p >= 2) {
+    const int h = HexValue(m_p[0]), l = HexValue(m_p[1]);
     if (h >= 0 && l >= 0) {
       v = h * 16 + l;
-      p_ += 2;
+      m_p += 2;
     }
   }
-  if (skipChars_ > 0) {
-    --skipChars_;
+  if (m_skipChars > 0) {
+    --m_skipChars;
     return;
   }
   if (v < 0) return;
-  groupStart_ = false;
+  m_groupStart = false;
   if (top().dest == Dest::Pict) return;  // not picture data
   // Text in a code page comes as runs of \'hh: read the run at once.
   char run[64];
   int n = 0;
   run[n++] = static_cast<char>(v);
-  while (n < int(sizeof run) && end_ - p_ >= 4 && p_[0] == '\\' && p_[1] == '\'') {
-    const int h = HexValue(p_[2]), l = HexValue(p_[3]);
+  while (n < int(sizeof run) && m_end - m_p >= 4 && m_p[0] == '\\' && m_p[1] == '\'') {
+    const int h = HexValue(m_p[2]), l = HexValue(m_p[3]);
     if (h < 0 || l < 0) break;
     run[n++] = static_cast<char>(h * 16 + l);
-    p_ += 4;
+    m_p += 4;
   }
   appendBytes(run, n);
 }
 
 // A run of plain bytes.
 void Parser::readText() {
-  const unsigned char* s = p_;
-  while (p_ < end_ && !kEndsText[*p_]) ++p_;
-  if (skipChars_ > 0) {
-    const qsizetype n = std::min<qsizetype>(skipChars_, p_ - s);
-    skipChars_ -= static_cast<int>(n);
+  const unsigned char* s = m_p;
+  while (m_p < m_end && !kEndsText[*m_p]) ++m_p;
+  if (m_skipChars > 0) {
+    const qsizetype n = std::min<qsizetype>(m_skipChars, m_p - s);
+    m_skipChars -= static_cast<int>(n);
     s += n;
   }
-  if (p_ > s) text(s, p_ - s);
+  if (m_p > s) text(s, m_p - s);
 }
 
 // End of input, or the outermost group closed: keep what was read.
 void Parser::finishInput() {
   flushPending();
-  if (pictDepth_ >= 0 && !stack_.empty()) finishPicture();
-  if (note_.open) closeNote();  // a file that ends inside a note
-  const bool notes = !footnotes_.empty() || !endnotes_.empty();
+  if (m_pictDepth >= 0 && !m_stack.empty()) finishPicture();
+  if (m_note.open) closeNote();  // a file that ends inside a note
+  const bool notes = !m_footnotes.empty() || !m_endnotes.empty();
   const bool inTable = currentPp().inTable;
-  if (!para_.empty() && inTable) {
+  if (!m_para.empty() && inTable) {
     endCell();
     endRow();
   } else {
     flushRowIfOpen();
-    if (!para_.empty()) {
-      para_.pp = currentPp();
+    if (!m_para.empty()) {
+      m_para.pp = currentPp();
       bulletPrefix();
-      sink_.paragraph(para_, notes);
+      m_sink.paragraph(m_para, notes);
     }
   }
   emitNotes();
-  sink_.finish();
+  m_sink.finish();
 }
 
 void Parser::pushGroup() {
   flushPending();
-  if (stack_.empty()) {
-    if (started_) {
+  if (m_stack.empty()) {
+    if (m_started) {
       // Text after the outermost group is not part of the document.
-      done_ = true;
+      m_done = true;
       return;
     }
-    started_ = true;
-    stack_.push_back(State{});
-    groupStart_ = true;
+    m_started = true;
+    m_stack.push_back(State{});
+    m_groupStart = true;
     return;
   }
-  if (static_cast<int>(stack_.size()) >= kMaxDepth) {
-    ++extraDepth_;
-    groupStart_ = true;
+  if (static_cast<int>(m_stack.size()) >= kMaxDepth) {
+    ++m_extraDepth;
+    m_groupStart = true;
     return;
   }
   State s = top();
-  s.open = p_ - 1;
+  s.open = m_p - 1;
   // Inside the font table each group is one font.
   if (s.dest == Dest::FontTable) s.dest = Dest::FontEntry;
   const bool inUpr = s.upr;
   s.upr = false;
-  stack_.push_back(std::move(s));
-  groupStart_ = true;
-  starPending_ = false;
+  m_stack.push_back(std::move(s));
+  m_groupStart = true;
+  m_starPending = false;
   if (inUpr) {
     // {\upr{ANSI text}{\*\ud{Unicode text}}}: read the Unicode part alone.
-    const unsigned char* q = p_;
-    while (q < end_ && (*q == ' ' || *q == '\r' || *q == '\n')) ++q;
-    const bool ud = end_ - q >= 5 && std::memcmp(q, "\\*\\ud", 5) == 0 && (end_ - q == 5 || !IsLetter(q[5]));
+    const unsigned char* q = m_p;
+    while (q < m_end && (*q == ' ' || *q == '\r' || *q == '\n')) ++q;
+    const bool ud =
+        m_end - q >= 5 && std::memcmp(q, "\\*\\ud", 5) == 0 && (m_end - q == 5 || !IsLetter(q[5]));
     if (ud) {
-      p_ = q + 5;
-      groupStart_ = false;
+      m_p = q + 5;
+      m_groupStart = false;
     } else {
       skipThisGroup();
     }
@@ -247,21 +250,21 @@ void Parser::pushGroup() {
 
 void Parser::popGroup() {
   flushPending();
-  starPending_ = false;
-  groupStart_ = false;
-  if (extraDepth_ > 0) {
-    --extraDepth_;
+  m_starPending = false;
+  m_groupStart = false;
+  if (m_extraDepth > 0) {
+    --m_extraDepth;
     return;
   }
-  if (stack_.empty()) return;
+  if (m_stack.empty()) return;
   const State closed = top();
-  if (closed.dest == Dest::Pict && pictDepth_ == static_cast<int>(stack_.size())) finishPicture();
+  if (closed.dest == Dest::Pict && m_pictDepth == static_cast<int>(m_stack.size())) finishPicture();
   if (closed.dest == Dest::FontEntry) endFontEntry();
-  if (note_.open && stack_.size() == note_.depth) closeNote();
-  stack_.pop_back();
-  if (stack_.empty()) {
-    finalPp_ = closed.pp;
-    done_ = true;
+  if (m_note.open && m_stack.size() == m_note.depth) closeNote();
+  m_stack.pop_back();
+  if (m_stack.empty()) {
+    m_finalPp = closed.pp;
+    m_done = true;
     return;
   }
   State& parent = top();
@@ -275,41 +278,41 @@ void Parser::popGroup() {
   }
   if (closed.dest == Dest::FontTable && parent.dest != Dest::FontTable) {
     endFontEntry();
-    sink_.fontTable(fontOrder_);
+    m_sink.fontTable(m_fontOrder);
   }
-  if (closed.dest == Dest::ColorTable && parent.dest != Dest::ColorTable) sink_.colorTable(colors_);
+  if (closed.dest == Dest::ColorTable && parent.dest != Dest::ColorTable) m_sink.colorTable(m_colors);
 }
 
 // Skips the rest of the group just opened, counting braces, escapes and
 // \bin data, without parsing its content.
 void Parser::skipGroup() {
   int depth = 1;
-  while (p_ < end_) {
-    const unsigned char c = *p_++;
+  while (m_p < m_end) {
+    const unsigned char c = *m_p++;
     if (c == '{') {
       ++depth;
     } else if (c == '}') {
       if (--depth == 0) {
-        --p_;  // let the main loop close the group
+        --m_p;  // let the main loop close the group
         return;
       }
-    } else if (c == '\\' && p_ < end_) {
-      if (*p_ == 'b' && end_ - p_ > 3 && p_[1] == 'i' && p_[2] == 'n' && !IsLetter(p_[3])) {
-        p_ += 3;
+    } else if (c == '\\' && m_p < m_end) {
+      if (*m_p == 'b' && m_end - m_p > 3 && m_p[1] == 'i' && m_p[2] == 'n' && !IsLetter(m_p[3])) {
+        m_p += 3;
         long long n = 0;
         bool neg = false;
-        if (p_ < end_ && *p_ == '-') {
+        if (m_p < m_end && *m_p == '-') {
           neg = true;
-          ++p_;
+          ++m_p;
         }
-        while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
-          if (n < 10000000000LL) n = n * 10 + (*p_ - '0');
-          ++p_;
+        while (m_p < m_end && *m_p >= '0' && *m_p <= '9') {
+          if (n < 10000000000LL) n = n * 10 + (*m_p - '0');
+          ++m_p;
         }
-        if (p_ < end_ && *p_ == ' ') ++p_;
-        if (!neg) p_ += std::min<long long>(n, end_ - p_);
+        if (m_p < m_end && *m_p == ' ') ++m_p;
+        if (!neg) m_p += std::min<long long>(n, m_end - m_p);
       } else {
-        ++p_;  // an escaped brace or backslash is not structure
+        ++m_p;  // an escaped brace or backslash is not structure
       }
     }
   }
@@ -317,21 +320,19 @@ void Parser::skipGroup() {
 
 void Parser::skipThisGroup() {
   flushPending();
-  if (extraDepth_ == 0) top().dest = Dest::Skip;
+  if (m_extraDepth == 0) top().dest = Dest::Skip;
   skipGroup();
 }
 
 void Parser::controlSymbol(unsigned char s) {
   switch (s) {
-    case '*':
-      starPending_ = true;
-      return;
+    case '*': m_starPending = true; return;
     case '\\':
     case '{':
     case '}': {
       const char b = static_cast<char>(s);
       if (top().dest == Dest::Pict) return;
-      groupStart_ = false;
+      m_groupStart = false;
       appendBytes(&b, 1);
       return;
     }
@@ -339,12 +340,8 @@ void Parser::controlSymbol(unsigned char s) {
     case '_': appendUnicode(u"\u2011"); return;
     case '-': return;  // optional hyphen
     case '\r':
-    case '\n':
-      controlWord("par", false, 0);
-      return;
-    case '\t':
-      controlWord("tab", false, 0);
-      return;
+    case '\n': controlWord("par", false, 0); return;
+    case '\t': controlWord("tab", false, 0); return;
     default: return;  // \: \| and others have no text
   }
 }
@@ -352,25 +349,25 @@ void Parser::controlSymbol(unsigned char s) {
 // Hands a control word to the handler of the destination being read, or in
 // text to the handler of its group.
 void Parser::controlWord(std::string_view word, bool hasParam, int param) {
-  if (stack_.empty()) return;
-  const bool star = starPending_;
-  const bool first = groupStart_;
-  starPending_ = false;
-  groupStart_ = false;
+  if (m_stack.empty()) return;
+  const bool star = m_starPending;
+  const bool first = m_groupStart;
+  m_starPending = false;
+  m_groupStart = false;
   const Keyword* kw = FindKeyword(word);
   if (!kw) {
     // An unknown destination marked with \* is skipped whole.
-    if (star && stack_.size() >= 2) skipThisGroup();
+    if (star && m_stack.size() >= 2) skipThisGroup();
     return;
   }
   State& st = top();
   if (st.dest == Dest::Skip) return;
   if (kw->opens) {
-    wordFirst_ = first;
+    m_wordFirst = first;
     openDestination(*kw);
     return;
   }
-  if (star && first && stack_.size() >= 2) {
+  if (star && first && m_stack.size() >= 2) {
     // \* before a word we know but that is no destination: skip the group.
     skipThisGroup();
     return;
@@ -413,8 +410,8 @@ void Parser::controlWord(std::string_view word, bool hasParam, int param) {
 }
 
 void Parser::text(const unsigned char* s, qsizetype n) {
-  if (stack_.empty()) return;
-  groupStart_ = false;
+  if (m_stack.empty()) return;
+  m_groupStart = false;
   State& st = top();
   switch (st.dest) {
     case Dest::Skip: return;
@@ -422,17 +419,17 @@ void Parser::text(const unsigned char* s, qsizetype n) {
       for (qsizetype i = 0; i < n; ++i) {
         const int v = HexValue(s[i]);
         if (v < 0) continue;
-        if (pictNibble_ < 0) {
-          pictNibble_ = v;
+        if (m_pictNibble < 0) {
+          m_pictNibble = v;
         } else {
-          pict_.data.append(static_cast<char>(pictNibble_ * 16 + v));
-          pictNibble_ = -1;
+          m_pict.data.append(static_cast<char>(m_pictNibble * 16 + v));
+          m_pictNibble = -1;
         }
       }
       return;
     case Dest::ColorTable:
       for (qsizetype i = 0; i < n; ++i) {
-        if (s[i] == ';' && colors_.size() < 65536) endColor();
+        if (s[i] == ';' && m_colors.size() < 65536) endColor();
       }
       return;
     case Dest::FontTable:
@@ -440,52 +437,51 @@ void Parser::text(const unsigned char* s, qsizetype n) {
       // The name runs to the ';'.
       const unsigned char* semi = static_cast<const unsigned char*>(memchr(s, ';', n));
       const qsizetype len = semi ? semi - s : n;
-      if (curFont_ != INT_MIN && len > 0) appendBytes(reinterpret_cast<const char*>(s), len);
-      if (semi && curFont_ != INT_MIN) {
+      if (m_curFont != INT_MIN && len > 0) appendBytes(reinterpret_cast<const char*>(s), len);
+      if (semi && m_curFont != INT_MIN) {
         flushPending();
         if (st.dest == Dest::FontTable) endFontEntry();
-        else fonts_[curFont_].name = fonts_[curFont_].name.trimmed();
-        ++fontsVersion_;
+        else m_fonts[m_curFont].name = m_fonts[m_curFont].name.trimmed();
+        ++m_fontsVersion;
       }
       return;
     }
-    default:
-      appendBytes(reinterpret_cast<const char*>(s), n);
+    default: appendBytes(reinterpret_cast<const char*>(s), n);
   }
 }
 
 void Parser::appendBytes(const char* s, qsizetype n) {
-  if (stack_.empty()) return;
+  if (m_stack.empty()) return;
   const State& st = top();
   if (st.dest == Dest::Skip || st.dest == Dest::Pict || st.dest == Dest::ColorTable) return;
   int cp;
   if (st.dest == Dest::FontEntry || st.dest == Dest::FontTable) {
-    if (curFont_ == INT_MIN) return;
-    const FontInfo& f = fonts_[curFont_];
+    if (m_curFont == INT_MIN) return;
+    const FontInfo& f = m_fonts[m_curFont];
     cp = f.codepage > 0 ? f.codepage : CodepageOfCharset(f.charset);
-    if (cp == 0 || cp == kSymbolCodepage) cp = docCodepage_;
+    if (cp == 0 || cp == kSymbolCodepage) cp = m_docCodepage;
   } else {
     if (st.dest == Dest::Text && st.cp.hidden) return;
     cp = codepageFor(st.cp);
   }
-  if (!pending_.isEmpty() && pendingCp_ != cp) flushPending();
-  pendingCp_ = cp;
-  pending_.append(s, n);
+  if (!m_pending.isEmpty() && m_pendingCp != cp) flushPending();
+  m_pendingCp = cp;
+  m_pending.append(s, n);
 }
 
 void Parser::flushPending() {
-  if (pending_.isEmpty()) return;
+  if (m_pending.isEmpty()) return;
   // The buffers keep their memory from one run to the next.
-  decoded_.truncate(0);
-  decoders_.append(decoded_, pendingCp_, pending_.constData(), pending_.size());
-  pending_.truncate(0);
-  destinationText(decoded_);
+  m_decoded.truncate(0);
+  m_decoders.append(m_decoded, m_pendingCp, m_pending.constData(), m_pending.size());
+  m_pending.truncate(0);
+  destinationText(m_decoded);
 }
 
 void Parser::appendUnicode(QStringView s) {
-  if (stack_.empty()) return;
+  if (m_stack.empty()) return;
   flushPending();
-  groupStart_ = false;
+  m_groupStart = false;
   if (top().dest == Dest::Text && top().cp.hidden) return;
   destinationText(s);
 }
@@ -496,33 +492,34 @@ void Parser::appendUnicodeParam(int param) {
   // A symbol font's sign written as U+F020..U+F0FF, its byte in the private use area.
   if (u >= 0xF020 && u <= 0xF0FF && (top().dest == Dest::Text || top().dest == Dest::Label)) {
     const int cp = codepageFor(top().cp);
-    if (cp == kSymbolCodepage || cp == kWingdingsCodepage) u = SymbolChar(cp, static_cast<unsigned char>(u - 0xF000));
+    if (cp == kSymbolCodepage || cp == kWingdingsCodepage)
+      u = SymbolChar(cp, static_cast<unsigned char>(u - 0xF000));
   }
   const QChar ch(u);
   appendUnicode(QStringView(&ch, 1));
-  skipChars_ = top().uc;
+  m_skipChars = top().uc;
 }
 
 void Parser::destinationText(QStringView s) {
-  if (stack_.empty()) return;
+  if (m_stack.empty()) return;
   State& st = top();
   switch (st.dest) {
     case Dest::Text: addToParagraph(s); return;
     case Dest::FontTable:
     case Dest::FontEntry:
-      ++fontsVersion_;
-      if (curFont_ != INT_MIN && fonts_[curFont_].name.size() < 256) {
+      ++m_fontsVersion;
+      if (m_curFont != INT_MIN && m_fonts[m_curFont].name.size() < 256) {
         QString piece = s.toString();
         const qsizetype semi = piece.indexOf(u';');
-        fonts_[curFont_].name += semi >= 0 ? piece.left(semi) : piece;
+        m_fonts[m_curFont].name += semi >= 0 ? piece.left(semi) : piece;
       }
       return;
     case Dest::LevelText:
       if (LevelDef* l = currentLevel(); l && l->text.size() < 64) l->text += s;
       return;
     case Dest::Label:
-      if (para_.label.isEmpty()) para_.labelCp = st.cp;
-      if (para_.label.size() < kMaxLabel) para_.label += s;
+      if (m_para.label.isEmpty()) m_para.labelCp = st.cp;
+      if (m_para.label.size() < kMaxLabel) m_para.label += s;
       return;
     case Dest::PnTextBefore: st.pp.pnBefore += s; return;
     case Dest::PnTextAfter: st.pp.pnAfter += s; return;
@@ -541,7 +538,8 @@ void Parser::addToParagraph(QStringView in) {
     if (IsStrayChar(c.unicode())) {
       cleaned.reserve(in.size());
       for (QChar d : in) {
-        if (d.unicode() == 0x2029) cleaned += QChar::LineSeparator;  // a paragraph separator inside text breaks the line
+        if (d.unicode() == 0x2029)
+          cleaned += QChar::LineSeparator;  // a paragraph separator inside text breaks the line
         else if (!IsStrayChar(d.unicode())) cleaned += d;
       }
       s = cleaned;
@@ -550,11 +548,11 @@ void Parser::addToParagraph(QStringView in) {
   }
   if (s.isEmpty()) return;
   CharProps cp = top().cp;
-  if (cp.font < 0) cp.font = deff_;
-  if (!para_.items.empty() && para_.items.back().picture < 0 && para_.items.back().cp == cp) {
-    para_.items.back().text += s;
+  if (cp.font < 0) cp.font = m_deff;
+  if (!m_para.items.empty() && m_para.items.back().picture < 0 && m_para.items.back().cp == cp) {
+    m_para.items.back().text += s;
   } else {
-    para_.items.push_back(Item{cp, s.toString(), -1});
+    m_para.items.push_back(Item{cp, s.toString(), -1});
   }
 }
 

@@ -34,23 +34,23 @@ constexpr int kMaxColumns = 64;
 constexpr int kMaxLabel = 256;
 
 enum class Dest : uint8_t {
-  Text,       // document text
-  Skip,       // ignored group
+  Text,  // document text
+  Skip,  // ignored group
   FontTable,
   FontEntry,
   ColorTable,
   Pict,
-  Pn,         // {\*\pn ...}: bullet properties
+  Pn,  // {\*\pn ...}: bullet properties
   PnTextBefore,
   PnTextAfter,
-  Label,      // \pntext, \listtext: the label of the paragraph
+  Label,  // \pntext, \listtext: the label of the paragraph
   ListTable,
   List,
   ListLevel,
   LevelText,
   ListOverrideTable,
   ListOverride,
-  LfoLevel,   // \lfolevel of a list override
+  LfoLevel,  // \lfolevel of a list override
 };
 
 struct State {
@@ -58,7 +58,7 @@ struct State {
   ParaProps pp;
   Dest dest = Dest::Text;
   int uc = 1;
-  bool upr = false;  // in a \upr group: only its {\*\ud} part is read
+  bool upr = false;                     // in a \upr group: only its {\*\ud} part is read
   const unsigned char* open = nullptr;  // the group's '{'
   bool nestProps = false;  // in {\*\nesttableprops}: its text is shown, its row properties are not the row's
 };
@@ -66,38 +66,168 @@ struct State {
 // The control words the reader knows, by group.
 enum class Kw : uint8_t {
   // groups read as they stand, skipped groups
-  Rtf, SkipDest, KeptDest, ShpPict, Upr,
+  Rtf,
+  SkipDest,
+  KeptDest,
+  ShpPict,
+  Upr,
   // fields
-  Field, FldRslt, FldInst,
+  Field,
+  FldRslt,
+  FldInst,
   // fonts and code pages
-  FontTable, FCharset, Cpg, Ansi, Mac, Pc, Pca, AnsiCpg, Deff,
+  FontTable,
+  FCharset,
+  Cpg,
+  Ansi,
+  Mac,
+  Pc,
+  Pca,
+  AnsiCpg,
+  Deff,
   // colour table
-  ColorTable, Red, Green, Blue,
+  ColorTable,
+  Red,
+  Green,
+  Blue,
   // pictures
-  Pict, PngBlip, JpegBlip, WMetafile, EmfBlip, MacPict, DiBitmap, WBitmap, PmmetaFile, PicW, PicH, PicWGoal,
-  PicHGoal, PicScaleX, PicScaleY,
+  Pict,
+  PngBlip,
+  JpegBlip,
+  WMetafile,
+  EmfBlip,
+  MacPict,
+  DiBitmap,
+  WBitmap,
+  PmmetaFile,
+  PicW,
+  PicH,
+  PicWGoal,
+  PicHGoal,
+  PicScaleX,
+  PicScaleY,
   // list table and list paragraphs
-  ListTableKw, ListKw, ListLevelKw, LevelTextKw, LevelNfc, LevelStartAt, ListId, ListOverrideTableKw,
-  ListOverrideKw, LfoLevelKw, ListOverrideFormat, ListOverrideStartAt, Ls, Ilvl,
+  ListTableKw,
+  ListKw,
+  ListLevelKw,
+  LevelTextKw,
+  LevelNfc,
+  LevelStartAt,
+  ListId,
+  ListOverrideTableKw,
+  ListOverrideKw,
+  LfoLevelKw,
+  ListOverrideFormat,
+  ListOverrideStartAt,
+  Ls,
+  Ilvl,
   // bullets and labels
-  Pn, PnTxtA, PnTxtB, PnText, ListText, PnLvlBlt, PnLvlBody, PnLvlCont, PnDec, PnUcLtr, PnLcLtr, PnUcRm,
-  PnLcRm, PnStart, PnLvl,
+  Pn,
+  PnTxtA,
+  PnTxtB,
+  PnText,
+  ListText,
+  PnLvlBlt,
+  PnLvlBody,
+  PnLvlCont,
+  PnDec,
+  PnUcLtr,
+  PnLcLtr,
+  PnUcRm,
+  PnLcRm,
+  PnStart,
+  PnLvl,
   // characters
-  Line, Tab, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emdash, Endash, Emspace, Enspace, Qmspace, Zwj,
-  Zwnj, Ltrmark, Rtlmark, U, Uc, Bin, Chpgn,
+  Line,
+  Tab,
+  Lquote,
+  Rquote,
+  Ldblquote,
+  Rdblquote,
+  Bullet,
+  Emdash,
+  Endash,
+  Emspace,
+  Enspace,
+  Qmspace,
+  Zwj,
+  Zwnj,
+  Ltrmark,
+  Rtlmark,
+  U,
+  Uc,
+  Bin,
+  Chpgn,
   // tables
-  Cell, Row, NestCell, NestRow, Trowd, Cellx, Trleft, InTbl, NestTableProps,
+  Cell,
+  Row,
+  NestCell,
+  NestRow,
+  Trowd,
+  Cellx,
+  Trleft,
+  InTbl,
+  NestTableProps,
   // character formatting
-  Plain, F, Fs, B, I, Ul, UlNone, Strike, Striked, Cf, Highlight, Cb, Super, Sub, NoSuperSub, Up, Dn, V,
+  Plain,
+  F,
+  Fs,
+  B,
+  I,
+  Ul,
+  UlNone,
+  Strike,
+  Striked,
+  Cf,
+  Highlight,
+  Cb,
+  Super,
+  Sub,
+  NoSuperSub,
+  Up,
+  Dn,
+  V,
   // footnotes and endnotes
-  Footnote, FtnAlt, Chftn, NoteFormat, NoteStart,
+  Footnote,
+  FtnAlt,
+  Chftn,
+  NoteFormat,
+  NoteStart,
   // paragraphs
-  Par, Page, Sect, Pard, Ql, Qc, Qr, Qj, Qd, Li, Ri, Fi, Sb, Sa, Sl, SlMult, Lin, Rin,
+  Par,
+  Page,
+  Sect,
+  Pard,
+  Ql,
+  Qc,
+  Qr,
+  Qj,
+  Qd,
+  Li,
+  Ri,
+  Fi,
+  Sb,
+  Sa,
+  Sl,
+  SlMult,
+  Lin,
+  Rin,
 };
 
 // The handler a control word of document text goes to.
 enum class Group : uint8_t {
-  Destination, Field, Font, Color, Picture, List, Bullet, Character, Table, CharFormat, Paragraph, Note,
+  Destination,
+  Field,
+  Font,
+  Color,
+  Picture,
+  List,
+  Bullet,
+  Character,
+  Table,
+  CharFormat,
+  Paragraph,
+  Note,
 };
 
 constexpr bool kOpens = true;
@@ -140,48 +270,50 @@ inline bool IsStrayChar(char16_t c) {
 class Parser {
  public:
   Parser(const QByteArray& data, Sink& sink)
-      : p_(reinterpret_cast<const unsigned char*>(data.constData())), end_(p_ + data.size()), sink_(sink) {}
+      : m_p(reinterpret_cast<const unsigned char*>(data.constData())),
+        m_end(m_p + data.size()),
+        m_sink(sink) {}
 
   void run();
 
  private:
   // input
-  const unsigned char* p_;
-  const unsigned char* end_;
-  Sink& sink_;
+  const unsigned char* m_p;
+  const unsigned char* m_end;
+  Sink& m_sink;
 
   // groups
-  std::vector<State> stack_;
-  int extraDepth_ = 0;  // groups beyond kMaxDepth
-  bool started_ = false;
-  bool done_ = false;
-  bool starPending_ = false;
-  bool groupStart_ = false;  // no content yet in the group just opened
-  bool wordFirst_ = false;   // the destination word being handled opened its group
-  int skipChars_ = 0;        // \uc fallback characters still to skip
+  std::vector<State> m_stack;
+  int m_extraDepth = 0;  // groups beyond kMaxDepth
+  bool m_started = false;
+  bool m_done = false;
+  bool m_starPending = false;
+  bool m_groupStart = false;  // no content yet in the group just opened
+  bool m_wordFirst = false;   // the destination word being handled opened its group
+  int m_skipChars = 0;        // \uc fallback characters still to skip
 
   // document header
-  int docCodepage_ = 1252;
-  int deff_ = 0;
-  std::unordered_map<int, FontInfo> fonts_;
-  std::vector<std::pair<int, FontInfo>> fontOrder_;  // in the table's order
-  std::unordered_map<int, size_t> fontSlot_;         // font number -> index in fontOrder_
-  int curFont_ = INT_MIN;  // font table entry being read; INT_MIN: none
-  std::vector<uint32_t> colors_;
-  int red_ = 0, green_ = 0, blue_ = 0;
-  bool colorGiven_ = false;
+  int m_docCodepage = 1252;
+  int m_deff = 0;
+  std::unordered_map<int, FontInfo> m_fonts;
+  std::vector<std::pair<int, FontInfo>> m_fontOrder;  // in the table's order
+  std::unordered_map<int, size_t> m_fontSlot;         // font number -> index in m_fontOrder
+  int m_curFont = INT_MIN;                            // font table entry being read; INT_MIN: none
+  std::vector<uint32_t> m_colors;
+  int m_red = 0, m_green = 0, m_blue = 0;
+  bool m_colorGiven = false;
 
   // text collected but not yet decoded
-  QByteArray pending_;
-  int pendingCp_ = 0;
-  QString decoded_;
-  Decoders decoders_;
+  QByteArray m_pending;
+  int m_pendingCp = 0;
+  QString m_decoded;
+  Decoders m_decoders;
 
   // paragraph being built
-  Paragraph para_;
+  Paragraph m_para;
   // bullet numbering across paragraphs
-  int pnCounter_ = 0;
-  ParaProps lastPnProps_;
+  int m_pnCounter = 0;
+  ParaProps m_lastPnProps;
 
   // list table: numbering of \ls paragraphs
   struct LevelDef {
@@ -194,7 +326,7 @@ class Parser {
     int id = 0;
     std::vector<LevelDef> levels;
   };
-  std::vector<ListDef> lists_;
+  std::vector<ListDef> m_lists;
   // A list override (\ls): the list it numbers, and per level a format of its
   // own (\listoverrideformat) or a new start (\listoverridestartat).
   struct LevelOverride {
@@ -207,31 +339,31 @@ class Parser {
     std::vector<LevelOverride> levels;  // in level order
     std::array<bool, 9> restarted{};    // the new start has been used
   };
-  std::vector<OverrideDef> overrides_;
-  bool levelInOverride_ = false;  // the \listlevel being read belongs to an \lfolevel
+  std::vector<OverrideDef> m_overrides;
+  bool m_levelInOverride = false;  // the \listlevel being read belongs to an \lfolevel
   // The \lfolevel being read; none when groups nest out of the usual order.
   LevelOverride* currentLfo() {
-    if (overrides_.empty() || overrides_.back().levels.empty()) return nullptr;
-    return &overrides_.back().levels.back();
+    if (m_overrides.empty() || m_overrides.back().levels.empty()) return nullptr;
+    return &m_overrides.back().levels.back();
   }
   // The level being read; none when groups nest out of the usual order.
   LevelDef* currentLevel() {
-    if (levelInOverride_) {
-      if (overrides_.empty() || overrides_.back().levels.empty()) return nullptr;
-      return &overrides_.back().levels.back().def;
+    if (m_levelInOverride) {
+      if (m_overrides.empty() || m_overrides.back().levels.empty()) return nullptr;
+      return &m_overrides.back().levels.back().def;
     }
-    if (lists_.empty() || lists_.back().levels.empty()) return nullptr;
-    return &lists_.back().levels.back();
+    if (m_lists.empty() || m_lists.back().levels.empty()) return nullptr;
+    return &m_lists.back().levels.back();
   }
-  std::unordered_map<int, size_t> lsToOverride_;
-  std::unordered_map<int, std::array<int, 9>> listCounters_;
+  std::unordered_map<int, size_t> m_lsToOverride;
+  std::unordered_map<int, std::array<int, 9>> m_listCounters;
   std::optional<QString> listLabel(int ls, int level);
 
   // table being built
-  TableRow row_;
-  bool rowOpen_ = false;
-  std::vector<int> cellEdges_;
-  int trleft_ = 0;
+  TableRow m_row;
+  bool m_rowOpen = false;
+  std::vector<int> m_cellEdges;
+  int m_trleft = 0;
 
   // footnotes and endnotes: their paragraphs follow the body
   struct NoteState {
@@ -240,11 +372,11 @@ class Parser {
     size_t depth = 0;      // the group's depth
     Paragraph body;        // the body's paragraph that the note interrupts
   };
-  NoteState note_;
-  std::vector<Paragraph> footnotes_, endnotes_;
-  int footnotesRead_ = 0, endnotesRead_ = 0;
-  int footnoteStart_ = 1, endnoteStart_ = 1;
-  char footnoteFormat_ = 'a', endnoteFormat_ = 'a';  // a: 1 2 3, l/u: a b c, r/R: i ii iii
+  NoteState m_note;
+  std::vector<Paragraph> m_footnotes, m_endnotes;
+  int m_footnotesRead = 0, m_endnotesRead = 0;
+  int m_footnoteStart = 1, m_endnoteStart = 1;
+  char m_footnoteFormat = 'a', m_endnoteFormat = 'a';  // a: 1 2 3, l/u: a b c, r/R: i ii iii
   void noteWord(const Control& c, std::string_view word);
   void openNote();
   void closeNote();
@@ -254,20 +386,20 @@ class Parser {
   void emitNotes();
 
   // picture being read
-  Picture pict_;
-  int pictNibble_ = -1;
-  int pictDepth_ = -1;
+  Picture m_pict;
+  int m_pictNibble = -1;
+  int m_pictDepth = -1;
 
-  State& top() { return stack_.back(); }
+  State& top() { return m_stack.back(); }
   // Paragraph properties in force: those of the innermost group, or, once
   // the document's group has closed, those it had at its end.
-  ParaProps finalPp_;
-  const ParaProps& currentPp() const { return stack_.empty() ? finalPp_ : stack_.back().pp; }
+  ParaProps m_finalPp;
+  const ParaProps& currentPp() const { return m_stack.empty() ? m_finalPp : m_stack.back().pp; }
 
   int codepageFor(const CharProps& cp) const;
-  unsigned fontsVersion_ = 0;  // changes whenever an entry of the font table does
-  mutable int cpCacheFont_ = INT_MIN, cpCacheDoc_ = 0, cpCacheValue_ = 0;
-  mutable unsigned cpCacheVersion_ = 0;
+  unsigned m_fontsVersion = 0;  // changes whenever an entry of the font table does
+  mutable int m_cpCacheFont = INT_MIN, m_cpCacheDoc = 0, m_cpCacheValue = 0;
+  mutable unsigned m_cpCacheVersion = 0;
   int fontCodepage(const FontInfo& f) const;
   int fontCodepageOf(int font) const;  // 0 for a font not in the table
 

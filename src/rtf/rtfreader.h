@@ -24,16 +24,16 @@ namespace rtf {
 
 // Character formatting of a run. Colours and fonts are table indexes.
 struct CharProps {
-  int font = -1;      // font table number; -1: the default font (\deff)
-  int sizeHalf = 0;   // font size in half points; 0: not given
-  int fg = 0;         // colour table index; 0: automatic
-  int bg = 0;         // highlight colour table index; 0: none
+  int font = -1;     // font table number; -1: the default font (\deff)
+  int sizeHalf = 0;  // font size in half points; 0: not given
+  int fg = 0;        // colour table index; 0: automatic
+  int bg = 0;        // highlight colour table index; 0: none
   bool bold = false;
   bool italic = false;
   bool underline = false;
   bool strike = false;
   bool hidden = false;
-  int8_t vert = 0;    // 1 superscript, -1 subscript
+  int8_t vert = 0;  // 1 superscript, -1 subscript
   bool operator==(const CharProps&) const = default;
 };
 
@@ -65,7 +65,7 @@ struct ParaProps {
 struct Picture {
   enum Kind : uint8_t { Png, Jpeg, Other };
   Kind kind = Other;
-  QByteArray tag;     // the control word naming the format, e.g. "pngblip" or "wmetafile8"
+  QByteArray tag;  // the control word naming the format, e.g. "pngblip" or "wmetafile8"
   QByteArray data;
   int picw = 0, pich = 0;
   int goalw = 0, goalh = 0;  // twips
@@ -74,8 +74,8 @@ struct Picture {
 
 struct Item {
   CharProps cp;
-  QString text;         // empty for a picture
-  int picture = -1;     // index into Paragraph::pictures
+  QString text;      // empty for a picture
+  int picture = -1;  // index into Paragraph::pictures
 };
 
 struct Paragraph {
@@ -96,7 +96,7 @@ struct TableCell {
 };
 
 struct TableRow {
-  int left = 0;   // \trleft
+  int left = 0;  // \trleft
   std::vector<TableCell> cells;
 };
 
@@ -151,7 +151,7 @@ class DocumentBuilder {
 
  private:
   struct Impl;
-  std::unique_ptr<Impl> d_;
+  std::unique_ptr<Impl> m_d;
 };
 
 // The text of rtf: paragraphs and table cells one to a line, tabs as tabs,

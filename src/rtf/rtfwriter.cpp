@@ -36,7 +36,7 @@ void appendHexByte(QByteArray& out, unsigned char b) {
 
 class Writer {
  public:
-  explicit Writer(const QTextDocument& doc) : doc_(doc) {
+  explicit Writer(const QTextDocument& doc) : m_doc(doc) {
     // Text without a font or size of its own shows in the document's default
     // font; the file names that font and size, so that the text looks the
     // same wherever it is read again.
@@ -49,28 +49,28 @@ class Writer {
     if (family.isEmpty()) family = QString::fromUtf8(kDefaultFontUtf8);
     fontIndex(family);
     if (f.resolveMask() & QFont::SizeResolved) {
-      if (f.pointSizeF() > 0) defaultHalfPoints_ = int(std::lround(f.pointSizeF() * 2));
-      else if (f.pixelSize() > 0) defaultHalfPoints_ = halfPointsOfPixels(f.pixelSize());
+      if (f.pointSizeF() > 0) m_defaultHalfPoints = int(std::lround(f.pointSizeF() * 2));
+      else if (f.pixelSize() > 0) m_defaultHalfPoints = halfPointsOfPixels(f.pixelSize());
     }
   }
 
   QByteArray run() {
     QByteArray body;
     body.reserve(4096);
-    writeFrame(body, doc_.rootFrame(), false);
+    writeFrame(body, m_doc.rootFrame(), false);
 
     QByteArray out;
     out.reserve(body.size() + 512);
     out += "{\\rtf1\\ansi\\ansicpg936\\deff0\\deflang1033\\deflangfe2052{\\fonttbl";
-    for (qsizetype i = 0; i < fonts_.size(); ++i) {
-      out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (fontCjk_[i] ? "134 " : "0 ");
-      appendText(out, fonts_[i], false, fontCjk_[i]);
+    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+      out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + (m_fontCjk[i] ? "134 " : "0 ");
+      appendText(out, m_fonts[i], false, m_fontCjk[i]);
       out += ";}";
     }
     out += "}\r\n";
-    if (!colors_.isEmpty()) {
+    if (!m_colors.isEmpty()) {
       out += "{\\colortbl ;";
-      for (QRgb c : colors_) {
+      for (QRgb c : m_colors) {
         out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) + "\\blue" +
                QByteArray::number(qBlue(c)) + ';';
       }
@@ -80,12 +80,12 @@ class Writer {
     // runs of spaces as written only when some program is named.
     out += "{\\*\\generator Dravik;}\\viewkind4\\uc1";
     // Headers, footers, list pictures and shapes of the file the document was read from.
-    for (const QByteArray& g : doc_.property(kKeptGroupsProperty).value<QByteArrayList>()) {
+    for (const QByteArray& g : m_doc.property(kKeptGroupsProperty).value<QByteArrayList>()) {
       out += "\r\n";
       out += g;
     }
     out += "\\pard\\plain\\f0";
-    if (defaultHalfPoints_ > 0) out += "\\fs" + QByteArray::number(defaultHalfPoints_);
+    if (m_defaultHalfPoints > 0) out += "\\fs" + QByteArray::number(m_defaultHalfPoints);
     out += ' ';
     out += body;
     out += "}\r\n";
@@ -93,27 +93,27 @@ class Writer {
   }
 
  private:
-  const QTextDocument& doc_;
-  QStringList fonts_;
-  QList<bool> fontCjk_;  // declared with the GBK character set
-  QHash<QString, int> fontIndex_;
-  bool runCjk_ = true;   // the font of the run being written is a GBK font
-  bool runSymbol_ = false;  // ... is a symbol font, whose bytes the reader maps to signs
-  QList<QRgb> colors_;
-  QHash<QRgb, int> colorIndex_;
-  QStringEncoder gbk_{"GBK"};
-  int defaultHalfPoints_ = 0;  // size of the default font; 0: none given
+  const QTextDocument& m_doc;
+  QStringList m_fonts;
+  QList<bool> m_fontCjk;  // declared with the GBK character set
+  QHash<QString, int> m_fontIndex;
+  bool m_runCjk = true;      // the font of the run being written is a GBK font
+  bool m_runSymbol = false;  // ... is a symbol font, whose bytes the reader maps to signs
+  QList<QRgb> m_colors;
+  QHash<QRgb, int> m_colorIndex;
+  QStringEncoder m_gbk{"GBK"};
+  int m_defaultHalfPoints = 0;  // size of the default font; 0: none given
 
   // Pixels as the program lays out its windows: 96 to the inch.
   static int halfPointsOfPixels(double px) { return int(std::lround(px * 72.0 / 96.0 * 2)); }
 
   int fontIndex(const QString& family) {
-    auto it = fontIndex_.find(family);
-    if (it != fontIndex_.end()) return *it;
-    const int i = int(fonts_.size());
-    fonts_.append(family);
-    fontCjk_.append(isChineseFont(family));
-    fontIndex_.insert(family, i);
+    auto it = m_fontIndex.find(family);
+    if (it != m_fontIndex.end()) return *it;
+    const int i = int(m_fonts.size());
+    m_fonts.append(family);
+    m_fontCjk.append(isChineseFont(family));
+    m_fontIndex.insert(family, i);
     return i;
   }
 
@@ -125,8 +125,9 @@ class Writer {
     for (QChar c : family) {
       if (c.unicode() >= 0x80) return true;
     }
-    static const char* const names[] = {"sim", "kai", "fangsong", "yahei", "dengxian", "wenquanyi", "wqy", "cjk",
-                                        "source han", "mingliu", "gb2312", "song", "hei", "yuan", "ming"};
+    static const char* const names[] = {"sim",       "kai",  "fangsong", "yahei",      "dengxian",
+                                        "wenquanyi", "wqy",  "cjk",      "source han", "mingliu",
+                                        "gb2312",    "song", "hei",      "yuan",       "ming"};
     const QString lower = family.toLower();
     for (const char* n : names) {
       if (lower.contains(QLatin1StringView(n))) return true;
@@ -136,11 +137,11 @@ class Writer {
 
   int colorIndex(QRgb c) {
     c |= 0xFF000000u;
-    auto it = colorIndex_.find(c);
-    if (it != colorIndex_.end()) return *it;
-    colors_.append(c);
-    const int i = int(colors_.size());
-    colorIndex_.insert(c, i);
+    auto it = m_colorIndex.find(c);
+    if (it != m_colorIndex.end()) return *it;
+    m_colors.append(c);
+    const int i = int(m_colors.size());
+    m_colorIndex.insert(c, i);
     return i;
   }
 
@@ -152,7 +153,7 @@ class Writer {
     while (i < s.size()) {
       const char16_t c = s[i].unicode();
       if (c < 0x80) {
-        if (c > 0x20 && runSymbol_ && body) {
+        if (c > 0x20 && m_runSymbol && body) {
           // A symbol font's bytes stand for its signs: the document's
           // characters go as \uN, which a reader takes as they are.
           out += "\\u" + QByteArray::number(int(c)) + '?';
@@ -187,8 +188,8 @@ class Writer {
       qsizetype j = i;
       while (j < s.size()) {
         const char16_t d = s[j].unicode();
-        if (d < 0x80 || d == QChar::LineSeparator || d == QChar::Nbsp || d == QChar::ObjectReplacementCharacter ||
-            d == QChar::ParagraphSeparator)
+        if (d < 0x80 || d == QChar::LineSeparator || d == QChar::Nbsp ||
+            d == QChar::ObjectReplacementCharacter || d == QChar::ParagraphSeparator)
           break;
         ++j;
       }
@@ -207,15 +208,16 @@ class Writer {
     // not, is written as \uN? (an encoder would hold a lone one back).
     bool surrogates = false;
     for (QChar c : run) surrogates |= c.isSurrogate();
-    gbk_.resetState();
-    const QByteArray bytes = surrogates ? QByteArray() : gbk_.encode(run);
-    if (!surrogates && !gbk_.hasError() && isPlainDoubleByte(bytes)) {
+    m_gbk.resetState();
+    const QByteArray bytes = surrogates ? QByteArray() : m_gbk.encode(run);
+    if (!surrogates && !m_gbk.hasError() && isPlainDoubleByte(bytes)) {
       for (char b : bytes) appendHexByte(out, static_cast<unsigned char>(b));
       return;
     }
     // Character by character: GBK where it can, \uN? where it cannot.
     for (qsizetype i = 0; i < run.size();) {
-      const qsizetype len = (run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate()) ? 2 : 1;
+      const qsizetype len =
+          (run[i].isHighSurrogate() && i + 1 < run.size() && run[i + 1].isLowSurrogate()) ? 2 : 1;
       const QStringView one = run.sliced(i, len);
       QByteArray b;
       bool ok = false;
@@ -255,11 +257,11 @@ class Writer {
     const QStringList families = f.fontFamilies().toStringList();
     if (!families.isEmpty()) family = families.first();
     const int font = family.isEmpty() ? 0 : fontIndex(family);
-    runCjk_ = fontCjk_[font];
-    runSymbol_ = fonts_[font].compare(u"Symbol", Qt::CaseInsensitive) == 0 ||
-                 fonts_[font].contains(u"Wingdings", Qt::CaseInsensitive);
+    m_runCjk = m_fontCjk[font];
+    m_runSymbol = m_fonts[font].compare(u"Symbol", Qt::CaseInsensitive) == 0 ||
+                  m_fonts[font].contains(u"Wingdings", Qt::CaseInsensitive);
     p += "\\f" + QByteArray::number(font);
-    int halfPoints = defaultHalfPoints_;
+    int halfPoints = m_defaultHalfPoints;
     if (f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() > 0)
       halfPoints = int(std::lround(f.fontPointSize() * 2));
     else if (f.hasProperty(QTextFormat::FontPixelSize) && f.intProperty(QTextFormat::FontPixelSize) > 0)
@@ -312,7 +314,7 @@ class Writer {
     int picw = f.intProperty(PictW), pich = f.intProperty(PictH);
     double w = f.width(), h = f.height();
     if (tag.isEmpty() || data.isEmpty()) {
-      const QVariant res = doc_.resource(QTextDocument::ImageResource, QUrl(f.name()));
+      const QVariant res = m_doc.resource(QTextDocument::ImageResource, QUrl(f.name()));
       QImage img;
       if (res.canConvert<QImage>()) img = res.value<QImage>();
       else if (res.canConvert<QPixmap>()) img = res.value<QPixmap>().toImage();
@@ -352,7 +354,7 @@ class Writer {
     out += paraProps(block.blockFormat(), inTable);
     if (QTextList* list = block.textList()) {
       out += "{" + charProps(block.charFormat()) + ' ';
-      appendText(out, list->itemText(block), true, runCjk_);
+      appendText(out, list->itemText(block), true, m_runCjk);
       out += "\\tab}";
     }
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -372,7 +374,7 @@ class Writer {
           if (c == QChar::ObjectReplacementCharacter) writePicture(out, f.toImageFormat());
         }
       } else {
-        appendText(out, frag.text(), true, runCjk_);
+        appendText(out, frag.text(), true, m_runCjk);
       }
       out += '}';
     }
@@ -384,7 +386,7 @@ class Writer {
     if (label.endsWith(u'\t')) label.chop(1);
     const QByteArray props = charProps(f);
     out += "{\\pntext" + props + ' ';
-    const bool cjk = runCjk_;
+    const bool cjk = m_runCjk;
     appendText(out, label, true, cjk);
     out += "\\tab}";
     qsizetype digits = 0;
@@ -399,7 +401,8 @@ class Writer {
       appendText(out, label, true, cjk);
       out += "}}";
     }
-    if (const int level = f.intProperty(ListLevel); level > 0) out += "\\ilvl" + QByteArray::number(level) + ' ';
+    if (const int level = f.intProperty(ListLevel); level > 0)
+      out += "\\ilvl" + QByteArray::number(level) + ' ';
   }
 
   void writeTable(QByteArray& out, QTextTable* table) {
@@ -424,7 +427,9 @@ class Writer {
         const QTextTableCell cell = table->cellAt(r, c);
         const int span = std::max(1, cell.columnSpan() - (c - cell.column()));
         c += span;
-        out += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+        out +=
+            "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brd"
+            "rw10";
         out += "\\cellx" + QByteArray::number(edges[std::min(c, cols) - 1]);
         cells.push_back(cell);
       }
@@ -471,7 +476,8 @@ class Writer {
       const QTextFragment frag = it.fragment();
       if (frag.charFormat().isImageFormat()) return false;
       for (QChar c : frag.text()) {
-        if (c != QChar::ObjectReplacementCharacter && c != QChar::ParagraphSeparator && (c.unicode() >= 0x20 || c == u'\t'))
+        if (c != QChar::ObjectReplacementCharacter && c != QChar::ParagraphSeparator &&
+            (c.unicode() >= 0x20 || c == u'\t'))
           return false;
       }
     }
@@ -488,19 +494,15 @@ class Writer {
     };
     std::vector<Entry> entries;
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
-      if (QTextFrame* f = it.currentFrame())
-        entries.push_back({{}, f});
-      else if (it.currentBlock().isValid())
-        entries.push_back({it.currentBlock(), nullptr});
+      if (QTextFrame* f = it.currentFrame()) entries.push_back({{}, f});
+      else if (it.currentBlock().isValid()) entries.push_back({it.currentBlock(), nullptr});
     }
     for (size_t i = 0; i < entries.size(); ++i) {
       const Entry& e = entries[i];
       const bool last = i + 1 == entries.size();
       if (e.frame) {
-        if (auto* t = qobject_cast<QTextTable*>(e.frame))
-          writeTable(out, t);
-        else
-          writeFrame(out, e.frame, inTable);
+        if (auto* t = qobject_cast<QTextTable*>(e.frame)) writeTable(out, t);
+        else writeFrame(out, e.frame, inTable);
         continue;
       }
       writeBlock(out, e.block, inTable);

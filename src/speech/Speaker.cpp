@@ -27,16 +27,16 @@ class Espeak {
   // abandoned returned true), else why it could not.
   QString Synthesize(const SpeakerOptions& o, const QString& text, const std::function<bool()>& abandoned,
                      Audio* audio) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (QString why = Load(o.library); !why.isEmpty()) return why;
     if (QString why = Initialize(o.dataPath); !why.isEmpty()) return why;
     if (QString why = ChooseVoice(o.voices); !why.isEmpty()) return why;
     Request r{abandoned, audio};
     audio->samples.clear();
-    audio->sampleRate = sampleRate_;
+    audio->sampleRate = m_sampleRate;
     const QByteArray utf8 = text.toUtf8();
-    f_.Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8,
-                  nullptr, &r);
+    m_f.Synthesize(utf8.constData(), static_cast<size_t>(utf8.size()) + 1, 0, POS_CHARACTER, 0,
+                   espeakCHARS_UTF8, nullptr, &r);
     return {};
   }
 
@@ -69,11 +69,11 @@ class Espeak {
   }
 
   QString Load(const QString& library) {
-    if (handle_ && library == libraryName_) return {};
-    if (handle_) {
+    if (m_handle && library == m_libraryName) return {};
+    if (m_handle) {
       Terminate();
-      dlclose(handle_);
-      handle_ = nullptr;
+      dlclose(m_handle);
+      m_handle = nullptr;
     }
     void* h = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!h) return NoLibraryMessage(library, QString::fromLocal8Bit(dlerror()));
@@ -97,49 +97,49 @@ class Espeak {
       dlclose(h);
       return NoLibraryMessage(library, QStringLiteral("not an espeak-ng library"));
     }
-    handle_ = h;
-    libraryName_ = library;
-    f_ = f;
+    m_handle = h;
+    m_libraryName = library;
+    m_f = f;
     return {};
   }
 
   QString StatusText(espeak_ng_STATUS status) {
     char buf[512] = {};
-    f_.GetStatusCodeMessage(status, buf, sizeof buf);
+    m_f.GetStatusCodeMessage(status, buf, sizeof buf);
     return QString::fromLocal8Bit(buf);
   }
 
   QString Initialize(const QString& dataPath) {
-    if (initialized_ && dataPath == dataPath_) return {};
+    if (m_initialized && dataPath == m_dataPath) return {};
     Terminate();
     const QByteArray path = dataPath.toLocal8Bit();
-    f_.InitializePath(dataPath.isEmpty() ? nullptr : path.constData());
+    m_f.InitializePath(dataPath.isEmpty() ? nullptr : path.constData());
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = f_.Initialize(&context);
+    espeak_ng_STATUS status = m_f.Initialize(&context);
     if (status != ENS_OK) {
       const QString why = StatusText(status);
-      f_.ClearErrorContext(&context);
+      m_f.ClearErrorContext(&context);
       return NoVoiceDataMessage(why);
     }
-    status = f_.InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    status = m_f.InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
     if (status != ENS_OK) {
       const QString why = StatusText(status);
-      f_.Terminate();
+      m_f.Terminate();
       return NoVoiceDataMessage(why);
     }
-    f_.SetSynthCallback(&Espeak::OnSamples);
-    sampleRate_ = f_.GetSampleRate();
-    initialized_ = true;
-    dataPath_ = dataPath;
-    voice_.clear();
+    m_f.SetSynthCallback(&Espeak::OnSamples);
+    m_sampleRate = m_f.GetSampleRate();
+    m_initialized = true;
+    m_dataPath = dataPath;
+    m_voice.clear();
     return {};
   }
 
   QString ChooseVoice(const QStringList& voices) {
-    if (!voice_.isEmpty() && voices.contains(voice_)) return {};
+    if (!m_voice.isEmpty() && voices.contains(m_voice)) return {};
     for (const QString& v : voices) {
-      if (f_.SetVoiceByName(v.toLatin1().constData()) == ENS_OK) {
-        voice_ = v;
+      if (m_f.SetVoiceByName(v.toLatin1().constData()) == ENS_OK) {
+        m_voice = v;
         return {};
       }
     }
@@ -147,19 +147,19 @@ class Espeak {
   }
 
   void Terminate() {
-    if (initialized_) f_.Terminate();
-    initialized_ = false;
-    voice_.clear();
+    if (m_initialized) m_f.Terminate();
+    m_initialized = false;
+    m_voice.clear();
   }
 
-  std::mutex mutex_;
-  void* handle_ = nullptr;
-  QString libraryName_;
-  Functions f_;
-  bool initialized_ = false;
-  QString dataPath_;
-  QString voice_;
-  int sampleRate_ = 0;
+  std::mutex m_mutex;
+  void* m_handle = nullptr;
+  QString m_libraryName;
+  Functions m_f;
+  bool m_initialized = false;
+  QString m_dataPath;
+  QString m_voice;
+  int m_sampleRate = 0;
 };
 
 }  // namespace
@@ -169,13 +169,13 @@ class Worker : public QObject {
   Q_OBJECT
  public:
   Worker(SpeakerOptions options, std::shared_ptr<std::atomic<int>> latest)
-      : options_(std::move(options)), latest_(std::move(latest)) {}
+      : m_options(std::move(options)), m_latest(std::move(latest)) {}
 
   void make(int request, const QString& text) {
-    auto abandoned = [this, request] { return latest_->load() != request; };
+    auto abandoned = [this, request] { return m_latest->load() != request; };
     if (abandoned()) return;  // a newer request is already waiting
     Audio audio;
-    const QString why = Espeak::Instance().Synthesize(options_, text, abandoned, &audio);
+    const QString why = Espeak::Instance().Synthesize(m_options, text, abandoned, &audio);
     if (abandoned()) return;
     emit done(request, audio, why);
   }
@@ -184,49 +184,50 @@ class Worker : public QObject {
   void done(int request, const speech::Audio& audio, const QString& why);
 
  private:
-  SpeakerOptions options_;
-  std::shared_ptr<std::atomic<int>> latest_;
+  SpeakerOptions m_options;
+  std::shared_ptr<std::atomic<int>> m_latest;
 };
 
 CSpeaker::CSpeaker(SpeakerOptions options, QObject* parent)
     : QObject(parent),
-      options_(std::move(options)),
-      latestShared_(std::make_shared<std::atomic<int>>(0)),
-      latest_(*latestShared_) {
+      m_options(std::move(options)),
+      m_latestShared(std::make_shared<std::atomic<int>>(0)),
+      m_latest(*m_latestShared) {
   qRegisterMetaType<speech::Audio>();
-  thread_ = new QThread(this);
-  thread_->setObjectName(QStringLiteral("speech"));
-  worker_ = new Worker(options_, latestShared_);
-  worker_->moveToThread(thread_);
-  connect(thread_, &QThread::finished, worker_, &QObject::deleteLater);
-  connect(worker_, &Worker::done, this, &CSpeaker::onDone, Qt::QueuedConnection);
-  thread_->start();
+  m_thread = new QThread(this);
+  m_thread->setObjectName(QStringLiteral("speech"));
+  m_worker = new Worker(m_options, m_latestShared);
+  m_worker->moveToThread(m_thread);
+  connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+  connect(m_worker, &Worker::done, this, &CSpeaker::onDone, Qt::QueuedConnection);
+  m_thread->start();
 }
 
 CSpeaker::~CSpeaker() {
   // Any word still being made stops at its next block of samples.
-  latest_.store(-1);
-  thread_->quit();
-  thread_->wait();
+  m_latest.store(-1);
+  m_thread->quit();
+  m_thread->wait();
 }
 
 int CSpeaker::Speak(const QString& text) {
-  const int request = ++requests_;
-  latest_.store(request);
-  busy_ = true;
-  QMetaObject::invokeMethod(worker_, [w = worker_, request, text] { w->make(request, text); }, Qt::QueuedConnection);
+  const int request = ++m_requests;
+  m_latest.store(request);
+  m_busy = true;
+  QMetaObject::invokeMethod(
+      m_worker, [w = m_worker, request, text] { w->make(request, text); }, Qt::QueuedConnection);
   return request;
 }
 
 void CSpeaker::Cancel() {
   // 0 is no request's number: whatever is being made is abandoned.
-  latest_.store(0);
-  busy_ = false;
+  m_latest.store(0);
+  m_busy = false;
 }
 
 void CSpeaker::onDone(int request, const Audio& audio, const QString& why) {
-  if (request != latest_.load()) return;  // cut off after it was made
-  busy_ = false;
+  if (request != m_latest.load()) return;  // cut off after it was made
+  m_busy = false;
   if (why.isEmpty()) emit spoken(request, audio);
   else emit failed(request, why);
 }
@@ -274,7 +275,8 @@ QString NoVoiceDataMessage(const QString& detail) {
 }
 
 QString NoVoiceMessage(const QStringList& voices) {
-  return QStringLiteral("没有安装英语语音（%1），不能发音。请安装 espeak-ng-data。").arg(voices.join(QStringLiteral("、")));
+  return QStringLiteral("没有安装英语语音（%1），不能发音。请安装 espeak-ng-data。")
+      .arg(voices.join(QStringLiteral("、")));
 }
 
 }  // namespace speech

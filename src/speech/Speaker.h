@@ -50,10 +50,10 @@ class CSpeaker : public QObject {
   // Abandons the request being made, if any; nothing more is reported for it.
   void Cancel();
   // Number of the newest request (0 before the first).
-  int lastRequest() const { return requests_; }
+  int lastRequest() const { return m_requests; }
   // True from Speak until that request reported its audio or its failure.
-  bool busy() const { return busy_; }
-  const SpeakerOptions& options() const { return options_; }
+  bool busy() const { return m_busy; }
+  const SpeakerOptions& options() const { return m_options; }
 
  signals:
   // The audio of request; only the newest request reports.
@@ -64,13 +64,13 @@ class CSpeaker : public QObject {
  private:
   void onDone(int request, const speech::Audio& audio, const QString& why);
 
-  SpeakerOptions options_;
-  std::shared_ptr<std::atomic<int>> latestShared_;
-  std::atomic<int>& latest_;
-  int requests_ = 0;
-  bool busy_ = false;
-  class QThread* thread_ = nullptr;
-  Worker* worker_ = nullptr;
+  SpeakerOptions m_options;
+  std::shared_ptr<std::atomic<int>> m_latestShared;
+  std::atomic<int>& m_latest;
+  int m_requests = 0;
+  bool m_busy = false;
+  class QThread* m_thread = nullptr;
+  Worker* m_worker = nullptr;
 };
 
 // The message for a library that cannot be loaded, a missing voice data

@@ -49,7 +49,8 @@ QRegion SplashOutline(const std::vector<QRect>& runs) {
     while (j < runs.size() && runs[j].top() == y) ++j;
     bool same = prevEnd > prevBegin && bands[prevBegin].bottom() + 1 == y && (prevEnd - prevBegin) == (j - i);
     for (size_t k = 0; same && k < j - i; ++k)
-      same = bands[prevBegin + k].left() == runs[i + k].left() && bands[prevBegin + k].right() == runs[i + k].right();
+      same = bands[prevBegin + k].left() == runs[i + k].left() &&
+             bands[prevBegin + k].right() == runs[i + k].right();
     if (same) {
       for (size_t k = prevBegin; k < prevEnd; ++k) bands[k].setBottom(y);
     } else {
@@ -68,16 +69,17 @@ QPoint SplashPosition(int style, QSize pic, QSize fullScreen, const QRect& owner
   if (style & CFadeSplash::CentreScreen)
     return {(fullScreen.width() - pic.width()) / 2, (fullScreen.height() - pic.height()) / 2};
   if (style & CFadeSplash::CentreOwner)
-    return {owner.left() + (owner.width() - pic.width()) / 2, owner.top() + (owner.height() - pic.height()) / 2};
+    return {owner.left() + (owner.width() - pic.width()) / 2,
+            owner.top() + (owner.height() - pic.height()) / 2};
   return {0, 0};
 }
 
-CFadeSplash::CFadeSplash() : QWidget(nullptr), timers_(new WindowTimers(this)) {
+CFadeSplash::CFadeSplash() : QWidget(nullptr), m_timers(new WindowTimers(this)) {
   setObjectName(QStringLiteral("CFadeSplash"));
-  textFont_ = QApplication::font();
-  timers_->setHandler([this](int id) {
+  m_textFont = QApplication::font();
+  m_timers->setHandler([this](int id) {
     if (id != kHideTimer) return;
-    timers_->KillTimer(kHideTimer);
+    m_timers->KillTimer(kHideTimer);
     HideSplash();
   });
 }
@@ -85,13 +87,14 @@ CFadeSplash::CFadeSplash() : QWidget(nullptr), timers_(new WindowTimers(this)) {
 CFadeSplash::~CFadeSplash() = default;
 
 bool CFadeSplash::CreateSplash(QWidget* owner, const QString* text, int timeoutMs, int style) {
-  owner_ = owner;
-  text_ = text ? *text : QString();
-  timeout_ = timeoutMs;
-  style_ = style;
+  m_owner = owner;
+  m_text = text ? *text : QString();
+  m_timeout = timeoutMs;
+  m_style = style;
   // A frameless top-most tool window owned by the owner: no taskbar entry,
   // never activated. The window system draws a shadow only when asked to.
-  Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+  Qt::WindowFlags flags =
+      Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
   if (!(style & DropShadow)) flags |= Qt::NoDropShadowWindowHint;
   setParent(owner, flags);
   setAttribute(Qt::WA_ShowWithoutActivating);
@@ -100,7 +103,7 @@ bool CFadeSplash::CreateSplash(QWidget* owner, const QString* text, int timeoutM
   setFocusPolicy(Qt::NoFocus);
   setCursor(Qt::ArrowCursor);
   resize(0, 0);
-  created_ = true;
+  m_created = true;
   return true;
 }
 
@@ -112,25 +115,26 @@ bool CFadeSplash::SetPicture(int bitmapId, int red, int green, int blue) {
 
 bool CFadeSplash::SetPicture(const QImage& picture, int red, int green, int blue) {
   if (picture.isNull()) return false;
-  picture_ = picture.convertToFormat(QImage::Format_RGB32);
-  textRect_ = QRect(QPoint(0, 0), picture_.size());
-  const QRect ownerRect = owner_ ? owner_->frameGeometry() : QRect();
-  pos_ = SplashPosition(style_, picture_.size(),
-                        QSize(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)), ownerRect);
-  hasKey_ = !(red == -1 || green == -1 || blue == -1);
-  if (hasKey_) {
-    region_ = SplashOutline(SplashOutlineRuns(picture_, RGB(red, green, blue)));
+  m_picture = picture.convertToFormat(QImage::Format_RGB32);
+  m_textRect = QRect(QPoint(0, 0), m_picture.size());
+  const QRect ownerRect = m_owner ? m_owner->frameGeometry() : QRect();
+  m_pos =
+      SplashPosition(m_style, m_picture.size(),
+                     QSize(GetSystemMetrics(SM_CXFULLSCREEN), GetSystemMetrics(SM_CYFULLSCREEN)), ownerRect);
+  m_hasKey = !(red == -1 || green == -1 || blue == -1);
+  if (m_hasKey) {
+    m_region = SplashOutline(SplashOutlineRuns(m_picture, RGB(red, green, blue)));
     // An empty outline shows nothing; an empty mask would show everything,
     // so that case keeps the window hidden instead (ShowSplash).
-    if (!region_.isEmpty()) setMask(region_);
+    if (!m_region.isEmpty()) setMask(m_region);
   } else {
-    region_ = QRegion();
+    m_region = QRegion();
     clearMask();
   }
   return true;
 }
 
-bool CFadeSplash::timerRunning() const { return timers_->IsRunning(kHideTimer); }
+bool CFadeSplash::timerRunning() const { return m_timers->IsRunning(kHideTimer); }
 
 namespace {
 // Lets the window system expose and repaint the splash during a blocking
@@ -157,31 +161,31 @@ void CFadeSplash::fade(bool in, int ms) {
   }
   setWindowOpacity(in ? 1.0 : 0.0);
   pumpWindowSystem();
-  lastFadeMs_ = t.elapsed();
+  m_lastFadeMs = t.elapsed();
 }
 
 void CFadeSplash::ShowSplash() {
-  if (!created_) return;
-  setGeometry(QRect(pos_, picture_.size()));
-  const bool nothingVisible = hasKey_ && region_.isEmpty();
-  lastFadeMs_ = 0;
+  if (!m_created) return;
+  setGeometry(QRect(m_pos, m_picture.size()));
+  const bool nothingVisible = m_hasKey && m_region.isEmpty();
+  m_lastFadeMs = 0;
   if (!nothingVisible) {
-    if (style_ & FadeIn) {
+    if (m_style & FadeIn) {
       fade(true, kFadeInMs);
     } else {
       setWindowOpacity(1.0);
       show();
     }
   }
-  if (timeout_ != 0) timers_->SetTimer(kHideTimer, timeout_);
+  if (m_timeout != 0) m_timers->SetTimer(kHideTimer, m_timeout);
 }
 
 void CFadeSplash::HideSplash() {
-  if (hiding_) return;
-  hiding_ = true;
-  timers_->KillTimer(kHideTimer);
-  lastFadeMs_ = 0;
-  if (isVisible() && (style_ & FadeOut)) fade(false, kFadeOutMs);
+  if (m_hiding) return;
+  m_hiding = true;
+  m_timers->KillTimer(kHideTimer);
+  m_lastFadeMs = 0;
+  if (isVisible() && (m_style & FadeOut)) fade(false, kFadeOutMs);
   hide();
   // The window is gone; the object follows once control is back in the
   // event loop.
@@ -190,16 +194,16 @@ void CFadeSplash::HideSplash() {
 
 void CFadeSplash::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.drawImage(0, 0, picture_);
-  if (!text_.isEmpty()) {
-    p.setFont(textFont_);
-    p.setPen(textColour_);
-    p.drawText(textRect_, textFlags_, text_);
+  p.drawImage(0, 0, m_picture);
+  if (!m_text.isEmpty()) {
+    p.setFont(m_textFont);
+    p.setPen(m_textColour);
+    p.drawText(m_textRect, m_textFlags, m_text);
   }
 }
 
 bool CFadeSplash::event(QEvent* e) {
-  if (style_ & HideOnPress) {
+  if (m_style & HideOnPress) {
     switch (e->type()) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick:
@@ -208,8 +212,7 @@ bool CFadeSplash::event(QEvent* e) {
         HideSplash();
         e->accept();
         return true;
-      default:
-        break;
+      default: break;
     }
   }
   return QWidget::event(e);

@@ -62,17 +62,17 @@ class CFadeSplash : public QWidget {
   // deletes itself afterwards.
   void HideSplash();
 
-  int timeout() const { return timeout_; }
-  int splashStyle() const { return style_; }
-  QPoint position() const { return pos_; }
-  QSize pictureSize() const { return picture_.size(); }
-  const QRegion& outline() const { return region_; }
-  bool hasKeyColour() const { return hasKey_; }
+  int timeout() const { return m_timeout; }
+  int splashStyle() const { return m_style; }
+  QPoint position() const { return m_pos; }
+  QSize pictureSize() const { return m_picture.size(); }
+  const QRegion& outline() const { return m_region; }
+  bool hasKeyColour() const { return m_hasKey; }
   bool timerRunning() const;
   // How long the last fade took, in ms (0 when there was none).
-  qint64 lastFadeMs() const { return lastFadeMs_; }
-  void setText(const QString& t) { text_ = t; }
-  void setTextColour(const QColor& c) { textColour_ = c; }
+  qint64 lastFadeMs() const { return m_lastFadeMs; }
+  void setText(const QString& t) { m_text = t; }
+  void setTextColour(const QColor& c) { m_textColour = c; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -81,20 +81,20 @@ class CFadeSplash : public QWidget {
  private:
   void fade(bool in, int ms);
 
-  QPointer<QWidget> owner_;
-  QImage picture_;
-  QPoint pos_;
-  QRegion region_;
-  bool hasKey_ = false;
-  int timeout_ = 2000;
-  int style_ = 0;
-  QString text_;
-  QRect textRect_;
-  QColor textColour_ = Qt::black;
-  int textFlags_ = Qt::AlignCenter | Qt::TextWordWrap;
-  QFont textFont_;
-  bool created_ = false;
-  bool hiding_ = false;
-  qint64 lastFadeMs_ = 0;
-  WindowTimers* timers_;
+  QPointer<QWidget> m_owner;
+  QImage m_picture;
+  QPoint m_pos;
+  QRegion m_region;
+  bool m_hasKey = false;
+  int m_timeout = 2000;
+  int m_style = 0;
+  QString m_text;
+  QRect m_textRect;
+  QColor m_textColour = Qt::black;
+  int m_textFlags = Qt::AlignCenter | Qt::TextWordWrap;
+  QFont m_textFont;
+  bool m_created = false;
+  bool m_hiding = false;
+  qint64 m_lastFadeMs = 0;
+  WindowTimers* m_timers;
 };

@@ -28,8 +28,8 @@ namespace {
 
 constexpr int kSplashWaitMs = 2000;
 constexpr int kSplashTimeoutMs = 100;
-constexpr int kSplashStyle = CFadeSplash::FadeIn | CFadeSplash::FadeOut | CFadeSplash::DropShadow |
-                             CFadeSplash::CentreScreen;
+constexpr int kSplashStyle =
+    CFadeSplash::FadeIn | CFadeSplash::FadeOut | CFadeSplash::DropShadow | CFadeSplash::CentreScreen;
 constexpr int kSplashBitmap = 157;
 constexpr int kBalloonSeconds = 1;
 
@@ -38,7 +38,8 @@ QByteArray userFilePath() { return cp936::fromText(LoadString(IDS_USER_FILE)); }
 // The font the dialog hands to the balloon for its messages.
 QFont balloonFont() {
   QFont f;
-  f.setFamilies({QStringLiteral("Arial"), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")});
+  f.setFamilies(
+      {QStringLiteral("Arial"), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")});
   f.setPixelSize(14);
   f.setWeight(QFont::Bold);
   return f;
@@ -67,7 +68,7 @@ int CLoginDlg::SplashWaitMs() {
   return ok && v >= 0 ? v : kSplashWaitMs;
 }
 
-CLoginDlg::CLoginDlg(QWidget* parent, QByteArray& userName) : CDialog(IDD, parent), userName_(userName) {
+CLoginDlg::CLoginDlg(QWidget* parent, QByteArray& userName) : CDialog(IDD, parent), m_userName(userName) {
   BindControl(IDOK, m_btnOK);
   BindControl(IDC_NEWUSER, m_btnNew);
   BindControl(IDCANCEL, m_btnCancel);
@@ -75,7 +76,7 @@ CLoginDlg::CLoginDlg(QWidget* parent, QByteArray& userName) : CDialog(IDD, paren
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
 }
 
-CLoginDlg::~CLoginDlg() { WipeEntries(users_); }
+CLoginDlg::~CLoginDlg() { WipeEntries(m_users); }
 
 bool CLoginDlg::OnInitDialog() {
   // The splash shows while the dialog prepares; the wait below blocks, so
@@ -84,7 +85,7 @@ bool CLoginDlg::OnInitDialog() {
   auto* splash = new CFadeSplash;
   if (splash->CreateSplash(this, nullptr, kSplashTimeoutMs, kSplashStyle) &&
       splash->SetPicture(kSplashBitmap, 255, 0, 255)) {
-    splash_ = splash;
+    m_splash = splash;
     splash->ShowSplash();
   } else {
     delete splash;
@@ -116,33 +117,33 @@ bool CLoginDlg::OnInitDialog() {
 }
 
 void CLoginDlg::readUserFile() {
-  WithFileErrorsReported([&] { users_ = ReadUserList(userFilePath()); });
+  WithFileErrorsReported([&] { m_users = ReadUserList(userFilePath()); });
   if (!m_ctlUser) return;
   QStringList names;
-  names.reserve(qsizetype(users_.size()));
-  for (const UserEntry& e : users_) names.append(cp936::toText(e.name));
+  names.reserve(qsizetype(m_users.size()));
+  for (const UserEntry& e : m_users) names.append(cp936::toText(e.name));
   m_ctlUser->addItems(names);  // in file order
   m_ctlUser->setCurrentIndex(-1);
   m_ctlUser->clearEditText();
 }
 
 void CLoginDlg::layOutFrame() {
-  border_ = GetSystemMetrics(SM_CXDLGFRAME);
-  band_ = border_ + GetSystemMetrics(SM_CYCAPTION);
-  clientSize_ = templateSizePixels();
+  m_border = GetSystemMetrics(SM_CXDLGFRAME);
+  m_band = m_border + GetSystemMetrics(SM_CYCAPTION);
+  m_clientSize = templateSizePixels();
   for (int id : controlIds())
-    if (QWidget* w = GetDlgItem(id)) w->move(w->pos() + QPoint(border_, band_));
-  setFixedSize(clientSize_.width() + 2 * border_, clientSize_.height() + band_ + border_);
-  if (!closeBox_) {
-    closeBox_ = new QToolButton(this);
-    closeBox_->setFocusPolicy(Qt::NoFocus);
-    closeBox_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
-    closeBox_->setToolTip(QString());
-    connect(closeBox_, &QToolButton::clicked, this, [this] { OnCancel(); });
+    if (QWidget* w = GetDlgItem(id)) w->move(w->pos() + QPoint(m_border, m_band));
+  setFixedSize(m_clientSize.width() + 2 * m_border, m_clientSize.height() + m_band + m_border);
+  if (!m_closeBox) {
+    m_closeBox = new QToolButton(this);
+    m_closeBox->setFocusPolicy(Qt::NoFocus);
+    m_closeBox->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton, nullptr, this));
+    m_closeBox->setToolTip(QString());
+    connect(m_closeBox, &QToolButton::clicked, this, [this] { OnCancel(); });
   }
-  closeBox_->setGeometry(closeBoxRect());
-  icon_ = QPixmap(QStringLiteral(":/res/images/icon_177.png"));
-  closeBox_->show();
+  m_closeBox->setGeometry(closeBoxRect());
+  m_icon = QPixmap(QStringLiteral(":/res/images/icon_177.png"));
+  m_closeBox->show();
 }
 
 QRect CLoginDlg::closeBoxRect() const {
@@ -150,8 +151,8 @@ QRect CLoginDlg::closeBoxRect() const {
   // and bottom, b + 1 pixels from the right edge and b + 2 from the top.
   const int w = GetSystemMetrics(SM_CXSIZE) - 2;
   const int h = GetSystemMetrics(SM_CYSIZE) - 4;
-  const int right = width() - (border_ + 1);
-  return QRect(right - w, border_ + 2, w, h);
+  const int right = width() - (m_border + 1);
+  return QRect(right - w, m_border + 2, w, h);
 }
 
 void CLoginDlg::refuse(int id, int stringId) {
@@ -166,8 +167,8 @@ void CLoginDlg::ShowError(int id, const QString& text) {
   const int left = tl.x(), top = tl.y(), right = left + w->width(), bottom = top + w->height();
   // The system font's average character width and height.
   const QSize tm = baseUnits();
-  ShowBalloon((left + right) / 2, (top + bottom) / 2, QRect(QPoint(0, 0), clientSize_), tm.width() + 5, tm.height(),
-              cp936::fromText(text), balloonFont(), kBalloonSeconds, true);
+  ShowBalloon((left + right) / 2, (top + bottom) / 2, QRect(QPoint(0, 0), m_clientSize), tm.width() + 5,
+              tm.height(), cp936::fromText(text), balloonFont(), kBalloonSeconds, true);
 }
 
 void CLoginDlg::OnOK() {
@@ -177,20 +178,20 @@ void CLoginDlg::OnOK() {
     refuse(IDC_USER, IDS_EMPTY_USER);
     return;
   }
-  const int index = FindUser(users_, name);
+  const int index = FindUser(m_users, name);
   if (index < 0) {
     refuse(IDC_USER, IDS_CHOOSE_USER);
     return;
   }
   QByteArray typed = cp936::fromText(m_ctlPassword->text());
-  const bool match = CheckPassword(users_[size_t(index)].password, typed);
+  const bool match = CheckPassword(m_users[size_t(index)].password, typed);
   WipeSecret(typed);
   if (!match) {
     refuse(IDC_PASSWORD, IDS_WRONG_PASSWORD);
     return;
   }
   // The name as typed, not as the list holds it.
-  userName_ = name;
+  m_userName = name;
   CDialog::OnOK();
 }
 
@@ -205,7 +206,7 @@ void CLoginDlg::OnNewUser() {
     refuse(IDC_USER, IDS_EMPTY_USER);
     return;
   }
-  if (FindUser(users_, name) >= 0) {
+  if (FindUser(m_users, name) >= 0) {
     refuse(IDC_USER, IDS_USER_EXISTS);
     return;
   }
@@ -238,7 +239,8 @@ void CLoginDlg::OnNewUser() {
   std::vector<UserEntry> written;
   AddUserResult result = AddUserResult::Added;
   QApplication::setOverrideCursor(Qt::WaitCursor);  // hashing takes a moment per clear entry
-  const bool saved = WithFileErrorsReported([&] { result = AddUserToFile(userFilePath(), name, typed, &written); });
+  const bool saved =
+      WithFileErrorsReported([&] { result = AddUserToFile(userFilePath(), name, typed, &written); });
   QApplication::restoreOverrideCursor();
   WipeSecret(typed);
   if (!saved) {
@@ -252,10 +254,10 @@ void CLoginDlg::OnNewUser() {
     refuse(IDC_USER, IDS_USER_EXISTS);
     return;
   }
-  WipeEntries(users_);
-  users_ = std::move(written);
+  WipeEntries(m_users);
+  m_users = std::move(written);
   // The document learns the name only once the account is on disk.
-  userName_ = name;
+  m_userName = name;
   CDialog::OnOK();
 }
 
@@ -280,7 +282,7 @@ bool CLoginDlg::eventFilter(QObject* watched, QEvent* e) {
 
 void CLoginDlg::mousePressEvent(QMouseEvent* e) {
   // The painted caption band moves the window, as a caption does.
-  if (e->button() == Qt::LeftButton && e->position().y() < band_ && windowHandle()) {
+  if (e->button() == Qt::LeftButton && e->position().y() < m_band && windowHandle()) {
     windowHandle()->startSystemMove();
     return;
   }
@@ -289,7 +291,7 @@ void CLoginDlg::mousePressEvent(QMouseEvent* e) {
 
 void CLoginDlg::done(int r) {
   if (m_ctlPassword) m_ctlPassword->clear();
-  WipeEntries(users_);
+  WipeEntries(m_users);
   CDialog::done(r);
 }
 
@@ -297,14 +299,14 @@ void CLoginDlg::paintEvent(QPaintEvent*) {
   QPainter p(this);
   paintFrame(p);
   p.save();
-  p.translate(border_, band_);
-  p.setClipRect(QRect(QPoint(0, 0), clientSize_));
+  p.translate(m_border, m_band);
+  p.setClipRect(QRect(QPoint(0, 0), m_clientSize));
   paintClient(p);
   p.restore();
 }
 
 void CLoginDlg::paintClient(QPainter& p) {
-  const int w = clientSize_.width(), h = clientSize_.height();
+  const int w = m_clientSize.width(), h = m_clientSize.height();
   FillVerticalGradient(p, WinRect{0, 0, w, h}, qRgb(255, 255, 255), GetSysColor(COLOR_BTNFACE).rgb());
   p.setPen(QPen(QColor(245, 245, 225), 1));
   for (int y = 0; y < h; y += 8) p.drawLine(0, y, w, y);
@@ -318,7 +320,7 @@ void CLoginDlg::paintClient(QPainter& p) {
 void CLoginDlg::paintFrame(QPainter& p) {
   // A caption band like the main frame's: white with thin blue stripes, a
   // dark green outline, the program's small icon and no caption text.
-  const int W = width(), H = height(), b = border_, c = band_;
+  const int W = width(), H = height(), b = m_border, c = m_band;
   QRegion nc = QRegion(0, 0, W, c);
   nc += QRegion(0, 0, b, H);
   nc += QRegion(W - b, 0, b, H);
@@ -337,6 +339,6 @@ void CLoginDlg::paintFrame(QPainter& p) {
   p.drawLine(3, H - 1, W - 3, H - 1);
   p.drawLine(0, 0, 0, H);
   p.drawLine(W, 0, W, H);
-  if (!icon_.isNull()) p.drawPixmap(QRect(10, (c - 16) / 2, 16, 16), icon_);
+  if (!m_icon.isNull()) p.drawPixmap(QRect(10, (c - 16) / 2, 16, 16), m_icon);
   p.restore();
 }

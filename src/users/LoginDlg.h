@@ -18,7 +18,6 @@ class QComboBox;
 class QLineEdit;
 class QToolButton;
 
-
 class CLoginDlg : public CDialog {
   Q_OBJECT
  public:
@@ -37,14 +36,14 @@ class CLoginDlg : public CDialog {
   CEmbossButton* okButton() const { return m_btnOK; }
   CEmbossButton* newUserButton() const { return m_btnNew; }
   CEmbossButton* cancelButton() const { return m_btnCancel; }
-  QToolButton* closeBox() const { return closeBox_; }
+  QToolButton* closeBox() const { return m_closeBox; }
   // The user count as read (0 for an empty or missing file).
-  int userCount() const { return int(users_.size()); }
+  int userCount() const { return int(m_users.size()); }
   // The client area inside the painted caption band and borders.
-  QRect clientRect() const { return QRect(border_, band_, clientSize_.width(), clientSize_.height()); }
-  int borderWidth() const { return border_; }
-  int bandHeight() const { return band_; }
-  CFadeSplash* splash() const { return splash_; }
+  QRect clientRect() const { return QRect(m_border, m_band, m_clientSize.width(), m_clientSize.height()); }
+  int borderWidth() const { return m_border; }
+  int bandHeight() const { return m_band; }
+  CFadeSplash* splash() const { return m_splash; }
 
   // Shows a balloon message pointing at control id.
   void ShowError(int id, const QString& text);
@@ -68,17 +67,17 @@ class CLoginDlg : public CDialog {
   // Moves the focus to control id, then shows the message there.
   void refuse(int id, int stringId);
 
-  QByteArray& userName_;
+  QByteArray& m_userName;
   QComboBox* m_ctlUser = nullptr;
   QLineEdit* m_ctlPassword = nullptr;
   CEmbossButton* m_btnOK = nullptr;
   CEmbossButton* m_btnNew = nullptr;
   CEmbossButton* m_btnCancel = nullptr;
-  QToolButton* closeBox_ = nullptr;
-  QPointer<CFadeSplash> splash_;
-  QPixmap icon_;
-  std::vector<UserEntry> users_;
-  QSize clientSize_;
-  int border_ = 0;
-  int band_ = 0;
+  QToolButton* m_closeBox = nullptr;
+  QPointer<CFadeSplash> m_splash;
+  QPixmap m_icon;
+  std::vector<UserEntry> m_users;
+  QSize m_clientSize;
+  int m_border = 0;
+  int m_band = 0;
 };

@@ -138,7 +138,8 @@ bool CheckPassword(const QByteArray& line, const QByteArray& typed) {
                                     static_cast<unsigned long long>(typed.size())) == 0;
   // An old clear password: byte for byte, in time independent of where the
   // bytes differ.
-  return line.size() == typed.size() && sodium_memcmp(line.constData(), typed.constData(), size_t(line.size())) == 0;
+  return line.size() == typed.size() &&
+         sodium_memcmp(line.constData(), typed.constData(), size_t(line.size())) == 0;
 }
 
 void WipeSecret(QByteArray& secret) {

@@ -31,8 +31,8 @@ int truncInt(double v) { return int(std::trunc(v)); }
 
 }  // namespace
 
-BalloonExtent ComputeBalloonExtent(int x, int y, int refWidth, int charWidth, int lineHeight, qint64 textBytes,
-                                   bool above) {
+BalloonExtent ComputeBalloonExtent(int x, int y, int refWidth, int charWidth, int lineHeight,
+                                   qint64 textBytes, bool above) {
   const qint64 tw = textBytes * qint64(charWidth);
   const qint64 rw = refWidth;
   // A reference rectangle without width gives no line breaks rather than a
@@ -61,11 +61,13 @@ BalloonShape ComputeBalloonShape(int w, int h, bool above) {
   s.corner = QSize(truncInt(w * 0.18), truncInt(h * 0.25));
   if (above) {
     s.body = fromLTRB(0, 0, w, truncInt(h - h * 0.25));
-    s.tail << QPoint(truncInt(w * 0.93), truncInt(h - h * 0.4)) << QPoint(truncInt(w * 0.65), h) << QPoint(truncInt(w * 0.7), truncInt(h - h * 0.4));
+    s.tail << QPoint(truncInt(w * 0.93), truncInt(h - h * 0.4)) << QPoint(truncInt(w * 0.65), h)
+           << QPoint(truncInt(w * 0.7), truncInt(h - h * 0.4));
     s.textArea = fromLTRB(truncInt(w * 0.1), truncInt(h * 0.1), truncInt(w * 0.9), truncInt(h * 0.7));
   } else {
     s.body = fromLTRB(0, truncInt(h - h * 0.75), w, h);
-    s.tail << QPoint(truncInt(w * 0.07), truncInt(h * 0.4)) << QPoint(truncInt(w * 0.35), 0) << QPoint(truncInt(w * 0.3), truncInt(h * 0.4));
+    s.tail << QPoint(truncInt(w * 0.07), truncInt(h * 0.4)) << QPoint(truncInt(w * 0.35), 0)
+           << QPoint(truncInt(w * 0.3), truncInt(h * 0.4));
     s.textArea = fromLTRB(truncInt(w * 0.1), truncInt(h * 0.3), truncInt(w * 0.9), truncInt(h * 0.9));
   }
   return s;
@@ -89,16 +91,16 @@ CBalloonWnd* CBalloonWnd::Current() { return g_current.data(); }
 CBalloonWnd::CBalloonWnd(const QByteArray& text, const QFont& font, bool above)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus),
-      text_(text),
-      font_(font),
-      above_(above),
-      timers_(new WindowTimers(this)) {
+      m_text(text),
+      m_font(font),
+      m_above(above),
+      m_timers(new WindowTimers(this)) {
   // A tooltip-like top-level window: no taskbar entry, never activated when
   // shown, so the control the balloon points at keeps the keyboard focus.
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::NoFocus);
-  timers_->setHandler([this](int id) {
+  m_timers->setHandler([this](int id) {
     if (id == kCloseTimer) closeOnce();
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &CBalloonWnd::onApplicationState);
@@ -112,13 +114,13 @@ CBalloonWnd::~CBalloonWnd() {
 void CBalloonWnd::closeOnce() {
   // A balloon closes once: the first trigger that still finds the display
   // timer running wins, later ones do nothing.
-  if (!timers_->KillTimer(kCloseTimer)) return;
+  if (!m_timers->KillTimer(kCloseTimer)) return;
   close();
 }
 
 void CBalloonWnd::onApplicationState(Qt::ApplicationState state) {
   if (state == Qt::ApplicationActive || !g_shown) return;
-  if (!timers_->KillTimer(kCloseTimer)) return;
+  if (!m_timers->KillTimer(kCloseTimer)) return;
   close();
   g_shown = false;
 }
@@ -139,7 +141,7 @@ bool CBalloonWnd::event(QEvent* e) {
 
 void CBalloonWnd::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  const QRegion shape = BalloonRegion(shape_);
+  const QRegion shape = BalloonRegion(m_shape);
   // Tooltip colour with a black frame one pixel wide and high inside the
   // outline: black over the whole shape, then the fill over the shape shrunk
   // by one pixel on every side.
@@ -150,30 +152,30 @@ void CBalloonWnd::paintEvent(QPaintEvent*) {
   for (const QRect& r : shape) p.fillRect(r, Qt::black);
   for (const QRect& r : inner) p.fillRect(r, GetSysColor(COLOR_INFOBK));
 
-  const QRect& ta = shape_.textArea;
+  const QRect& ta = m_shape.textArea;
   const QIcon stop = style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this);
   const int iconX = truncInt((ta.right() + 1 - ta.left()) * 0.05);
   p.drawPixmap(iconX, ta.top(), stop.pixmap(16, 16));
 
   p.setPen(Qt::black);
-  p.setFont(font_);
-  const QString s = cp936::toText(text_);
-  const int width = QFontMetrics(font_).horizontalAdvance(s);
+  p.setFont(m_font);
+  const QString s = cp936::toText(m_text);
+  const int width = QFontMetrics(m_font).horizontalAdvance(s);
   if (width < ta.width()) {
-    wrapped_ = false;
-    textDrawRect_ = ta;
+    m_wrapped = false;
+    m_textDrawRect = ta;
     p.drawText(ta, Qt::AlignCenter | Qt::TextSingleLine, s);
   } else {
     // Too long for one line: wrapped below the icon, in the same place at
     // every repaint.
-    wrapped_ = true;
-    textDrawRect_ = ta.adjusted(0, 16, 0, 0);
-    p.drawText(textDrawRect_, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, s);
+    m_wrapped = true;
+    m_textDrawRect = ta.adjusted(0, 16, 0, 0);
+    p.drawText(m_textDrawRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, s);
   }
 }
 
-CBalloonWnd* ShowBalloon(int x, int y, const QRect& reference, int charWidth, int lineHeight, const QByteArray& text,
-                         const QFont& font, int seconds, bool above) {
+CBalloonWnd* ShowBalloon(int x, int y, const QRect& reference, int charWidth, int lineHeight,
+                         const QByteArray& text, const QFont& font, int seconds, bool above) {
   if (g_shown) return nullptr;
   g_shown = true;
   auto* w = new CBalloonWnd(text, font, above);
@@ -183,10 +185,10 @@ CBalloonWnd* ShowBalloon(int x, int y, const QRect& reference, int charWidth, in
   // A frameless window: the outline comes from the requested rectangle
   // itself and the window is placed unshifted, the tail's tip on y.
   const QRect r = ext.rect;
-  w->shape_ = ComputeBalloonShape(r.width(), r.height(), above);
+  w->m_shape = ComputeBalloonShape(r.width(), r.height(), above);
   w->setGeometry(r.left(), r.top(), std::max(1, r.width()), std::max(1, r.height()));
-  w->setMask(BalloonRegion(w->shape_));
-  w->timers_->SetTimer(CBalloonWnd::kCloseTimer, std::max(0, seconds) * 1000);
+  w->setMask(BalloonRegion(w->m_shape));
+  w->m_timers->SetTimer(CBalloonWnd::kCloseTimer, std::max(0, seconds) * 1000);
   w->show();
   w->raise();
   return w;

@@ -21,15 +21,15 @@ struct BalloonExtent {
   QRect rect;      // left, top, right, bottom as requested (right/bottom exclusive)
   int extraLines;  // n: whole reference widths beyond the first
 };
-BalloonExtent ComputeBalloonExtent(int x, int y, int refWidth, int charWidth, int lineHeight, qint64 textBytes,
-                                   bool above);
+BalloonExtent ComputeBalloonExtent(int x, int y, int refWidth, int charWidth, int lineHeight,
+                                   qint64 textBytes, bool above);
 
 // The parts of the balloon's outline inside a client area of W x H pixels.
 struct BalloonShape {
-  QRect body;         // rectangle with elliptic corners (right and bottom exclusive)
-  QSize corner;       // size of the corner ellipse
-  QPolygon tail;      // triangle, filled odd-even
-  QRect textArea;     // where the message goes (right and bottom exclusive)
+  QRect body;      // rectangle with elliptic corners (right and bottom exclusive)
+  QSize corner;    // size of the corner ellipse
+  QPolygon tail;   // triangle, filled odd-even
+  QRect textArea;  // where the message goes (right and bottom exclusive)
 };
 BalloonShape ComputeBalloonShape(int w, int h, bool above);
 
@@ -51,12 +51,12 @@ class CBalloonWnd : public QWidget {
   // The balloon on screen, if any.
   static CBalloonWnd* Current();
 
-  const QByteArray& text() const { return text_; }
-  bool above() const { return above_; }
-  const BalloonShape& shape() const { return shape_; }
+  const QByteArray& text() const { return m_text; }
+  bool above() const { return m_above; }
+  const BalloonShape& shape() const { return m_shape; }
   // Where the message is drawn and whether it wraps (after the last paint).
-  QRect textDrawRect() const { return textDrawRect_; }
-  bool textWrapped() const { return wrapped_; }
+  QRect textDrawRect() const { return m_textDrawRect; }
+  bool textWrapped() const { return m_wrapped; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -64,20 +64,21 @@ class CBalloonWnd : public QWidget {
   bool event(QEvent* e) override;
 
  private:
-  friend CBalloonWnd* ShowBalloon(int, int, const QRect&, int, int, const QByteArray&, const QFont&, int, bool);
+  friend CBalloonWnd* ShowBalloon(int, int, const QRect&, int, int, const QByteArray&, const QFont&, int,
+                                  bool);
   CBalloonWnd(const QByteArray& text, const QFont& font, bool above);
   ~CBalloonWnd() override;
   // Closes the balloon once: only while its display timer still runs.
   void closeOnce();
   void onApplicationState(Qt::ApplicationState state);
 
-  QByteArray text_;
-  QFont font_;
-  bool above_;
-  BalloonShape shape_;
-  QRect textDrawRect_;
-  bool wrapped_ = false;
-  WindowTimers* timers_;
+  QByteArray m_text;
+  QFont m_font;
+  bool m_above;
+  BalloonShape m_shape;
+  QRect m_textDrawRect;
+  bool m_wrapped = false;
+  WindowTimers* m_timers;
 };
 
 // Shows text in a balloon pointing at screen point (x, y): above the point
@@ -85,5 +86,5 @@ class CBalloonWnd : public QWidget {
 // widest the balloon may be; charWidth and lineHeight size it; font draws the
 // text; the balloon closes after seconds. Returns the balloon, or nothing when
 // a balloon is already shown (the request is dropped).
-CBalloonWnd* ShowBalloon(int x, int y, const QRect& reference, int charWidth, int lineHeight, const QByteArray& text,
-                         const QFont& font, int seconds, bool above);
+CBalloonWnd* ShowBalloon(int x, int y, const QRect& reference, int charWidth, int lineHeight,
+                         const QByteArray& text, const QFont& font, int seconds, bool above);

@@ -37,7 +37,9 @@ int EmbossFitHeight(int height, int W, int H, int cx, int cy) {
 
 CEmbossButton::CEmbossButton(QWidget* parent) : QPushButton(parent) { setFlat(true); }
 
-CEmbossButton::CEmbossButton(const QString& text, QWidget* parent) : QPushButton(text, parent) { setFlat(true); }
+CEmbossButton::CEmbossButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {
+  setFlat(true);
+}
 
 namespace {
 // A font whose height follows the Windows logical-font convention: negative
@@ -60,8 +62,9 @@ void CEmbossButton::paintEvent(QPaintEvent*) {
   QFontMetrics m1(f1);
   const QRect R = rect();
   const QRect shrunk = R.adjusted(3, 3, -3, -3);
-  const int newHeight = EmbossFitHeight(height, shrunk.width(), shrunk.height(), m1.horizontalAdvance(text), m1.height());
-  lastHeight_ = newHeight;
+  const int newHeight =
+      EmbossFitHeight(height, shrunk.width(), shrunk.height(), m1.horizontalAdvance(text), m1.height());
+  m_lastHeight = newHeight;
   QFont f2 = heavyFont(font(), newHeight);
   QFontMetrics m2(f2);
   p.setFont(f2);

@@ -35,11 +35,11 @@ class CEmbossButton : public QPushButton {
 
   // The font height (negative: character height in pixels) and the text
   // origin the last paint used; tests read them.
-  int lastFontHeight() const { return lastHeight_; }
+  int lastFontHeight() const { return m_lastHeight; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  int lastHeight_ = 0;
+  int m_lastHeight = 0;
 };

@@ -44,8 +44,8 @@ QString CRtfEdit::toHtml() const {
 }
 
 void CRtfEdit::finishLoading() const {
-  if (!builder_) return;
-  while (!builder_->AddSome(1 << 30)) {
+  if (!m_builder) return;
+  while (!m_builder->AddSome(1 << 30)) {
   }
   const_cast<CRtfEdit*>(this)->loaded();
 }
@@ -53,19 +53,19 @@ void CRtfEdit::finishLoading() const {
 // The complete document takes the place of the start shown so far, at the
 // same scroll position, with the same caret and selection.
 void CRtfEdit::loaded() {
-  buildTimer_.stop();
-  builder_.reset();
+  m_buildTimer.stop();
+  m_builder.reset();
   QTextDocument* shown = QTextEdit::document();
-  QTextDocument* doc = std::exchange(loading_, nullptr);
+  QTextDocument* doc = std::exchange(m_loading, nullptr);
   if (!doc) return;
   const QTextCursor was = textCursor();
   const int anchor = was.anchor(), position = was.position();
   const int scroll = verticalScrollBar()->value();
-  if (!tablesFitted_) fitTables(doc);
+  if (!m_tablesFitted) fitTables(doc);
   setDocument(doc);
   delete shown;
   watchDocument();
-  extendedMax_ = -1;
+  m_extendedMax = -1;
   invalidateLines();
   const int last = doc->characterCount() - 1;
   QTextCursor c(doc);
@@ -77,24 +77,24 @@ void CRtfEdit::loaded() {
 }
 
 void CRtfEdit::dropLoading() {
-  buildTimer_.stop();
-  builder_.reset();
-  delete std::exchange(loading_, nullptr);
+  m_buildTimer.stop();
+  m_builder.reset();
+  delete std::exchange(m_loading, nullptr);
 }
 
 // Reading in, then fitting the tables of the complete document, then showing
 // it, each in a turn of the event loop of its own: each costs a pass over the
 // whole document.
 void CRtfEdit::timerEvent(QTimerEvent* e) {
-  if (e->timerId() != buildTimer_.timerId()) {
+  if (e->timerId() != m_buildTimer.timerId()) {
     QTextEdit::timerEvent(e);
     return;
   }
-  if (!builder_) return;
-  if (builder_->Done()) {
-    if (!tablesFitted_) {
-      fitTables(loading_);
-      tablesFitted_ = true;
+  if (!m_builder) return;
+  if (m_builder->Done()) {
+    if (!m_tablesFitted) {
+      fitTables(m_loading);
+      m_tablesFitted = true;
     } else {
       loaded();
     }
@@ -102,7 +102,7 @@ void CRtfEdit::timerEvent(QTimerEvent* e) {
   }
   QElapsedTimer clock;
   clock.start();
-  while (clock.nsecsElapsed() < kBuildSliceNs && !builder_->AddSome(kSliceChars)) {
+  while (clock.nsecsElapsed() < kBuildSliceNs && !m_builder->AddSome(kSliceChars)) {
   }
 }
 
@@ -143,7 +143,7 @@ void CRtfEdit::watchDocument() {
   connect(QTextEdit::document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { invalidateLines(); });
   QTextEdit::document()->documentLayout()->installEventFilter(this);
-  layoutFront_ = 0;
+  m_layoutFront = 0;
 }
 
 // ---- background layout
@@ -176,7 +176,7 @@ bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
       isLayoutTimer(o, static_cast<QTimerEvent*>(e)->timerId())) {
     // Once the whole text is laid out the event goes on to the layout, which
     // then ends its timer.
-    if (!builder_ && blockLaidOut(QTextEdit::document()->lastBlock())) return false;
+    if (!m_builder && blockLaidOut(QTextEdit::document()->lastBlock())) return false;
     layOutSlice();
     return true;
   }
@@ -188,12 +188,12 @@ void CRtfEdit::layOutSlice() {
   QAbstractTextDocumentLayout* layout = doc->documentLayout();
   const int last = doc->characterCount() - 1;
   // A new page width lays the text out again from the top.
-  if (layoutFront_ > 0 && !blockLaidOut(doc->findBlock(std::min(layoutFront_, last)))) layoutFront_ = 0;
+  if (m_layoutFront > 0 && !blockLaidOut(doc->findBlock(std::min(m_layoutFront, last)))) m_layoutFront = 0;
   QElapsedTimer clock;
   clock.start();
-  while (layoutFront_ < last && clock.nsecsElapsed() < kSliceNs) {
-    layoutFront_ = std::min(layoutFront_ + kSliceStep, last);
-    layout->blockBoundingRect(doc->findBlock(layoutFront_));  // lays the text out as far as that block
+  while (m_layoutFront < last && clock.nsecsElapsed() < kSliceNs) {
+    m_layoutFront = std::min(m_layoutFront + kSliceStep, last);
+    layout->blockBoundingRect(doc->findBlock(m_layoutFront));  // lays the text out as far as that block
   }
 }
 
@@ -223,18 +223,18 @@ unsigned long CRtfEdit::CollectCallback(quintptr cookie, unsigned char* buf, lon
 
 long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   QByteArray data;
-  QByteArray chunk(chunk_, Qt::Uninitialized);
+  QByteArray chunk(m_chunk, Qt::Uninitialized);
   es.dwError = 0;
   for (;;) {
     long got = 0;
     const unsigned long err =
-        es.pfnCallback(es.dwCookie, reinterpret_cast<unsigned char*>(chunk.data()), chunk_, &got);
+        es.pfnCallback(es.dwCookie, reinterpret_cast<unsigned char*>(chunk.data()), m_chunk, &got);
     if (err != 0) {
       es.dwError = err;
       break;
     }
     if (got <= 0) break;
-    data.append(chunk.constData(), std::min(got, chunk_));
+    data.append(chunk.constData(), std::min(got, m_chunk));
   }
   // The new content is built in a document of its own and then given to the
   // box: a document that arrives whole is laid out a screen at a time, while
@@ -248,13 +248,13 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   if ((format & SF_RTF) && isReadOnly() && data.size() >= kLoadInSlicesBytes) {
     // The whole text goes into a document of its own, shown when complete;
     // doc shows its start meanwhile.
-    loading_ = new QTextDocument(this);
-    loading_->setDefaultFont(doc->defaultFont());
-    loading_->setDocumentMargin(doc->documentMargin());
-    loading_->setUndoRedoEnabled(doc->isUndoRedoEnabled());
-    builder_ = std::make_unique<rtf::DocumentBuilder>(data, *loading_);
-    builder_->Preview(*doc, kFirstChars);
-    tablesFitted_ = false;
+    m_loading = new QTextDocument(this);
+    m_loading->setDefaultFont(doc->defaultFont());
+    m_loading->setDocumentMargin(doc->documentMargin());
+    m_loading->setUndoRedoEnabled(doc->isUndoRedoEnabled());
+    m_builder = std::make_unique<rtf::DocumentBuilder>(data, *m_loading);
+    m_builder->Preview(*doc, kFirstChars);
+    m_tablesFitted = false;
   } else if (format & SF_RTF) {
     rtf::ReadIntoDocument(data, *doc);
   } else {
@@ -265,25 +265,26 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   setDocument(doc);
   if (oldIsOurs) delete old;
   watchDocument();
-  extendedMax_ = -1;
+  m_extendedMax = -1;
   invalidateLines();
   QTextCursor c(QTextEdit::document());
   setTextCursor(c);
-  if (builder_) buildTimer_.start(0, this);
+  if (m_builder) m_buildTimer.start(0, this);
   return long(data.size());
 }
 
 long CRtfEdit::StreamOut(unsigned format, EDITSTREAM& es) {
   finishLoading();
-  const QByteArray out =
-      (format & SF_RTF) ? rtf::Write(*QTextEdit::document()) : cp936::fromText(QTextEdit::document()->toPlainText());
+  const QByteArray out = (format & SF_RTF) ? rtf::Write(*QTextEdit::document())
+                                           : cp936::fromText(QTextEdit::document()->toPlainText());
   es.dwError = 0;
   qsizetype pos = 0;
   while (pos < out.size()) {
-    const long n = long(std::min<qsizetype>(chunk_, out.size() - pos));
+    const long n = long(std::min<qsizetype>(m_chunk, out.size() - pos));
     QByteArray piece = out.mid(pos, n);
     long taken = 0;
-    const unsigned long err = es.pfnCallback(es.dwCookie, reinterpret_cast<unsigned char*>(piece.data()), n, &taken);
+    const unsigned long err =
+        es.pfnCallback(es.dwCookie, reinterpret_cast<unsigned char*>(piece.data()), n, &taken);
     if (err != 0) {
       es.dwError = err;
       break;
@@ -314,30 +315,31 @@ QByteArray CRtfEdit::GetRtf() {
 
 unsigned CRtfEdit::SetOptions(int op, unsigned flags) {
   switch (op) {
-    case ECOOP_SET: options_ = flags; break;
-    case ECOOP_OR: options_ |= flags; break;
-    case ECOOP_AND: options_ &= flags; break;
-    case ECOOP_XOR: options_ ^= flags; break;
+    case ECOOP_SET: m_options = flags; break;
+    case ECOOP_OR: m_options |= flags; break;
+    case ECOOP_AND: m_options &= flags; break;
+    case ECOOP_XOR: m_options ^= flags; break;
     default: break;
   }
-  if (bool(options_ & ECO_READONLY) != isReadOnly()) SetReadOnly(options_ & ECO_READONLY);
-  return options_;
+  if (bool(m_options & ECO_READONLY) != isReadOnly()) SetReadOnly(m_options & ECO_READONLY);
+  return m_options;
 }
 
 void CRtfEdit::SetReadOnly(bool readOnly) {
   setReadOnly(readOnly);
   if (readOnly) {
-    options_ |= ECO_READONLY;
+    m_options |= ECO_READONLY;
     // A read-only rich edit still lets the user move and select with the keyboard.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   } else {
-    options_ &= ~unsigned(ECO_READONLY);
+    m_options &= ~unsigned(ECO_READONLY);
     setTextInteractionFlags(Qt::TextEditorInteraction);
   }
 }
 
 void CRtfEdit::SetSel(long start, long end) {
-  if (start < 0 || end < 0 || std::max(start, end) >= QTextEdit::document()->characterCount()) finishLoading();
+  if (start < 0 || end < 0 || std::max(start, end) >= QTextEdit::document()->characterCount())
+    finishLoading();
   const int last = QTextEdit::document()->characterCount() - 1;
   QTextCursor c(QTextEdit::document());
   const int a = int(std::clamp<long>(start < 0 ? last : start, 0, last));
@@ -357,7 +359,8 @@ QRgb CRtfEdit::SetBackgroundColor(bool useSysColor, QRgb color) {
   QPalette p = palette();
   const QRgb old = p.color(QPalette::Active, QPalette::Base).rgb();
   const QColor c = useSysColor ? GetSysColor(COLOR_WINDOW) : QColor::fromRgb(color);
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) p.setColor(group, QPalette::Base, c);
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    p.setColor(group, QPalette::Base, c);
   setPalette(p);
   return old;
 }
@@ -369,11 +372,11 @@ void CRtfEdit::layOutTo(qreal y) {
   QTextDocument* doc = QTextEdit::document();
   QAbstractTextDocumentLayout* layout = doc->documentLayout();
   const int last = doc->characterCount() - 1;
-  if (layoutFront_ > 0 && !blockLaidOut(doc->findBlock(std::min(layoutFront_, last)))) layoutFront_ = 0;
-  while (layoutFront_ < last) {
-    const int pos = std::min(layoutFront_ + kSliceStep, last);
+  if (m_layoutFront > 0 && !blockLaidOut(doc->findBlock(std::min(m_layoutFront, last)))) m_layoutFront = 0;
+  while (m_layoutFront < last) {
+    const int pos = std::min(m_layoutFront + kSliceStep, last);
     const QRectF r = layout->blockBoundingRect(doc->findBlock(pos));
-    layoutFront_ = pos;
+    m_layoutFront = pos;
     if (r.bottom() > y) break;
   }
 }
@@ -403,29 +406,29 @@ void CRtfEdit::fitTables(QTextDocument* doc) {
 // ---- screen lines
 
 void CRtfEdit::invalidateLines() {
-  lines_.clear();
-  nextLineBlock_ = 0;
-  linesDone_ = false;
+  m_lines.clear();
+  m_nextLineBlock = 0;
+  m_linesDone = false;
 }
 
 bool CRtfEdit::addBlockLines() const {
-  if (linesDone_) return false;
-  QTextBlock b = QTextEdit::document()->findBlockByNumber(nextLineBlock_);
-  if (!b.isValid() && builder_) {
+  if (m_linesDone) return false;
+  QTextBlock b = QTextEdit::document()->findBlockByNumber(m_nextLineBlock);
+  if (!b.isValid() && m_builder) {
     finishLoading();
-    b = QTextEdit::document()->findBlockByNumber(nextLineBlock_);
+    b = QTextEdit::document()->findBlockByNumber(m_nextLineBlock);
   }
   if (!b.isValid()) {
-    if (lines_.empty()) lines_.push_back({0, 0, 0, 0});
-    linesDone_ = true;
+    if (m_lines.empty()) m_lines.push_back({0, 0, 0, 0});
+    m_linesDone = true;
     return false;
   }
-  ++nextLineBlock_;
+  ++m_nextLineBlock;
   const QRectF r = QTextEdit::document()->documentLayout()->blockBoundingRect(b);  // lays the block out
   const QTextLayout* tl = b.layout();
   const int n = tl ? tl->lineCount() : 0;
   if (n == 0) {
-    lines_.push_back({r.top(), r.height(), b.position(), 0});
+    m_lines.push_back({r.top(), r.height(), b.position(), 0});
     return true;
   }
   const QString text = b.text();
@@ -435,28 +438,28 @@ bool CRtfEdit::addBlockLines() const {
     const int start = line.textStart();
     if (len > 0 && start + len <= text.size() && text.at(start + len - 1) == QChar::LineSeparator) --len;
     len = std::clamp(len, 0, std::max(0, int(text.size()) - start));
-    lines_.push_back({r.top() + line.y(), line.height(), b.position() + start, len});
+    m_lines.push_back({r.top() + line.y(), line.height(), b.position() + start, len});
   }
   return true;
 }
 
 const std::vector<CRtfEdit::ScreenLine>& CRtfEdit::lines(size_t atLeast) const {
-  while (lines_.size() < atLeast && addBlockLines()) {
+  while (m_lines.size() < atLeast && addBlockLines()) {
   }
-  return lines_;
+  return m_lines;
 }
 
 const std::vector<CRtfEdit::ScreenLine>& CRtfEdit::linesTo(qreal y) const {
-  while ((lines_.empty() || lines_.back().top + lines_.back().height <= y) && addBlockLines()) {
+  while ((m_lines.empty() || m_lines.back().top + m_lines.back().height <= y) && addBlockLines()) {
   }
-  return lines_;
+  return m_lines;
 }
 
 const std::vector<CRtfEdit::ScreenLine>& CRtfEdit::linesToChar(int charIndex) const {
   // One line past the one that holds charIndex, to know where that one ends.
-  while ((lines_.empty() || lines_.back().start <= charIndex) && addBlockLines()) {
+  while ((m_lines.empty() || m_lines.back().start <= charIndex) && addBlockLines()) {
   }
-  return lines_;
+  return m_lines;
 }
 
 int CRtfEdit::GetLineCount() const { return int(lines().size()); }
@@ -490,7 +493,7 @@ int CRtfEdit::LineIndex(int line) const {
 
 int CRtfEdit::LineLength(int charIndex) const {
   const int line = LineFromChar(charIndex);
-  return lines_[line].length;
+  return m_lines[line].length;
 }
 
 QString CRtfEdit::LineText(int line) const {
@@ -504,7 +507,7 @@ QString CRtfEdit::LineText(int line) const {
 QByteArray CRtfEdit::GetLine(int line) const { return cp936::fromText(LineText(line)); }
 
 void CRtfEdit::keepExtendedRange(int /*min*/, int max) {
-  if (extendedMax_ > max) verticalScrollBar()->setMaximum(extendedMax_);
+  if (m_extendedMax > max) verticalScrollBar()->setMaximum(m_extendedMax);
 }
 
 // The box wraps its lines: there is nothing to scroll sideways, so chars is not used.
@@ -517,7 +520,7 @@ void CRtfEdit::LineScroll(int n, int /*chars*/) {
   QScrollBar* bar = verticalScrollBar();
   if (y > bar->maximum()) {
     // As in the rich edit control, the last line may go up to the top.
-    extendedMax_ = y;
+    m_extendedMax = y;
     bar->setMaximum(y);
   }
   bar->setValue(std::max(0, y));
@@ -526,8 +529,9 @@ void CRtfEdit::LineScroll(int n, int /*chars*/) {
 // ---- shared file and display operations
 
 void LoadRtfFile(CRtfEdit& box, const QByteArray& path, RtfOpen policy) {
-  const unsigned flags =
-      policy == RtfOpen::CreateIfMissing ? (CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate) : CFile::modeRead;
+  const unsigned flags = policy == RtfOpen::CreateIfMissing
+                             ? (CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate)
+                             : CFile::modeRead;
   CFile file(path, flags);
   const qint64 length = file.GetLength();
   QByteArray data(length, Qt::Uninitialized);

@@ -60,7 +60,7 @@ class CRtfEdit : public QTextEdit {
   QTextDocument* document() const;
   QString toPlainText() const;
   QString toHtml() const;
-  bool IsLoading() const { return bool(builder_); }
+  bool IsLoading() const { return bool(m_builder); }
 
   // Replaces the whole content by text read as RTF. An empty string empties the box.
   void SetRtf(QByteArray text);
@@ -73,8 +73,8 @@ class CRtfEdit : public QTextEdit {
   // callback in chunks of at most that size and returns the count written.
   long StreamIn(unsigned format, EDITSTREAM& es);
   long StreamOut(unsigned format, EDITSTREAM& es);
-  void SetStreamChunkSize(long bytes) { chunk_ = bytes > 0 ? bytes : 4096; }
-  long StreamChunkSize() const { return chunk_; }
+  void SetStreamChunkSize(long bytes) { m_chunk = bytes > 0 ? bytes : 4096; }
+  long StreamChunkSize() const { return m_chunk; }
 
   // The feeding callback of SetRtf; the cookie is a QByteArray* consumed
   // from its front.
@@ -88,7 +88,7 @@ class CRtfEdit : public QTextEdit {
   // unfocused whatever ECO_SAVESEL says: it never selects everything when
   // focused again, where a key typed next would replace the user's text.
   unsigned SetOptions(int op, unsigned flags);
-  unsigned GetOptions() const { return options_; }
+  unsigned GetOptions() const { return m_options; }
   void SetReadOnly(bool readOnly);
   // Selects from start to end (character positions; end -1: to the end).
   void SetSel(long start, long end);
@@ -148,17 +148,17 @@ class CRtfEdit : public QTextEdit {
   void watchDocument();
   void keepExtendedRange(int min, int max);
 
-  long chunk_ = 4096;
-  unsigned options_ = ECO_AUTOVSCROLL;
-  int extendedMax_ = -1;
-  mutable std::vector<ScreenLine> lines_;
-  mutable int nextLineBlock_ = 0;  // block number of the next block to add to lines_
-  mutable bool linesDone_ = false;
-  int layoutFront_ = 0;  // the background layout has reached this position
-  mutable std::unique_ptr<rtf::DocumentBuilder> builder_;  // the text still being read in
-  QTextDocument* loading_ = nullptr;                        // the document it goes into
-  QBasicTimer buildTimer_;
-  bool tablesFitted_ = false;
+  long m_chunk = 4096;
+  unsigned m_options = ECO_AUTOVSCROLL;
+  int m_extendedMax = -1;
+  mutable std::vector<ScreenLine> m_lines;
+  mutable int m_nextLineBlock = 0;  // block number of the next block to add to m_lines
+  mutable bool m_linesDone = false;
+  int m_layoutFront = 0;                                    // the background layout has reached this position
+  mutable std::unique_ptr<rtf::DocumentBuilder> m_builder;  // the text still being read in
+  QTextDocument* m_loading = nullptr;                       // the document it goes into
+  QBasicTimer m_buildTimer;
+  bool m_tablesFitted = false;
 };
 
 // Loads a file into box: opened by policy, read whole in one read of its

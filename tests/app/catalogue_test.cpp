@@ -9,10 +9,10 @@
 namespace {
 // Every index list of the library, each with one entry, and one speed group.
 void writeMinimalLibrary(const TempLibrary& lib) {
-  const char* lists[] = {"listen/listen.txt",  "listen/Extensive.txt", "grammar/knowledge.txt",
-                         "grammar/TEST.txt",   "writing/guider.tst",   "writing/sample.tst",
-                         "cloze/guider.tst",   "cloze/test.tst",       "reading/type.tst",
-                         "reading/group.tst",  "reading/tt.tst",       "test/test.txt"};
+  const char* lists[] = {"listen/listen.txt", "listen/Extensive.txt", "grammar/knowledge.txt",
+                         "grammar/TEST.txt",  "writing/guider.tst",   "writing/sample.tst",
+                         "cloze/guider.tst",  "cloze/test.tst",       "reading/type.tst",
+                         "reading/group.tst", "reading/tt.tst",       "test/test.txt"};
   for (const char* l : lists) lib.write(l, QByteArray("entry of ") + l + "\r\n");
   lib.write("reading/speed.txt", gbk("第一组\r\n第二组"));
   lib.write(QString::fromUtf8("reading/第一组.txt"), "s1\r\ns2\r\n");

@@ -50,42 +50,42 @@ namespace {
 class LibraryChoice : public ::testing::Test {
  protected:
   void SetUp() override {
-    oldCwd_ = QDir::currentPath();
-    oldDataDirs_ = qgetenv("XDG_DATA_DIRS");
-    oldDataHome_ = qgetenv("XDG_DATA_HOME");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, top_.path() + "/config");
-    qputenv("XDG_DATA_DIRS", (top_.path() + "/share").toUtf8());
-    qputenv("XDG_DATA_HOME", (top_.path() + "/home-data").toUtf8());
+    m_oldCwd = QDir::currentPath();
+    m_oldDataDirs = qgetenv("XDG_DATA_DIRS");
+    m_oldDataHome = qgetenv("XDG_DATA_HOME");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_top.path() + "/config");
+    qputenv("XDG_DATA_DIRS", (m_top.path() + "/share").toUtf8());
+    qputenv("XDG_DATA_HOME", (m_top.path() + "/home-data").toUtf8());
     AppSettings::SetLastLibrary(QString());
     QDir().mkpath(empty());
     QDir::setCurrent(empty());
   }
   void TearDown() override {
-    QDir::setCurrent(oldCwd_);
-    qputenv("XDG_DATA_DIRS", oldDataDirs_);
-    qputenv("XDG_DATA_HOME", oldDataHome_);
+    QDir::setCurrent(m_oldCwd);
+    qputenv("XDG_DATA_DIRS", m_oldDataDirs);
+    qputenv("XDG_DATA_HOME", m_oldDataHome);
     SetWorkFolder(QByteArray(), nullptr);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
   }
-  QString empty() const { return top_.path() + "/empty"; }
+  QString empty() const { return m_top.path() + "/empty"; }
   QString library(const QString& name) const {
-    const QString p = top_.path() + "/" + name;
+    const QString p = m_top.path() + "/" + name;
     if (!QFileInfo::exists(p)) CopyDemoLibrary(p);
     return QFileInfo(p).canonicalFilePath();
   }
   // A folder dialog that answers in turn and records what it was told.
   FolderAsker asker(QStringList answers) {
     return [this, answers](const QString& explanation) mutable {
-      told_.append(explanation);
+      m_told.append(explanation);
       return answers.isEmpty() ? QString() : answers.takeFirst();
     };
   }
 
-  QTemporaryDir top_;
-  QStringList told_;
-  QString oldCwd_;
-  QByteArray oldDataDirs_, oldDataHome_;
+  QTemporaryDir m_top;
+  QStringList m_told;
+  QString m_oldCwd;
+  QByteArray m_oldDataDirs, m_oldDataHome;
 };
 
 }  // namespace
@@ -93,7 +93,7 @@ class LibraryChoice : public ::testing::Test {
 TEST_F(LibraryChoice, AGivenFolderIsOpenedWithoutAsking) {
   const QString lib = library("given");
   EXPECT_EQ(ChooseLibrary(lib, asker({})), lib);
-  EXPECT_TRUE(told_.isEmpty());
+  EXPECT_TRUE(m_told.isEmpty());
 }
 
 TEST_F(LibraryChoice, TheWorkingFolderThenTheLastLibraryThenTheInstalledDemo) {
@@ -110,21 +110,21 @@ TEST_F(LibraryChoice, TheWorkingFolderThenTheLastLibraryThenTheInstalledDemo) {
   // The last library has gone: the installed demo under the XDG data folders.
   QDir(last).removeRecursively();
   EXPECT_EQ(ChooseLibrary(QString(), asker({})), demo);
-  EXPECT_TRUE(told_.isEmpty());
+  EXPECT_TRUE(m_told.isEmpty());
 }
 
 TEST_F(LibraryChoice, WithNoneTheFolderDialogIsAskedAndToldWhatALibraryHolds) {
   const QString lib = library("picked");
   EXPECT_EQ(ChooseLibrary(QString(), asker({empty(), lib})), lib);
-  ASSERT_EQ(told_.size(), 2);
-  EXPECT_TRUE(told_[0].isEmpty());
-  EXPECT_TRUE(told_[1].contains(QDir::toNativeSeparators(empty())));
-  EXPECT_TRUE(told_[1].contains("listen\\listen.txt"));
-  EXPECT_TRUE(told_[1].contains("test\\test.txt"));
+  ASSERT_EQ(m_told.size(), 2);
+  EXPECT_TRUE(m_told[0].isEmpty());
+  EXPECT_TRUE(m_told[1].contains(QDir::toNativeSeparators(empty())));
+  EXPECT_TRUE(m_told[1].contains("listen\\listen.txt"));
+  EXPECT_TRUE(m_told[1].contains("test\\test.txt"));
   // Cancel: nothing to open.
-  told_.clear();
+  m_told.clear();
   EXPECT_EQ(ChooseLibrary(QString(), asker({})), QString());
-  EXPECT_EQ(told_.size(), 1);
+  EXPECT_EQ(m_told.size(), 1);
 }
 
 TEST_F(LibraryChoice, OpeningALibraryMakesItTheWorkingFolderAndTheLastOne) {
@@ -136,7 +136,7 @@ TEST_F(LibraryChoice, OpeningALibraryMakesItTheWorkingFolderAndTheLastOne) {
   // A writable library keeps every file in itself.
   EXPECT_TRUE(app.openedLibrary().workFolder.isEmpty());
   EXPECT_TRUE(WorkFolder().isEmpty());
-  EXPECT_FALSE(QFileInfo::exists(top_.path() + "/home-data/dravik"));
+  EXPECT_FALSE(QFileInfo::exists(m_top.path() + "/home-data/dravik"));
 }
 
 TEST(LibraryFolder, DataFoldersOfTwoLibrariesNeverMeet) {
@@ -166,7 +166,7 @@ TEST_F(LibraryChoice, TheInstalledDemoIsReadInPlaceAndTheNoticeSaysOnceWhereWork
     ASSERT_TRUE(app.OpenStartLibrary(QString()));
     EXPECT_EQ(QDir::currentPath(), demo);
     const QString work = app.openedLibrary().workFolder;
-    EXPECT_TRUE(work.startsWith(top_.path() + "/home-data/dravik/libraries/demo-")) << work.toStdString();
+    EXPECT_TRUE(work.startsWith(m_top.path() + "/home-data/dravik/libraries/demo-")) << work.toStdString();
     EXPECT_TRUE(app.openedLibrary().workFolderMade);
     ASSERT_TRUE(app.InitInstance());
     app.TellWhereWorkIsKept();
@@ -189,5 +189,5 @@ TEST_F(LibraryChoice, TheInstalledDemoIsReadInPlaceAndTheNoticeSaysOnceWhereWork
   }
   CDravikApp::SetLoginHook({});
   EXPECT_TRUE(messages.messages().empty());
-  EXPECT_TRUE(QFileInfo(top_.path() + "/home-data/dravik/libraries").isDir());
+  EXPECT_TRUE(QFileInfo(m_top.path() + "/home-data/dravik/libraries").isDir());
 }

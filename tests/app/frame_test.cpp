@@ -156,7 +156,8 @@ TEST_F(Frame, GuideItemClickShowsThenLoadsEvenWhenLoadedAlready) {
   frame->OnNavBarNotify(NBN_ITEMCLICK, &info);
   EXPECT_TRUE(text(guide->textBox()).contains(QString::fromUtf8("日程")));
   // The accept results.
-  for (int code : {NBN_ITEMRENAMED, NBN_FOLDERRENAMED, NBN_ITEMMOVED}) EXPECT_EQ(frame->OnNavBarNotify(code, &info), 1);
+  for (int code : {NBN_ITEMRENAMED, NBN_FOLDERRENAMED, NBN_ITEMMOVED})
+    EXPECT_EQ(frame->OnNavBarNotify(code, &info), 1);
   EXPECT_EQ(frame->OnNavBarNotify(99, &info), 0);
 }
 
@@ -217,9 +218,9 @@ TEST_F(Frame, ClosingSavesTheWorkOnce) {
   SetSaveObserver([&](const QByteArray& p) { saves.append(p); });
   frame.reset();
   SetSaveObserver({});
-  for (const QByteArray& f : {exercise + ".rtf", dictation + ".rtf", dictation + ".dd", paper + ".rtf",
-                              QByteArray("renew.txt"), QByteArray("reading.tst"), QByteArray("listen.tst"),
-                              QByteArray("test.tst")})
+  for (const QByteArray& f :
+       {exercise + ".rtf", dictation + ".rtf", dictation + ".dd", paper + ".rtf", QByteArray("renew.txt"),
+        QByteArray("reading.tst"), QByteArray("listen.tst"), QByteArray("test.tst")})
     EXPECT_EQ(saves.count("tom_Folder\\" + f), 1) << f.toStdString();
   EXPECT_EQ(saves.size(), 8);
   EXPECT_TRUE(ReadWholeFile("tom_Folder\\" + exercise + ".rtf").contains("ABCD"));
@@ -266,7 +267,8 @@ TEST_F(Frame, AfterAFailedSaveTheTreeShowsTheLessonThePageHolds) {
     tree->expandItem(a->parent());
     tree->scrollToItem(b);
     auto shown = [&] {
-      if (folder == kFolderReading) return static_cast<CExercisePage*>(view()->Page(kReadingExercisePage))->GetCurrentLesson();
+      if (folder == kFolderReading)
+        return static_cast<CExercisePage*>(view()->Page(kReadingExercisePage))->GetCurrentLesson();
       return view()->dictationPage()->lesson();
     };
     ASSERT_EQ(shown(), CFolderTree::ItemText(a));

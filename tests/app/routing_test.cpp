@@ -4,12 +4,16 @@
 #include "app/Routing.h"
 
 TEST(Routing, TreeSelectionsLoadThenShow) {
-  struct Row { int folder, code, load, show; bool remember; int r; };
+  struct Row {
+    int folder, code, load, show;
+    bool remember;
+    int r;
+  };
   const Row rows[] = {
       {kFolderListening, 10, kDictationPage, kDictationPage, true, 0},
       {kFolderListening, 11, kListeningPage, kListeningPage, true, 1},
       {kFolderListening, 1, kNoPage, kListeningPage, true, 1},
-      {kFolderGrammar, 1, kNoPage, kDrillPage, true, 1},     // the root "练习": shown, nothing loaded
+      {kFolderGrammar, 1, kNoPage, kDrillPage, true, 1},  // the root "练习": shown, nothing loaded
       {kFolderGrammar, 10, kGrammarTextPage, kGrammarTextPage, true, 0},
       {kFolderWriting, 11, kWritingExercisePage, kWritingExercisePage, true, 1},
       {kFolderCloze, 10, kClozeTextPage, kClozeTextPage, true, 0},
@@ -19,7 +23,7 @@ TEST(Routing, TreeSelectionsLoadThenShow) {
       {kFolderReading, 11, kSpeedReadingPage, kSpeedReadingPage, true, 1},
       {kFolderReading, 12, kReadingGroupPage, kReadingGroupPage, true, 2},
       {kFolderReading, 13, kReadingExercisePage, kReadingExercisePage, true, 3},
-      {kFolderReading, 14, kNoPage, kNoPage, true, 4},      // no page for r = 4
+      {kFolderReading, 14, kNoPage, kNoPage, true, 4},  // no page for r = 4
       {kFolderWords, 10, kVocabularyPage, kNoPage, false, 0},
       {kFolderWords, 11, kVocabularyPage, kNoPage, false, 0},
       {kFolderWords, 0, kNoPage, kNoPage, false, 0},

@@ -38,7 +38,8 @@ TEST(Startup, CancelledSignInShowsNoWindow) {
     EXPECT_FALSE(app.InitInstance());
     EXPECT_EQ(script->calls, 1);
     EXPECT_EQ(app.mainFrame(), nullptr);
-    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
   }
   CDravikApp::SetLoginHook({});
 }

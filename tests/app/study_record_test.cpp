@@ -257,8 +257,11 @@ TEST(StudyRecordWnd, TwelveWeeksOfHistory) {
                          at.addSecs(1200)));
       ++dictations;
     }
-    if (d % 3 == 0) h.events.append(At(history::SpeedEvent("Speed 3", 150 + progress, 120 + progress), at.addSecs(2400)));
-    if (d % 4 == 0) h.events.append(At(history::ListenEvent("extensive", "Listening 2", 600 + 60 * (d % 5)), at.addSecs(3000)));
+    if (d % 3 == 0)
+      h.events.append(At(history::SpeedEvent("Speed 3", 150 + progress, 120 + progress), at.addSecs(2400)));
+    if (d % 4 == 0)
+      h.events.append(
+          At(history::ListenEvent("extensive", "Listening 2", 600 + 60 * (d % 5)), at.addSecs(3000)));
   }
   CStudyRecordWnd w("tom", h, TwoModules(), {});
   w.resize(900, 680);
@@ -342,7 +345,8 @@ TEST_F(RecordFrame, PageActionsGoIntoTheHistoryOfTheirUser) {
 TEST_F(RecordFrame, ListeningIsRecordedWhenTheRecordingChanges) {
   CDravikView* view = frame->GetView();
   // The fixture's library has no recordings: the two of this test come from the demo library.
-  for (const QString& name : {QStringLiteral("泛听一 一次难忘的旅行.mp3"), QStringLiteral("Listening 2 Saving Energy at Home.mp3")})
+  for (const QString& name :
+       {QStringLiteral("泛听一 一次难忘的旅行.mp3"), QStringLiteral("Listening 2 Saving Energy at Home.mp3")})
     ASSERT_TRUE(QFile::copy(qEnvironmentVariable("DRAVIK_SOURCE_DIR") + "/content/demo/listen/" + name,
                             lib.root() + "/listen/" + name));
   const QByteArray first = gbk("泛听一 一次难忘的旅行");

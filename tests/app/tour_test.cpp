@@ -32,7 +32,8 @@ namespace {
 // The longest text shown in any rich-text box of the page.
 int shownText(QWidget* page) {
   int longest = 0;
-  for (CRtfEdit* box : page->findChildren<CRtfEdit*>()) longest = qMax(longest, int(box->toPlainText().trimmed().size()));
+  for (CRtfEdit* box : page->findChildren<CRtfEdit*>())
+    longest = qMax(longest, int(box->toPlainText().trimmed().size()));
   return longest;
 }
 
@@ -101,7 +102,8 @@ TEST(Tour, EveryEntryLeadsToItsPageWithItsLesson) {
       const size_t before = messages.messages().size();
       tree->setCurrentItem(item);
       const QString what = cp936::toText(name);
-      EXPECT_EQ(messages.messages().size(), before) << what.toStdString() << ": "
+      EXPECT_EQ(messages.messages().size(), before)
+          << what.toStdString() << ": "
           << (messages.messages().empty() ? std::string() : messages.messages().back().text.toStdString());
       const TreeRoute route = RouteTreeSelect(folder, code);
       const int expected = folder == kFolderWords ? kVocabularyPage : route.show;
@@ -122,9 +124,7 @@ TEST(Tour, EveryEntryLeadsToItsPageWithItsLesson) {
             EXPECT_EQ(view->dictationPage()->lesson(), name);
             EXPECT_GT(view->dictationPage()->duration(), 10.0) << what.toStdString();
             break;
-          default:
-            EXPECT_GT(shownText(view->GetActivePage()), 20) << what.toStdString();
-            break;
+          default: EXPECT_GT(shownText(view->GetActivePage()), 20) << what.toStdString(); break;
         }
       }
       shoot(what);

@@ -72,7 +72,8 @@ TEST_F(Zoom, APageInAFullHdViewFillsItsWidthOrHeight) {
   const QSize page = zoomedPage();
   EXPECT_LE(page.width(), vp.width());
   EXPECT_LE(page.height(), vp.height());
-  EXPECT_TRUE(vp.width() - page.width() <= 2 || vp.height() - page.height() <= 2) << page.width() << "x" << page.height();
+  EXPECT_TRUE(vp.width() - page.width() <= 2 || vp.height() - page.height() <= 2)
+      << page.width() << "x" << page.height();
   EXPECT_FALSE(view()->horizontalScrollBar()->isVisible());
   EXPECT_FALSE(view()->verticalScrollBar()->isVisible());
   // Every page at this size, to look at.

@@ -48,7 +48,8 @@ double Distance(const QImage& a, const QImage& b) {
 }  // namespace
 
 TEST(SplashArt, NoMagentaSpecksAlongTheCut) {
-  const QImage img = QImage(QStringLiteral(":/res/images/splash_157.png")).convertToFormat(QImage::Format_RGB32);
+  const QImage img =
+      QImage(QStringLiteral(":/res/images/splash_157.png")).convertToFormat(QImage::Format_RGB32);
   ASSERT_EQ(img.size(), QSize(565, 403));
   int specks = 0, key = 0;
   for (int y = 0; y < img.height(); ++y) {

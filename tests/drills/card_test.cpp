@@ -21,7 +21,8 @@ WordEntry Word(const char* head, const char* phon, int related = 0) {
   w.detail1 = gbk("n. 国际化；使国际化的过程");
   w.detail2 = "An example sentence that is a little long for the card";
   w.detail3 = gbk("一个例句的中文翻译。");
-  for (int i = 0; i < related; ++i) w.related.push_back({"relatedword" + QByteArray::number(i), "rI5leItId", gbk("adj. 相关的")});
+  for (int i = 0; i < related; ++i)
+    w.related.push_back({"relatedword" + QByteArray::number(i), "rI5leItId", gbk("adj. 相关的")});
   return w;
 }
 
@@ -138,12 +139,14 @@ TEST(CardLayout, UnitNameAndCounterInTheRoomAboveTheSecondRule) {
       EXPECT_LT(t->bounds.bottom(), card.rule2.y1() - CardLayout::kRuleWidth) << width;
       EXPECT_GT(t->bounds.top(), 265 + 22) << width;
       // Clear of the icon at (60, 325).
-      EXPECT_FALSE(t->bounds.intersects(QRect(card.iconAt, QSize(CardLayout::kIconSize, CardLayout::kIconSize))));
+      EXPECT_FALSE(
+          t->bounds.intersects(QRect(card.iconAt, QSize(CardLayout::kIconSize, CardLayout::kIconSize))));
     }
     ExpectNoOverlap(card, width, "caption");
   }
   // No unit and no count: nothing more is drawn.
-  EXPECT_EQ(Layout(Word("apple", "5Apl"), 744).texts.size(), Layout(Word("apple", "5Apl"), 744, {}).texts.size());
+  EXPECT_EQ(Layout(Word("apple", "5Apl"), 744).texts.size(),
+            Layout(Word("apple", "5Apl"), 744, {}).texts.size());
   const CardLayout plain = Layout(Word("apple", "5Apl"), 744);
   for (const CardText& t : plain.texts) EXPECT_NE(t.topLeft.y(), kCaptionTop);
   // A word without a transcription draws no empty slashes.
@@ -167,7 +170,8 @@ TEST(CardLayout, EveryWordOfTheDemoLibraryFits) {
       const CardLayout card = LayoutCard(w, 744, {u.chopped(3), list.count() - 1, list.count()});
       ExpectNoOverlap(card, 744, u.toUtf8() + " " + w.headword);
       // The meaning and the forms are made to fit: drawn whole, never cut.
-      for (const auto& [at, field] : {std::pair{QPoint(60, 175), &w.detail1}, std::pair{QPoint(60, 265), &w.detail3}}) {
+      for (const auto& [at, field] :
+           {std::pair{QPoint(60, 175), &w.detail1}, std::pair{QPoint(60, 265), &w.detail3}}) {
         if (field->isEmpty()) continue;
         const CardText* t = TextAt(card, at);
         ASSERT_NE(t, nullptr) << w.headword.constData();
@@ -185,7 +189,9 @@ TEST(CardPainting, DemoUnitOnThePage) {
   TempLibrary lib;
   lib.mkdir(QString::fromUtf8("张三_Folder"));
   if (unit.open(QIODevice::ReadOnly)) lib.write("words/Vexa_1.zk", unit.readAll());
-  else lib.write("words/Vexa_1.zk", gbk("1\nabandon\nE5bAndEn\nv. 放弃\nx\ny\n1\nabandoned\nE5bAndEnd\nadj. 被抛弃的\n"));
+  else
+    lib.write("words/Vexa_1.zk",
+              gbk("1\nabandon\nE5bAndEn\nv. 放弃\nx\ny\n1\nabandoned\nE5bAndEnd\nadj. 被抛弃的\n"));
   PageHost host(gbk("张三"));
   auto* page = new CVocabularyPage;
   host.Add(page);

@@ -24,7 +24,8 @@ QByteArray Drill(int questions, const QByteArray& tag = "Q") {
   for (int q = 1; q <= questions; ++q) {
     out += tag + QByteArray::number(q) + gbk(" 的题目") + "\r\n";
     out += " " + QByteArray("ABCD").mid((q - 1) % 4, 1) + " \r\n";
-    for (const char* o : {"A. ", "B. ", "C. ", "D. "}) out += QByteArray(o) + tag + QByteArray::number(q) + "\r\n";
+    for (const char* o : {"A. ", "B. ", "C. ", "D. "})
+      out += QByteArray(o) + tag + QByteArray::number(q) + "\r\n";
   }
   return out;
 }
@@ -42,10 +43,16 @@ class ChoiceDrillPageTest : public ::testing::Test {
   void TearDown() override { StopSound(); }
 
   QLineEdit* number() const { return page->item<QLineEdit>(CChoiceDrillPage::IDC_NUMBER); }
-  QString question() const { return page->item<QPlainTextEdit>(CChoiceDrillPage::IDC_QUESTION)->toPlainText(); }
-  COptionButton* option(int letter) const { return page->item<COptionButton>(CChoiceDrillPage::IDC_OPTION_A + letter); }
+  QString question() const {
+    return page->item<QPlainTextEdit>(CChoiceDrillPage::IDC_QUESTION)->toPlainText();
+  }
+  COptionButton* option(int letter) const {
+    return page->item<COptionButton>(CChoiceDrillPage::IDC_OPTION_A + letter);
+  }
   void click(int id) const { QTest::mouseClick(page->GetDlgItem(id), Qt::LeftButton); }
-  void pick(int letter) const { QTest::mouseClick(option(letter), Qt::LeftButton, {}, QPoint(20, option(letter)->height() / 2)); }
+  void pick(int letter) const {
+    QTest::mouseClick(option(letter), Qt::LeftButton, {}, QPoint(20, option(letter)->height() / 2));
+  }
   void type(const QString& text) const {
     QLineEdit* n = number();
     n->setFocus();
@@ -192,7 +199,8 @@ TEST_F(ChoiceDrillPageTest, DrillThatCannotBeOpenedKeepsThePreviousOne) {
   page->LoadLesson("missing");
   ASSERT_EQ(messages.messages().size(), 1u);
   EXPECT_EQ(messages.messages()[0].icon, MsgIcon::Stop);
-  EXPECT_TRUE(messages.messages()[0].text.contains("missing.tst")) << messages.messages()[0].text.toStdString();
+  EXPECT_TRUE(messages.messages()[0].text.contains("missing.tst"))
+      << messages.messages()[0].text.toStdString();
   EXPECT_EQ(page->currentNumber(), 2);
   EXPECT_EQ(question(), QString::fromUtf8("Q2 的题目"));
   EXPECT_EQ(page->questions()[29].text, gbk("Q30 的题目"));
@@ -390,7 +398,8 @@ TEST_F(ChoiceDrillPageTest, QuestionsAFileDoesNotHoldAreNotCounted) {
   EXPECT_EQ(page->wrongCount(), 1);
   EXPECT_EQ(option(2)->mark(), COptionButton::Mark::None);
   EXPECT_EQ(page->item<QLabel>(CChoiceDrillPage::IDC_SCORE)->text(), QStringLiteral("答对 1 / 2"));
-  EXPECT_TRUE(page->item<QLabel>(CChoiceDrillPage::IDC_RESULT)->text().contains(QStringLiteral("不在本练习中")));
+  EXPECT_TRUE(
+      page->item<QLabel>(CChoiceDrillPage::IDC_RESULT)->text().contains(QStringLiteral("不在本练习中")));
 }
 
 TEST_F(ChoiceDrillPageTest, ADrillLeftWithAnswersEnds) {

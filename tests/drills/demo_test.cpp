@@ -24,7 +24,8 @@
 namespace {
 
 QString DemoRoot() {
-  return qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_SOURCE_DIR_DEFAULT)) + "/content/demo";
+  return qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_SOURCE_DIR_DEFAULT)) +
+         "/content/demo";
 }
 
 // A copy of the demo library in a temporary folder that is the working directory.
@@ -95,7 +96,8 @@ TEST_F(DemoLibraryTest, EveryUnitLoadsAndIsRemembered) {
       EXPECT_GT(page->words().count(), 0) << u.toStdString();
     }
     page->LoadLesson("Vexa_1");
-    QTest::mouseClick(page->item<QAbstractButton>(CVocabularyPage::IDC_RANDOM), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::mouseClick(page->item<QAbstractButton>(CVocabularyPage::IDC_RANDOM), Qt::LeftButton, {},
+                      QPoint(6, 6));
     page->OnTimer(CVocabularyPage::kCardTimer);
     QCoreApplication::processEvents();
     SaveGrab(page, "demo_vocabulary_page");
@@ -115,7 +117,8 @@ TEST_F(DemoLibraryTest, EverySpeedPassageStartsPacing) {
       page->LoadLesson(name);
       ASSERT_TRUE(messages.messages().empty()) << cp936::toText(name).toStdString();
       QTest::mouseClick(page->GetDlgItem(CSpeedReadingPage::IDC_START), Qt::LeftButton);
-      EXPECT_TRUE(page->pacing()) << cp936::toText(name).toStdString() << ": " << page->passage()->GetLineCount() << " lines";
+      EXPECT_TRUE(page->pacing()) << cp936::toText(name).toStdString() << ": "
+                                  << page->passage()->GetLineCount() << " lines";
       const int period = page->timers()->Interval(CSpeedReadingPage::kPageTurnTimer);
       // 25 lines of an English passage at 60 words a minute: minutes, not milliseconds.
       EXPECT_GT(period, 30000) << cp936::toText(name).toStdString();

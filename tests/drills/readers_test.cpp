@@ -63,8 +63,8 @@ TEST(DrillFile, AnswerKeys) {
     int right;  // the letter that is right, -1 none
   };
   const Row rows[] = {
-      {" C ", 2},  {"C", 2},    {"  D", 3},  {"A  ", 0}, {"c", -1}, {"\tC", -1}, {"", -1},
-      {"CC", -1},  {"C\t", -1}, {" B B", -1}, {"E", -1},
+      {" C ", 2}, {"C", 2},   {"  D", 3},  {"A  ", 0},   {"c", -1}, {"\tC", -1},
+      {"", -1},   {"CC", -1}, {"C\t", -1}, {" B B", -1}, {"E", -1},
   };
   for (const Row& r : rows) {
     const DrillSet d = ParseDrill("question\n" + r.key + "\na\nb\nc\nd\n");
@@ -74,15 +74,15 @@ TEST(DrillFile, AnswerKeys) {
 }
 
 TEST(WordList, ReadsWordsAndRelatedEntries) {
-  const QByteArray text = gbk(
-      "2\r\n"
-      "apple\r\n5Apl\r\nn. 苹果\r\n一种水果\r\nan apple a day\r\n"
-      "2\r\n"
-      "apples\r\n5Aplz\r\n复数\r\n"
-      "apple tree\r\n5Apl tri:\r\n苹果树\r\n"
-      "think\r\nWINk\r\nv. 想\r\n\r\nthink about\r\n"
-      "0\r\n"
-      "trailing line\r\n");
+  const QByteArray text =
+      gbk("2\r\n"
+          "apple\r\n5Apl\r\nn. 苹果\r\n一种水果\r\nan apple a day\r\n"
+          "2\r\n"
+          "apples\r\n5Aplz\r\n复数\r\n"
+          "apple tree\r\n5Apl tri:\r\n苹果树\r\n"
+          "think\r\nWINk\r\nv. 想\r\n\r\nthink about\r\n"
+          "0\r\n"
+          "trailing line\r\n");
   const WordList l = ParseWordList(text);
   ASSERT_EQ(l.count(), 2);
   EXPECT_EQ(l.words[0].headword, "apple");
@@ -102,22 +102,22 @@ TEST(WordList, CountsAndEarlyEnds) {
   struct Row {
     const char* text;
     int words;
-    int relatedOfFirst;  // -1: no first word
-    const char* lastField; // detail3 of the last word read
+    int relatedOfFirst;     // -1: no first word
+    const char* lastField;  // detail3 of the last word read
   };
   const Row rows[] = {
       {"", 0, -1, ""},
-      {"x\nw\np\n1\n2\n3\n0\n", 0, -1, ""},             // a count that is no number is 0
-      {"-4\nw\np\n1\n2\n3\n0\n", 0, -1, ""},            // a negative count is 0
-      {"  1abc\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},        // atoi: blanks, digits, the rest ignored
-      {"+1\nw\np\n1\n2\n3\n-2\nr\n", 1, 0, "3"},        // a negative related count is 0
-      {"1\nw\np\n1\n2\n3\nmany\nr\n", 1, 0, "3"},       // so is one that is no number
-      {"1\nw\np\n1", 1, 0, ""},                         // the file ends inside the word
-      {"3\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},             // words that would start after the end are not made
-      {"2147483647\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},    // nor does a huge count cost anything
-      {"99999999999999\nw\n", 1, 0, ""},                // beyond int: clamped, still bounded by the file
+      {"x\nw\np\n1\n2\n3\n0\n", 0, -1, ""},           // a count that is no number is 0
+      {"-4\nw\np\n1\n2\n3\n0\n", 0, -1, ""},          // a negative count is 0
+      {"  1abc\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},      // atoi: blanks, digits, the rest ignored
+      {"+1\nw\np\n1\n2\n3\n-2\nr\n", 1, 0, "3"},      // a negative related count is 0
+      {"1\nw\np\n1\n2\n3\nmany\nr\n", 1, 0, "3"},     // so is one that is no number
+      {"1\nw\np\n1", 1, 0, ""},                       // the file ends inside the word
+      {"3\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},           // words that would start after the end are not made
+      {"2147483647\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},  // nor does a huge count cost anything
+      {"99999999999999\nw\n", 1, 0, ""},              // beyond int: clamped, still bounded by the file
       {"1\nw\np\n1\n2\n3\n2147483647\na\nb\nc\n", 1, 1, "3"},  // a huge related count: the entries there are
-      {"1\nw\np\n1\n2\n3\n2\na\nb\n", 1, 1, "3"},       // a related entry cut short still counts
+      {"1\nw\np\n1\n2\n3\n2\na\nb\n", 1, 1, "3"},              // a related entry cut short still counts
   };
   for (const Row& r : rows) {
     const WordList l = ParseWordList(r.text);
@@ -155,7 +155,7 @@ TEST(WordList, NextAndPreviousLoopOrClamp) {
     int next, prev;
   };
   const Row rows[] = {
-      {0, 5, false, 1, 0}, {4, 5, false, 4, 3}, {0, 5, true, 1, 4}, {4, 5, true, 0, 3},
+      {0, 5, false, 1, 0}, {4, 5, false, 4, 3}, {0, 5, true, 1, 4},  {4, 5, true, 0, 3},
       {0, 1, false, 0, 0}, {0, 1, true, 0, 0},  {2, 0, false, 2, 2}, {2, 0, true, 2, 2},
   };
   for (const Row& r : rows) {
@@ -188,8 +188,11 @@ TEST(PhoneticCodes, ExamplesOfTheTable) {
     const char* ipa;
   };
   const Row rows[] = {
-      {"5Apl", "ˈæpl"},        {"WINk", "θɪŋk"},   {"5mQTE", "ˈmʌðə"},
-      {"rE5bQst", "rəˈbʌst"},  {"5s\\:vIs", "ˈsɜːvɪs"},
+      {"5Apl", "ˈæpl"},
+      {"WINk", "θɪŋk"},
+      {"5mQTE", "ˈmʌðə"},
+      {"rE5bQst", "rəˈbʌst"},
+      {"5s\\:vIs", "ˈsɜːvɪs"},
       // Every code of the table, and characters that stand for themselves.
       {"579ABCEFIJ:NQRTUVWZ\\^", "ˈˌˌæɑɔəʃɪʊːŋʌɔðuʒθɛɜɡ"},
       {"(a), k-l.m/n;o'p 0", "(a), k-l.m/n;o'p 0"},
@@ -211,9 +214,9 @@ TEST(WordCount, WordsOfOneScreenLine) {
       {"", 0},
       {"The quick brown fox", 4},
       {"  leading and trailing  ", 3},
-      {"don't", 2},              // an apostrophe splits a word
-      {"well-known", 2},         // so does a hyphen
-      {"abc123def", 2},          // a digit ends a word
+      {"don't", 2},       // an apostrophe splits a word
+      {"well-known", 2},  // so does a hyphen
+      {"abc123def", 2},   // a digit ends a word
       {"1999, 2000 !!", 0},
       {"A", 1},
       {"end.Start", 2},

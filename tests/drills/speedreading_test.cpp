@@ -31,7 +31,9 @@ QByteArray Passage(int lines, const std::function<QByteArray(int)>& lineText) {
   for (int i = 0; i < lines; ++i) out += lineText(i) + "\\par\n";
   return out + "}";
 }
-QByteArray SixWords(int i) { return "Line " + QByteArray::number(i) + " has six words in it"; }  // 6 words: the digits count nothing
+QByteArray SixWords(int i) {
+  return "Line " + QByteArray::number(i) + " has six words in it";
+}  // 6 words: the digits count nothing
 
 class SpeedReadingPageTest : public ::testing::Test {
  protected:
@@ -122,7 +124,8 @@ TEST_F(SpeedReadingPageTest, PassageLengthsAroundOneScreen) {
 }
 
 TEST_F(SpeedReadingPageTest, ScreenWithoutLettersTurnsAtTheShortestPeriodAndEnds) {
-  lib.write("reading/cn.rtf", Passage(200, [](int i) { return gbk("第") + QByteArray::number(i) + gbk("行，全是中文。"); }));
+  lib.write("reading/cn.rtf",
+            Passage(200, [](int i) { return gbk("第") + QByteArray::number(i) + gbk("行，全是中文。"); }));
   page->LoadLesson("cn");
   click(CSpeedReadingPage::IDC_START);
   EXPECT_EQ(turnPeriod(), 10);
@@ -169,7 +172,8 @@ TEST_F(SpeedReadingPageTest, RateBoxAndSlider) {
   opt.minimum = 60;
   opt.maximum = 300;
   opt.sliderPosition = opt.sliderValue = 120;
-  const QRect handle = slider()->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider());
+  const QRect handle =
+      slider()->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider());
   QTest::mousePress(slider(), Qt::LeftButton, {}, handle.center());
   QTest::mouseRelease(slider(), Qt::LeftButton, {}, handle.center());
   EXPECT_EQ(page->rate(), 120);

@@ -27,8 +27,8 @@ QByteArray Unit(int n, int k = 0) {
   QByteArray out = QByteArray::number(n) + "\r\n";
   for (int i = 1; i <= n; ++i) {
     const QByteArray s = QByteArray::number(i);
-    out += "word" + s + "\r\n5w\\:d" + s + "\r\n" + gbk("n. 第") + s + gbk(" 个词") + "\r\n" + gbk("释义二") + "\r\n" +
-           "example " + s + "\r\n" + QByteArray::number(k) + "\r\n";
+    out += "word" + s + "\r\n5w\\:d" + s + "\r\n" + gbk("n. 第") + s + gbk(" 个词") + "\r\n" + gbk("释义二") +
+           "\r\n" + "example " + s + "\r\n" + QByteArray::number(k) + "\r\n";
     for (int j = 1; j <= k; ++j) out += "rel" + QByteArray::number(j) + "\r\nrIl\r\n" + gbk("相关") + "\r\n";
   }
   return out;
@@ -50,7 +50,9 @@ class VocabularyPageTest : public ::testing::Test {
     host->Add(page);
   }
   QAbstractButton* button(int id) const { return page->item<QAbstractButton>(id); }
-  void click(int id) const { QTest::mouseClick(button(id), Qt::LeftButton, {}, QPoint(6, button(id)->height() / 2)); }
+  void click(int id) const {
+    QTest::mouseClick(button(id), Qt::LeftButton, {}, QPoint(6, button(id)->height() / 2));
+  }
   CSliderCtrl* slider() const { return page->item<CSliderCtrl>(CVocabularyPage::IDC_INTERVAL); }
   // Presses and lets go of the slider's handle, which leaves its position as it is.
   void releaseSlider() const {
@@ -61,7 +63,8 @@ class VocabularyPageTest : public ::testing::Test {
     opt.maximum = slider()->maximum();
     opt.sliderPosition = slider()->sliderPosition();
     opt.sliderValue = slider()->value();
-    const QRect handle = slider()->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider());
+    const QRect handle =
+        slider()->style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, slider());
     QTest::mousePress(slider(), Qt::LeftButton, {}, handle.center());
     QTest::mouseRelease(slider(), Qt::LeftButton, {}, handle.center());
   }
@@ -390,7 +393,8 @@ TEST_F(VocabularyPageTest, WithoutVoiceDataTheButtonSaysWhyInABalloon) {
   page->LoadLesson("Vexa_7");
   click(CVocabularyPage::IDC_PRONOUNCE);
   ASSERT_TRUE(WaitUntil([&] { return !page->speechProblem().isEmpty(); }));
-  EXPECT_TRUE(page->speechProblem().startsWith(QStringLiteral("没有找到发音数据"))) << page->speechProblem().toStdString();
+  EXPECT_TRUE(page->speechProblem().startsWith(QStringLiteral("没有找到发音数据")))
+      << page->speechProblem().toStdString();
   ASSERT_NE(CBalloonWnd::Current(), nullptr);
   EXPECT_EQ(CBalloonWnd::Current()->text(), cp936::fromText(page->speechProblem()));
   // Nothing else changes: the card, the unit and no message box.
@@ -411,7 +415,8 @@ TEST_F(VocabularyPageTest, MissingAndEmptyUnitsSayWhyAndLoseNothing) {
   page->LoadLesson("Vexa_7");
   page->LoadLesson("Vexa_40");  // no such file
   ASSERT_EQ(messages.messages().size(), 1u);
-  EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("Vexa_40.zk"))) << messages.messages()[0].text.toStdString();
+  EXPECT_TRUE(messages.messages()[0].text.contains(QStringLiteral("Vexa_40.zk")))
+      << messages.messages()[0].text.toStdString();
   EXPECT_EQ(page->CurrentWordIndex(), -1);
   for (const char* empty : {"Vexa_8", "Vexa_9"}) {
     page->LoadLesson(empty);
@@ -421,7 +426,8 @@ TEST_F(VocabularyPageTest, MissingAndEmptyUnitsSayWhyAndLoseNothing) {
     const QImage img = page->grab().toImage();
     bool ink = false;
     for (int x = 60; x < 300 && !ink; ++x)
-      for (int y = 105; y < 135 && !ink; ++y) ink = QColor(img.pixel(x, y)).blue() > 140 && QColor(img.pixel(x, y)).red() < 80;
+      for (int y = 105; y < 135 && !ink; ++y)
+        ink = QColor(img.pixel(x, y)).blue() > 140 && QColor(img.pixel(x, y)).red() < 80;
     EXPECT_TRUE(ink) << empty;
   }
   EXPECT_EQ(messages.messages().size(), 1u);

@@ -15,7 +15,9 @@
 
 namespace {
 
-QString SourceDir() { return qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_SOURCE_DIR_DEFAULT)); }
+QString SourceDir() {
+  return qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_SOURCE_DIR_DEFAULT));
+}
 
 QByteArray ReadSourceFile(const QString& rel) {
   QFile f(SourceDir() + "/" + rel);
@@ -80,7 +82,8 @@ TEST(DemoWordUnits, AllUnitsHoldTheWholeListInOrderWithTheirPhonetics) {
         ++related;
         const QString text1 = cp936::toText(r.text1);
         const QString ipa = list.contains(text1) ? list[text1].ipa : QString();
-        EXPECT_EQ(PhoneticToIpa(r.phonetic), ExpectedIpa(ipa)) << head.toStdString() << ": " << text1.toStdString();
+        EXPECT_EQ(PhoneticToIpa(r.phonetic), ExpectedIpa(ipa))
+            << head.toStdString() << ": " << text1.toStdString();
       }
       // Phonetic fields are font codes: ASCII only.
       for (char c : w.phonetic) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << head.toStdString();
@@ -106,24 +109,25 @@ TEST(DemoWordUnits, PhoneticCodesBothWaysOnATableOfWords) {
     const char* ipa;    // as the page must read them back (UTF-8)
   };
   const Case cases[] = {
-      {"against", "E5^einst", "əˈɡeinst"},              // ə, ˈ, ɡ
-      {"part", "pB:t", "pɑːt"},                        // ɑ, ː
-      {"author", "5C:WE", "ˈɔːθə"},                    // ɔ, θ
-      {"congress", "5kCN^res", "ˈkɔŋɡres"},            // ŋ; ɒ written as ɔ (fallback)
-      {"public", "5pQblik", "ˈpʌblik"},                // ʌ
-      {"although", "C:l5Tou", "ɔːlˈðou"},              // ð
-      {"decision", "di5siVEn", "diˈsiʒən"},            // ʒ
-      {"nation", "5neiFEn", "ˈneiʃən"},                // ʃ
-      {"permanently", "5p\\:mEntli", "ˈpɜːməntli"},  // ɜ
-      {"share", "FZE", "ʃɛə"},                         // ɛ
-      {"education", "7edju5keiFEn", "ˌedjuˈkeiʃən"},   // ˌ
-      {"lead", "li:d; led", "liːd; led"},              // alternatives stand as they are
+      {"against", "E5^einst", "əˈɡeinst"},            // ə, ˈ, ɡ
+      {"part", "pB:t", "pɑːt"},                       // ɑ, ː
+      {"author", "5C:WE", "ˈɔːθə"},                   // ɔ, θ
+      {"congress", "5kCN^res", "ˈkɔŋɡres"},           // ŋ; ɒ written as ɔ (fallback)
+      {"public", "5pQblik", "ˈpʌblik"},               // ʌ
+      {"although", "C:l5Tou", "ɔːlˈðou"},             // ð
+      {"decision", "di5siVEn", "diˈsiʒən"},           // ʒ
+      {"nation", "5neiFEn", "ˈneiʃən"},               // ʃ
+      {"permanently", "5p\\:mEntli", "ˈpɜːməntli"},   // ɜ
+      {"share", "FZE", "ʃɛə"},                        // ɛ
+      {"education", "7edju5keiFEn", "ˌedjuˈkeiʃən"},  // ˌ
+      {"lead", "li:d; led", "liːd; led"},             // alternatives stand as they are
       {"conduct", "5kCndQkt; -dEkt", "ˈkɔndʌkt; -dəkt"},
       {"granddaughter", "5^rAndC:tE(r)", "ˈɡrændɔːtə(r)"},
   };
   QHash<QString, QByteArray> fields;
   for (int n = 1; n <= kReviewUnits; ++n)
-    for (const WordEntry& w : ParseWordList(Unit(n)).words) fields.insert(cp936::toText(w.headword), w.phonetic);
+    for (const WordEntry& w : ParseWordList(Unit(n)).words)
+      fields.insert(cp936::toText(w.headword), w.phonetic);
   int listed = 0;
   for (const Case& c : cases) {
     EXPECT_EQ(PhoneticToIpa(c.codes), QString::fromUtf8(c.ipa)) << c.word;

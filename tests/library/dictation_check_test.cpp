@@ -25,19 +25,21 @@ TEST(DictationWords, Rules) {
   } rows[] = {
       {u"", {}},
       {u"Don't", {"don't"}},
-      {u"it\u2019s", {"it's"}},                 // ’ is '
+      {u"it\u2019s", {"it's"}},  // ’ is '
       {u"the students\u2019 books", {"the", "students", "books"}},
       {u"'tis", {"tis"}},
       {u"rock'n'roll", {"rock'n'roll"}},
       {u"don''t", {"don", "t"}},
-      {u"90's", {"90", "s"}},                  // an apostrophe between two letters only
+      {u"90's", {"90", "s"}},  // an apostrophe between two letters only
       {u"well-known", {"well", "known"}},
       {u"ABC123def", {"abc123def"}},
       {u"line one\r\nline\ttwo", {"line", "one", "line", "two"}},
       {u"caf\u00e9 na\u00efve", {"caf", "na", "ve"}},  // letters beyond ASCII separate
-      {u"\uff21\uff22", {}},                    // fullwidth letters too
+      {u"\uff21\uff22", {}},                           // fullwidth letters too
       {u"听写ok", {"听", "写", "ok"}},
-      {u"\u3400\u33ff\u9fff\ua000\uf900\ufaff\ufb00", {QString::fromUtf16(u"\u3400"), QString::fromUtf16(u"\u9fff"), QString::fromUtf16(u"\uf900"), QString::fromUtf16(u"\ufaff")}},
+      {u"\u3400\u33ff\u9fff\ua000\uf900\ufaff\ufb00",
+       {QString::fromUtf16(u"\u3400"), QString::fromUtf16(u"\u9fff"), QString::fromUtf16(u"\uf900"),
+        QString::fromUtf16(u"\ufaff")}},
       {u"，。！“”", {}},
   };
   for (const Row& r : rows) {
@@ -67,21 +69,25 @@ TEST(DictationCheck, TableOfCases) {
       {"both empty", "", "", 0, 0, 0, 0, 0, 0},
       {"identical", "It’s a well-known fact.", "It’s a well-known fact.", 5, 5, 0, 0, 0, 0},
       {"reordered", "one two three four", "four three two one", 4, 1, 3, 3, 0, 4},
-      {"missing sentence", "I like tea. She likes coffee. We like milk.", "I like tea. We like milk.", 9, 6, 3, 0, 0, 3},
-      {"case and punctuation only", "Hello, World! How are you?", "hello world how are you", 5, 5, 0, 0, 0, 0},
-      {"contractions", "Don’t worry, it's the students’ book.", "don't worry it’s the students book", 6, 6, 0, 0, 0, 0},
+      {"missing sentence", "I like tea. She likes coffee. We like milk.", "I like tea. We like milk.", 9, 6,
+       3, 0, 0, 3},
+      {"case and punctuation only", "Hello, World! How are you?", "hello world how are you", 5, 5, 0, 0, 0,
+       0},
+      {"contractions", "Don’t worry, it's the students’ book.", "don't worry it’s the students book", 6, 6, 0,
+       0, 0, 0},
       {"contraction without apostrophe", "I can't go", "I cant go", 3, 2, 1, 1, 1, 1},
       {"hyphens split", "a well-known twenty-one", "a well known twenty one", 5, 5, 0, 0, 0, 0},
       {"hyphenated word run together", "well-known", "wellknown", 2, 0, 2, 1, 0, 2},
-      {"Chinese left out of an English dictation", "Good morning.\n早上好。", "good morning", 2, 2, 0, 0, 0, 0},
+      {"Chinese left out of an English dictation", "Good morning.\n早上好。", "good morning", 2, 2, 0, 0, 0,
+       0},
       {"Chinese kept when typed", "Good morning.\n早上好。", "good morning 早上好", 5, 5, 0, 0, 0, 0},
       {"a Chinese character missed", "Good morning.\n早上好。", "good morning 早上", 5, 4, 1, 0, 0, 1},
       {"a wrong Chinese character", "我是学生", "我是学声", 4, 3, 1, 1, 1, 1},
       {"Chinese transcript, English typed", "早上好", "good morning", 0, 0, 0, 2, 0, 2},
-      {"misspellings", "The government announced a new policy", "the goverment anounced a new pollicy", 6, 3, 3, 3,
-       3, 3},
-      {"a misspelling beside a missed word", "I went to the big old house", "I went to the bg house", 7, 5, 2, 1, 1,
-       2},
+      {"misspellings", "The government announced a new policy", "the goverment anounced a new pollicy", 6, 3,
+       3, 3, 3, 3},
+      {"a misspelling beside a missed word", "I went to the big old house", "I went to the bg house", 7, 5, 2,
+       1, 1, 2},
       {"a wrong word is not a misspelling", "cat", "dog", 1, 0, 1, 1, 0, 1},
       {"distance within a third, rounded up", "bird", "bxxd", 1, 0, 1, 1, 1, 1},
       {"distance beyond a third", "bird", "xxxd", 1, 0, 1, 1, 0, 1},
@@ -107,8 +113,8 @@ TEST(DictationCheck, MarksAndTheMarkedText) {
   const QString transcript = QStringLiteral("The cat sat on the mat.");
   const QString typed = QStringLiteral("the cat sit on mat please");
   const auto c = dictation::Compare(transcript, typed);
-  EXPECT_EQ(c.transcriptMarks, (std::vector<Mark>{Mark::Correct, Mark::Correct, Mark::Misspelled, Mark::Correct,
-                                                  Mark::Missing, Mark::Correct}));
+  EXPECT_EQ(c.transcriptMarks, (std::vector<Mark>{Mark::Correct, Mark::Correct, Mark::Misspelled,
+                                                  Mark::Correct, Mark::Missing, Mark::Correct}));
   EXPECT_EQ(c.typedMarks, (std::vector<Mark>{Mark::Correct, Mark::Correct, Mark::Misspelled, Mark::Correct,
                                              Mark::Correct, Mark::Extra}));
   EXPECT_EQ(c.transcriptPartner[2], 2);
@@ -118,15 +124,19 @@ TEST(DictationCheck, MarksAndTheMarkedText) {
             QStringLiteral("The cat [~sat→sit~] on [-the-] mat {+please+}."));
   // Extra words before the first transcript word, and an empty typed text.
   const auto d = dictation::Compare(QStringLiteral("Yes."), QStringLiteral("oh yes"));
-  EXPECT_EQ(dictation::MarkedText(QStringLiteral("Yes."), QStringLiteral("oh yes"), d), QStringLiteral("{+oh+} Yes."));
+  EXPECT_EQ(dictation::MarkedText(QStringLiteral("Yes."), QStringLiteral("oh yes"), d),
+            QStringLiteral("{+oh+} Yes."));
   const auto e = dictation::Compare(QStringLiteral("No, thanks."), QString());
-  EXPECT_EQ(dictation::MarkedText(QStringLiteral("No, thanks."), QString(), e), QStringLiteral("[-No-], [-thanks-]."));
+  EXPECT_EQ(dictation::MarkedText(QStringLiteral("No, thanks."), QString(), e),
+            QStringLiteral("[-No-], [-thanks-]."));
 }
 
 TEST(DictationCheck, MisspellingsPairInOrderWithinTheirGap) {
   // "recieve" pairs with "receive"; "the" has nothing similar left.
-  const auto c = dictation::Compare(QStringLiteral("we receive the letters"), QStringLiteral("we recieve letters"));
-  EXPECT_EQ(c.transcriptMarks, (std::vector<Mark>{Mark::Correct, Mark::Misspelled, Mark::Missing, Mark::Correct}));
+  const auto c =
+      dictation::Compare(QStringLiteral("we receive the letters"), QStringLiteral("we recieve letters"));
+  EXPECT_EQ(c.transcriptMarks,
+            (std::vector<Mark>{Mark::Correct, Mark::Misspelled, Mark::Missing, Mark::Correct}));
   EXPECT_EQ(c.figures.misspelled, 1);
   // Words are paired only between the same two matched words.
   const auto d = dictation::Compare(QStringLiteral("house is big"), QStringLiteral("is hous big"));
@@ -138,7 +148,8 @@ TEST(DictationCheck, MisspellingsPairInOrderWithinTheirGap) {
 }
 
 TEST(DictationCheck, SummaryAndJson) {
-  const auto c = dictation::Compare(QStringLiteral("The cat sat on the mat."), QStringLiteral("the cat sit on mat please"));
+  const auto c = dictation::Compare(QStringLiteral("The cat sat on the mat."),
+                                    QStringLiteral("the cat sit on mat please"));
   EXPECT_EQ(dictation::Json(c.figures),
             QByteArray("{\"words\": 6, \"correct\": 4, \"missing\": 2, \"extra\": 2, \"misspelled\": 1, "
                        "\"wer\": 0.5, \"accuracy\": 0.6666666666666666}"));
@@ -167,7 +178,8 @@ int NaiveEdits(const QStringList& a, const QStringList& b) {
   for (int j = 0; j <= b.size(); ++j) d[0][j] = j;
   for (int i = 1; i <= a.size(); ++i)
     for (int j = 1; j <= b.size(); ++j)
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      d[i][j] =
+          std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
   return d[a.size()][b.size()];
 }
 

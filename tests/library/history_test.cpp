@@ -108,7 +108,8 @@ TEST(StudyHistory, ScoresOfTheKindsThatHaveOne) {
 TEST(StudyHistory, TwoProgramsAppendingKeepEveryLine) {
   if (qEnvironmentVariableIsSet("DRAVIK_HISTORY_HELPER")) {
     for (int i = 0; i < 200; ++i)
-      history::Append("tom", history::DrillEvent(qgetenv("DRAVIK_HISTORY_HELPER") + QByteArray::number(i), i, 1, 2));
+      history::Append("tom",
+                      history::DrillEvent(qgetenv("DRAVIK_HISTORY_HELPER") + QByteArray::number(i), i, 1, 2));
     return;
   }
   TempLibrary lib;

@@ -16,7 +16,6 @@ inline QByteArray Fixture(const char* name) {
   return f.readAll();
 }
 
-
 // mpv plays to its null output when the test runs outside CTest too.
 inline void UseNullAudio() {
   if (qEnvironmentVariableIsEmpty("DRAVIK_AO")) qputenv("DRAVIK_AO", "null");

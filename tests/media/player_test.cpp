@@ -46,8 +46,8 @@ TEST_F(PlayerTest, DurationIsKnownRightAfterSetFileNameAndPlaybackStarts) {
     double length;
   } rows[] = {
       {speech, kSpeechLength},
-      {"listen\\noxing.mp3", kSpeechLength},     // no header frame: length from the bit rate
-      {"LISTEN//Noxing.MP3", kSpeechLength},     // composed with other case and separators
+      {"listen\\noxing.mp3", kSpeechLength},  // no header frame: length from the bit rate
+      {"LISTEN//Noxing.MP3", kSpeechLength},  // composed with other case and separators
       {"listen\\blip.wav", 0.3},
   };
   for (const Row& r : rows) {
@@ -179,7 +179,7 @@ TEST_F(PlayerTest, MissingOrUnplayableFileLeavesThePlayerStopped) {
       {"nofolder\\x.mp3", QStringLiteral("没有找到 x.mp3")},
       {"listen\\text.mp3", QStringLiteral("无法播放 text.mp3")},
       {"listen\\empty.mp3", QStringLiteral("无法播放 empty.mp3")},
-      {"listen", QStringLiteral("没有找到 listen")},       // a folder
+      {"listen", QStringLiteral("没有找到 listen")},                // a folder
       {"..\\outside.mp3", QStringLiteral("没有找到 outside.mp3")},  // refused: leaves the library
   };
   for (const Row& r : rows) {
@@ -221,7 +221,8 @@ TEST_F(PlayerTest, TransportButtonsAndSliderDrivePlayback) {
   // The slider and the time follow playback.
   QTest::qWait(700);
   EXPECT_GT(s->value(), 6000);
-  EXPECT_TRUE(widget->StatusText().startsWith(QStringLiteral("0:06 / 0:13"))) << widget->StatusText().toStdString();
+  EXPECT_TRUE(widget->StatusText().startsWith(QStringLiteral("0:06 / 0:13")))
+      << widget->StatusText().toStdString();
 
   QTest::mouseClick(widget->stopButton(), Qt::LeftButton);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
@@ -311,7 +312,8 @@ TEST(AudioPlugin, MissingPluginIsReportedClearly) {
   QProcess helper;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DRAVIK_HELPER_NO_PLUGIN"), QStringLiteral("1"));
-  env.insert(QStringLiteral("DRAVIK_PLUGIN_DIR"), QDir::tempPath() + QStringLiteral("/no-such-plugin-folder"));
+  env.insert(QStringLiteral("DRAVIK_PLUGIN_DIR"),
+             QDir::tempPath() + QStringLiteral("/no-such-plugin-folder"));
   helper.setProcessEnvironment(env);
   helper.start(QCoreApplication::applicationFilePath(),
                {QStringLiteral("--gtest_filter=AudioPlugin.MissingPluginIsReportedClearly")});

@@ -10,7 +10,7 @@ class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UseNullAudio();
-    lib.write(QStringLiteral("tone.wav"), Fixture("tone.wav"));  // 3 s
+    lib.write(QStringLiteral("tone.wav"), Fixture("tone.wav"));      // 3 s
     lib.write(QStringLiteral("excellnt.wav"), Fixture("blip.wav"));  // 0.3 s
     lib.write(QStringLiteral("broken.wav"), "RIFF....WAVEjunk");
   }

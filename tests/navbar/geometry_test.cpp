@@ -11,13 +11,13 @@ namespace {
 // Every item the same: icon iw x ih, label tw x th (large view: as wrapped).
 class FixedItems : public ItemMeasure {
  public:
-  FixedItems(int n, ItemSize s) : n_(n), s_(s) {}
-  int Count() const override { return n_; }
-  ItemSize Measure(int, bool, int) const override { return s_; }
+  FixedItems(int n, ItemSize s) : m_n(n), m_s(s) {}
+  int Count() const override { return m_n; }
+  ItemSize Measure(int, bool, int) const override { return m_s; }
 
  private:
-  int n_;
-  ItemSize s_;
+  int m_n;
+  ItemSize m_s;
 };
 
 const Rc kClient{0, 0, 200, 500};
@@ -175,7 +175,8 @@ TEST(NavBarHitTest, LargeViewGapBetweenIconAndLabelHitsTheItem) {
   const Rc r{0, 21, 200, 500};
   ItemLayout l(r, false, 0, items);
   // Icon 84..116 x 26..59, label 80..120 x 62..76 (tested from 59).
-  for (int y : {26, 58, 59, 60, 61, 62, 75}) EXPECT_EQ(HitTest(100, y, kClient, 1, 0, l, {}), (Hit{NBHT_ITEM, 0})) << y;
+  for (int y : {26, 58, 59, 60, 61, 62, 75})
+    EXPECT_EQ(HitTest(100, y, kClient, 1, 0, l, {}), (Hit{NBHT_ITEM, 0})) << y;
   EXPECT_EQ(HitTest(82, 40, kClient, 1, 0, l, {}).kind, NBHT_NOWHERE);  // beside the icon
   EXPECT_EQ(HitTest(82, 65, kClient, 1, 0, l, {}), (Hit{NBHT_ITEM, 0}));
   EXPECT_EQ(HitTest(100, 78, kClient, 1, 0, l, {}).kind, NBHT_NOWHERE);  // below the label

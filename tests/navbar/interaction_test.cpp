@@ -206,7 +206,7 @@ TEST_P(NavBarDrag, MoveRules) {
   const DragCase& c = GetParam();
   Bar b;
   b.Press(b.Icon(c.from));
-  b.Move(b.Empty(c.from));  // leaving every item starts the drag
+  b.Move(b.Empty(c.from));                               // leaving every item starts the drag
   EXPECT_EQ(b.bar().cursor().hotSpot(), QPoint(11, 8));  // the drag cursor
   b.Move(b.Empty(c.from) - QPoint(1, 0));
   EXPECT_EQ(b.bar().cursor().hotSpot(), QPoint(17, 15));  // no-drop over empty space
@@ -455,8 +455,8 @@ TEST(NavBarItemPress, LostButtonUpEndsThePressWithoutNotifying) {
   b.Press(b.Icon(0));
   b.Move(b.Empty(0));  // dragging
   // The release went elsewhere: the next move arrives without the button.
-  QMouseEvent move(QEvent::MouseMove, QPointF(b.Icon(2)), b.bar().mapToGlobal(QPointF(b.Icon(2))), Qt::NoButton,
-                   Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(b.Icon(2)), b.bar().mapToGlobal(QPointF(b.Icon(2))),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&b.bar(), &move);
   QTest::mouseRelease(&b.bar(), Qt::LeftButton, {}, b.Icon(2));
   EXPECT_TRUE(b.host.notes.empty());

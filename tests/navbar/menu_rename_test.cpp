@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr unsigned kAll = NBS_DRAGITEMS | NBS_ANIMATE | NBS_RENAMEFOLDERS | NBS_RENAMEITEMS | NBS_DELETEFOLDERS |
-                          NBS_DELETEITEMS;
+constexpr unsigned kAll =
+    NBS_DRAGITEMS | NBS_ANIMATE | NBS_RENAMEFOLDERS | NBS_RENAMEITEMS | NBS_DELETEFOLDERS | NBS_DELETEITEMS;
 
 struct Entry {
   QString text;  // empty for a separator
@@ -53,7 +53,8 @@ struct Menu {
         return;
       }
       seen = true;
-      for (QAction* a : m->actions()) entries.push_back({a->isSeparator() ? QString() : a->text(), a->isEnabled()});
+      for (QAction* a : m->actions())
+        entries.push_back({a->isSeparator() ? QString() : a->text(), a->isEnabled()});
       if (look) look(m);
       QAction* pick = nullptr;
       for (QAction* a : m->actions()) {
@@ -106,7 +107,8 @@ TEST(NavBarMenu, FlagsOfTheProgramOfferTheTwoViewsEverywhere) {
 
 TEST(NavBarMenu, AllFlagsAddDeleteAndRenameForItemsAndFolders) {
   Menu m(kAll);
-  const std::vector<Entry> full = {{kSmall, true}, {kLarge, false}, {QString(), true}, {kDelete, true}, {kRename, true}};
+  const std::vector<Entry> full = {
+      {kSmall, true}, {kLarge, false}, {QString(), true}, {kDelete, true}, {kRename, true}};
   EXPECT_EQ(m.RightClick(m.Icon(1)), full);
   EXPECT_EQ(m.bar().GetContextHit().kind, NBHT_ITEM);
   EXPECT_EQ(m.RightClick(m.Folder(2)), full);

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 CImageList MakeIcons(int cell, int count) {
-  static const QColor colours[] = {QColor(200, 40, 40), QColor(40, 140, 40), QColor(40, 70, 200),
+  static const QColor colours[] = {QColor(200, 40, 40),  QColor(40, 140, 40),  QColor(40, 70, 200),
                                    QColor(200, 150, 20), QColor(130, 40, 160), QColor(20, 150, 160)};
   CImageList list(QSize(cell, cell));
   for (int i = 0; i < count; ++i) {

@@ -42,7 +42,8 @@ int Area(const QRegion& r) {
 }
 
 struct Fixture {
-  explicit Fixture(unsigned flags = NBS_DRAGITEMS | NBS_ANIMATE, QSize size = QSize(200, 500)) : host(flags, size) {
+  explicit Fixture(unsigned flags = NBS_DRAGITEMS | NBS_ANIMATE, QSize size = QSize(200, 500))
+      : host(flags, size) {
     bar().AppendFolder("items");
     for (const char* t : {"A", "B", "C", "D"}) bar().InsertItem(0, -1, t, 0);
     bar().AppendFolder("empty");
@@ -131,8 +132,8 @@ TEST(NavBarPaint, PressedFolderButton) {
   const navbar::Rc b = f.bar().GetFolderRect(2);
   QTest::mousePress(&f.bar(), Qt::LeftButton, {}, b.q().center());
   QImage img = f.Grab();
-  EXPECT_EQ(At(img, b.left, b.top), Border());       // top line (from left + 1; left pixel as before)
-  EXPECT_EQ(At(img, b.left, b.top + 1), Dark());     // outer frame
+  EXPECT_EQ(At(img, b.left, b.top), Border());          // top line (from left + 1; left pixel as before)
+  EXPECT_EQ(At(img, b.left, b.top + 1), Dark());        // outer frame
   EXPECT_EQ(At(img, b.left + 1, b.top + 2), Border());  // inner frame
   EXPECT_EQ(At(img, b.right - 1, b.bottom - 1), Highlight());
   EXPECT_EQ(At(img, b.right - 2, b.bottom - 2), Face());

@@ -118,7 +118,9 @@ TEST(NavBarModelPart, PulseCycleOfTwelveTicks) {
     if (s.draw && s.dx) EXPECT_EQ(s.dy, 1);
   }
   // From 0 the counter runs 1 (rest), 2 (right), 3 (rest), 4..10, wraps to -1, then 0 (left).
-  EXPECT_EQ(seen, "oRo........L" "oRo........L");
+  EXPECT_EQ(seen,
+            "oRo........L"
+            "oRo........L");
 }
 
 // ---------------------------------------------------------------- the press machine
@@ -162,7 +164,9 @@ class ScriptHost : public PressHost {
   }
   void SelectFolder(int f) override { log += "select" + std::to_string(f) + " "; }
   void ItemClicked(int i) override { log += "click" + std::to_string(i) + " "; }
-  void ItemDropped(int i, int to) override { log += "drop" + std::to_string(i) + ">" + std::to_string(to) + " "; }
+  void ItemDropped(int i, int to) override {
+    log += "drop" + std::to_string(i) + ">" + std::to_string(to) + " ";
+  }
   void DragEnded() override { log += "repaint "; }
 
   int count = 4;
@@ -201,8 +205,8 @@ TEST(NavBarPressPart, ItemDragsLandBeforeTheItemDroppedOn) {
   };
   // With items A B C D: A onto C gives B A C D (index 1), D onto B gives
   // A D B C, B below the last gives A C D B, and on itself nothing.
-  for (const Case& c : {Case{0, Spot(2), "drop0>1 "}, Case{3, Spot(1), "drop3>1 "}, Case{1, kBelowLast, "drop1>3 "},
-                        Case{2, Spot(2), ""}, Case{1, kEmpty, ""}}) {
+  for (const Case& c : {Case{0, Spot(2), "drop0>1 "}, Case{3, Spot(1), "drop3>1 "},
+                        Case{1, kBelowLast, "drop1>3 "}, Case{2, Spot(2), ""}, Case{1, kEmpty, ""}}) {
     ScriptHost host;
     PressTracker t(host);
     t.StartItem(c.from);
@@ -337,12 +341,12 @@ Palette TestPalette() {
 
 class FixedItems : public ItemMeasure {
  public:
-  explicit FixedItems(int n) : n_(n) {}
-  int Count() const override { return n_; }
+  explicit FixedItems(int n) : m_n(n) {}
+  int Count() const override { return m_n; }
   ItemSize Measure(int, bool, int) const override { return {32, 32, 40, 14}; }
 
  private:
-  int n_;
+  int m_n;
 };
 
 }  // namespace
@@ -356,9 +360,9 @@ TEST(NavBarPainterPart, FolderButtonAndHotLines) {
     QPainter p(&img);
     painter.FolderButton(p, b, QString());
   }
-  EXPECT_EQ(QColor(img.pixel(50, 0)), QColor(0, 0, 128));    // top line
-  EXPECT_EQ(QColor(img.pixel(0, 5)), QColor(Qt::white));     // light left edge
-  EXPECT_EQ(QColor(img.pixel(99, 5)), QColor(0, 0, 128));    // dark right edge
+  EXPECT_EQ(QColor(img.pixel(50, 0)), QColor(0, 0, 128));  // top line
+  EXPECT_EQ(QColor(img.pixel(0, 5)), QColor(Qt::white));   // light left edge
+  EXPECT_EQ(QColor(img.pixel(99, 5)), QColor(0, 0, 128));  // dark right edge
   EXPECT_EQ(QColor(img.pixel(50, 10)), QColor(192, 192, 192));
   {
     QPainter p(&img);
@@ -393,7 +397,7 @@ TEST(NavBarPainterPart, DragMarkBarbsByKind) {
     EXPECT_FALSE(black(2 + 7, y + 1)) << c.m;
     EXPECT_EQ(black(2, y + 4), c.below) << c.m;
     EXPECT_EQ(black(2, y - 4), c.above) << c.m;
-    EXPECT_EQ(black(197 - 5, y - 1), c.above) << c.m;                    // right barb rows 6, 4, 2
+    EXPECT_EQ(black(197 - 5, y - 1), c.above) << c.m;  // right barb rows 6, 4, 2
     // The band the mark covers holds every pixel it drew.
     const Rc band = NavBarPainter::DragMarkBand(layout, c.m);
     for (int yy = 0; yy < 500; ++yy) {
@@ -447,9 +451,10 @@ TEST(NavBarSlidePart, EachFrameMovesTheBlockOverTheOldContent) {
   for (int y : slide.Steps()) {
     const QRect changed = slide.Compose(y);
     EXPECT_EQ(changed, QRect(0, 22, 200, 368 - 22));
-    EXPECT_EQ(QColor(slide.Screen().pixel(100, y)), QColor(Qt::blue)) << y;      // the block's top
-    EXPECT_EQ(QColor(slide.Screen().pixel(100, 367)), QColor(Qt::blue)) << y;    // down to b's button place
-    if (y - 1 > 21) EXPECT_EQ(QColor(slide.Screen().pixel(100, y - 1)), QColor(Qt::red)) << y;  // a's content above
-    EXPECT_EQ(QColor(slide.Screen().pixel(100, 10)), QColor(Qt::green));         // a's button stays
+    EXPECT_EQ(QColor(slide.Screen().pixel(100, y)), QColor(Qt::blue)) << y;    // the block's top
+    EXPECT_EQ(QColor(slide.Screen().pixel(100, 367)), QColor(Qt::blue)) << y;  // down to b's button place
+    if (y - 1 > 21)
+      EXPECT_EQ(QColor(slide.Screen().pixel(100, y - 1)), QColor(Qt::red)) << y;  // a's content above
+    EXPECT_EQ(QColor(slide.Screen().pixel(100, 10)), QColor(Qt::green));          // a's button stays
   }
 }

@@ -37,7 +37,8 @@ void Fill(NavHost& host, CFolderTree* tree) {
 TEST(NavBarShots, Looks) {
   if (ShotDir().isEmpty()) GTEST_SKIP() << "DRAVIK_NAVBAR_SHOTS not set";
   QDir().mkpath(ShotDir());
-  NavHost host(NBS_DRAGITEMS | NBS_ANIMATE | NBS_RENAMEITEMS | NBS_RENAMEFOLDERS | NBS_DELETEITEMS, QSize(160, 460));
+  NavHost host(NBS_DRAGITEMS | NBS_ANIMATE | NBS_RENAMEITEMS | NBS_RENAMEFOLDERS | NBS_DELETEITEMS,
+               QSize(160, 460));
   auto* tree = new CFolderTree(&host.bar);
   tree->Create(QRect(), &host.bar, 1010);
   tree->SetImageList(&host.small);
@@ -114,12 +115,14 @@ namespace {
 // Grabs what the bar shows at each step of a slide.
 class StepGrabber : public QObject {
  public:
-  StepGrabber(QWidget* w, QString prefix) : w_(w), prefix_(std::move(prefix)) { w->installEventFilter(this); }
+  StepGrabber(QWidget* w, QString prefix) : m_w(w), m_prefix(std::move(prefix)) {
+    w->installEventFilter(this);
+  }
   bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint && !busy_) {
-      busy_ = true;
-      frames.push_back(w_->grab().toImage());
-      busy_ = false;
+    if (e->type() == QEvent::Paint && !m_busy) {
+      m_busy = true;
+      frames.push_back(m_w->grab().toImage());
+      m_busy = false;
     }
     return false;
   }
@@ -130,14 +133,14 @@ class StepGrabber : public QObject {
     QPainter p(&strip);
     for (size_t i = 0; i < frames.size(); ++i) p.drawImage(int(i) * (frames[0].width() + 4), 0, frames[i]);
     p.end();
-    strip.save(QDir(ShotDir()).filePath(prefix_ + ".png"));
+    strip.save(QDir(ShotDir()).filePath(m_prefix + ".png"));
   }
   std::vector<QImage> frames;
 
  private:
-  QWidget* w_;
-  QString prefix_;
-  bool busy_ = false;
+  QWidget* m_w;
+  QString m_prefix;
+  bool m_busy = false;
 };
 }  // namespace
 

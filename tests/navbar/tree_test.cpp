@@ -53,9 +53,9 @@ TEST(FolderTree, CodesByPositionAndLeaf) {
       {t.extensive->child(2), 11, "新闻三"},
       {t.dictation->child(0), 10, "第一课"},
       {t.dictation, 0, "听写"},
-      {t.group, 2, "第一组"},          // a middle entry: its top-level position, no + 10
+      {t.group, 2, "第一组"},           // a middle entry: its top-level position, no + 10
       {t.group->child(0), 12, "短文"},  // a lesson below it
-      {t.lonely, 3, "意群"},           // a top-level entry without children
+      {t.lonely, 3, "意群"},            // a top-level entry without children
   };
   for (const Row& r : rows) {
     t.host.selects.clear();
@@ -172,7 +172,8 @@ TEST(FolderTree, CollapsingTheParentOfTheSelectedLessonSelectsTheParent) {
   t.Click(t.extensive->child(2));
   t.host.selects.clear();
   const QRect r = t.tree->visualItemRect(t.extensive);
-  QTest::mouseClick(t.tree->viewport(), Qt::LeftButton, {}, QPoint(r.left() - t.tree->indentation() / 2, r.center().y()));
+  QTest::mouseClick(t.tree->viewport(), Qt::LeftButton, {},
+                    QPoint(r.left() - t.tree->indentation() / 2, r.center().y()));
   ASSERT_FALSE(t.extensive->isExpanded());
   EXPECT_EQ(t.tree->currentItem(), t.extensive);
   ASSERT_EQ(t.host.selects.size(), 1u);

@@ -52,7 +52,6 @@ TEST(DialogTemplate, MissingTemplateIsNotCreated) {
   EXPECT_FALSE(d.Create(&host));
 }
 
-
 TEST(DataExchange, ValidatesIntegersWithThePlatformMessages) {
   // A dialog built from a template given as text through a resource-less path:
   // the test template lives in the resources as 9001.
@@ -78,7 +77,12 @@ TEST(DataExchange, ValidatesIntegersWithThePlatformMessages) {
   EXPECT_FALSE(d.item<QRadioButton>(20)->isChecked());
 
   MessageRecorder rec;
-  struct Row { const char* typed; bool ok; const char* message; int after; };
+  struct Row {
+    const char* typed;
+    bool ok;
+    const char* message;
+    int after;
+  };
   const Row rows[] = {
       {"12", true, nullptr, 12},
       {"abc", false, "请键入一个整数。", 12},

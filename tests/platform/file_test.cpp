@@ -39,7 +39,8 @@ TEST(Paths, ExistingComponentsIgnoreCaseThenRawBytes) {
 
 TEST(Paths, NamesLeavingTheRootAreRefused) {
   TempLibrary lib;
-  for (const char* p : {"\\etc\\passwd", "/etc/passwd", "C:\\x.rtf", "c:x", "reading\\..\\..\\x", "..\\x", ""}) {
+  for (const char* p :
+       {"\\etc\\passwd", "/etc/passwd", "C:\\x.rtf", "c:x", "reading\\..\\..\\x", "..\\x", ""}) {
     EXPECT_FALSE(MapPath(p).ok()) << p;
   }
   EXPECT_TRUE(MapPath("a..b\\c").ok());
@@ -67,13 +68,20 @@ TEST(Files, OpenModesAndCauses) {
   }
   EXPECT_EQ(lib.read("a.txt"), "");
 
-  struct Row { const char* path; unsigned mode; FileCause cause; QString message; };
+  struct Row {
+    const char* path;
+    unsigned mode;
+    FileCause cause;
+    QString message;
+  };
   lib.write("plain", "x");
   lib.mkdir("dir");
   const Row rows[] = {
       {"missing.txt", CFile::modeRead, FileCause::FileNotFound, QString::fromUtf8("没有找到 missing.txt。")},
-      {"nofolder\\x.txt", CFile::modeRead | CFile::modeCreate, FileCause::BadPath, QString::fromUtf8("nofolder\\x.txt 中包含无效的路径。")},
-      {"plain\\x.txt", CFile::modeRead | CFile::modeCreate, FileCause::BadPath, QString::fromUtf8("plain\\x.txt 中包含无效的路径。")},
+      {"nofolder\\x.txt", CFile::modeRead | CFile::modeCreate, FileCause::BadPath,
+       QString::fromUtf8("nofolder\\x.txt 中包含无效的路径。")},
+      {"plain\\x.txt", CFile::modeRead | CFile::modeCreate, FileCause::BadPath,
+       QString::fromUtf8("plain\\x.txt 中包含无效的路径。")},
       {"dir", CFile::modeRead, FileCause::AccessDenied, QString::fromUtf8("对 dir 的存取被拒绝。")},
       {"..\\up.txt", CFile::modeRead, FileCause::BadPath, QString::fromUtf8("..\\up.txt 中包含无效的路径。")},
   };
@@ -97,9 +105,12 @@ TEST(Files, ReportedInAStopBox) {
 }
 
 TEST(LineReader, LinesByTheRule) {
-  struct Row { QByteArray data; QList<QByteArray> lines; };
+  struct Row {
+    QByteArray data;
+    QList<QByteArray> lines;
+  };
   const Row rows[] = {
-      {"", {}}, {"a", {"a"}}, {"a\n", {"a"}}, {"a\r\n\r\nb", {"a", "", "b"}},
+      {"", {}},         {"a", {"a"}},       {"a\n", {"a"}},           {"a\r\n\r\nb", {"a", "", "b"}},
       {"a\r", {"a\r"}}, {"\n\n", {"", ""}}, {"x\r\ny\n", {"x", "y"}},
   };
   for (const Row& r : rows) EXPECT_EQ(SplitLines(r.data), r.lines) << r.data.toStdString();

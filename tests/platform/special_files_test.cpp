@@ -67,13 +67,15 @@ TEST(GbkPaths, TrailByteBackslashBelongsToTheName) {
     ASSERT_EQ(c.size(), 2);
     ASSERT_EQ(c[1], '\\') << ch;
     const QByteArray name = c + gbk("课文") + c;
-    EXPECT_EQ(SplitProgramPath("listen\\" + name + ".mp3"), (QList<QByteArray>{"listen", name + ".mp3"})) << ch;
-    EXPECT_EQ(SplitProgramPath("listen//" + name + "_Ans.rtf"), (QList<QByteArray>{"listen", name + "_Ans.rtf"}));
+    EXPECT_EQ(SplitProgramPath("listen\\" + name + ".mp3"), (QList<QByteArray>{"listen", name + ".mp3"}))
+        << ch;
+    EXPECT_EQ(SplitProgramPath("listen//" + name + "_Ans.rtf"),
+              (QList<QByteArray>{"listen", name + "_Ans.rtf"}));
     EXPECT_FALSE(HasPathSeparator(name));
     EXPECT_TRUE(HasPathSeparator(name + "\\x"));
     EXPECT_TRUE(HasPathSeparator("a/" + name));
-    const QByteArray expected = "listen/" + QString::fromUtf8(ch).toUtf8() + QString::fromUtf8("课文").toUtf8() +
-                                QString::fromUtf8(ch).toUtf8() + ".mp3";
+    const QByteArray expected = "listen/" + QString::fromUtf8(ch).toUtf8() +
+                                QString::fromUtf8("课文").toUtf8() + QString::fromUtf8(ch).toUtf8() + ".mp3";
     EXPECT_EQ(MapPath("listen\\" + name + ".mp3").native, expected);
   }
   // The byte pair of the report (0xDC 0x5C), and a backslash after a byte
@@ -101,10 +103,12 @@ TEST(GbkPaths, TwoLessonsWithBackslashTrailsKeepTwoFiles) {
 }
 
 TEST(GbkPaths, HalfCharactersMapToDistinctReversibleNames) {
-  struct Row { QByteArray program; };
+  struct Row {
+    QByteArray program;
+  };
   // Names that differ only in a lone lead byte or where it stands.
-  const QList<QByteArray> names = {"x\xfe", "x\xa1", "x", "\x81x", "a\xd9 b", "a\xd9\x20\xd9", gbk("听力") + "\xb0",
-                                   "\xfe"};
+  const QList<QByteArray> names = {
+      "x\xfe", "x\xa1", "x", "\x81x", "a\xd9 b", "a\xd9\x20\xd9", gbk("听力") + "\xb0", "\xfe"};
   QList<QByteArray> natives;
   for (const QByteArray& n : names) {
     const QByteArray native = NativeName(n);
@@ -114,7 +118,8 @@ TEST(GbkPaths, HalfCharactersMapToDistinctReversibleNames) {
   }
   EXPECT_EQ(NativeName("x\xfe"), "x\xff\xfe");
   // Valid names map exactly as before: their characters in UTF-8.
-  for (const QByteArray& valid : {gbk("听力 1"), QByteArray("a..b"), gbk("淺") + "\x80", gbk("€x"), QByteArray("")}) {
+  for (const QByteArray& valid :
+       {gbk("听力 1"), QByteArray("a..b"), gbk("淺") + "\x80", gbk("€x"), QByteArray("")}) {
     EXPECT_EQ(NativeName(valid), cp936::toText(valid).toUtf8()) << valid.toHex().toStdString();
     EXPECT_EQ(ProgramName(NativeName(valid)), valid) << valid.toHex().toStdString();
   }
@@ -151,7 +156,8 @@ TEST(SpecialFiles, FifoSocketAndDeviceAreRefusedWithoutBlocking) {
   for (const char* path : {"fifo.txt", "sock.rtf", "dev.zk"}) {
     for (unsigned mode : modes) {
       QString message;
-      EXPECT_EQ(causeOf([&] { CFile f(path, mode); }, &message), FileCause::AccessDenied) << path << " " << mode;
+      EXPECT_EQ(causeOf([&] { CFile f(path, mode); }, &message), FileCause::AccessDenied)
+          << path << " " << mode;
       EXPECT_EQ(message, QString::fromUtf8("对 %1 的存取被拒绝。").arg(path));
     }
     EXPECT_EQ(causeOf([&] { ReadWholeFile(path); }), FileCause::AccessDenied) << path;
@@ -182,8 +188,11 @@ TEST(SpecialFiles, NoFileIsCreatedThroughADanglingLink) {
   lib.mkdir("lib/tom_Folder");
   lib.mkdir("outside");
   const QString target = lib.root() + "/outside/made.rtf";
-  ASSERT_EQ(::symlink(target.toUtf8().constData(), (lib.root() + "/lib/tom_Folder/a.rtf").toUtf8().constData()), 0);
-  ASSERT_EQ(::symlink(target.toUtf8().constData(), (lib.root() + "/lib/tom_Folder/listen.tst").toUtf8().constData()), 0);
+  ASSERT_EQ(
+      ::symlink(target.toUtf8().constData(), (lib.root() + "/lib/tom_Folder/a.rtf").toUtf8().constData()), 0);
+  ASSERT_EQ(::symlink(target.toUtf8().constData(),
+                      (lib.root() + "/lib/tom_Folder/listen.tst").toUtf8().constData()),
+            0);
   QDir::setCurrent(lib.root() + "/lib");
   for (unsigned mode : {CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate,
                         CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate,
@@ -202,7 +211,8 @@ TEST(SpecialFiles, NoFileIsCreatedThroughADanglingLink) {
   ASSERT_EQ(::symlink((lib.root() + "/outside/real.rtf").toUtf8().constData(),
                       (lib.root() + "/lib/tom_Folder/b.rtf").toUtf8().constData()),
             0);
-  EXPECT_EQ(ReadWholeFile("tom_Folder\\b.rtf", CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate), "real");
+  EXPECT_EQ(ReadWholeFile("tom_Folder\\b.rtf", CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate),
+            "real");
   // A missing file where no link lies is created as always.
   { CFile f("tom_Folder\\new.rtf", CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate); }
   EXPECT_TRUE(lib.exists("lib/tom_Folder/new.rtf"));

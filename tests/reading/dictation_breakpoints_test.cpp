@@ -10,8 +10,8 @@ namespace {
 
 TEST(DictationBreakpoints, TextIsGcvtWithEightDigits) {
   const std::pair<double, const char*> rows[] = {
-      {5.0, "5."},          {12.25, "12.25"},     {0.05, "5.e-002"},   {0.5, "0.5"},
-      {0.0, "0"},           {3.14159265, "3.1415927"}, {0.1, "0.1"},   {1234.5, "1234.5"},
+      {5.0, "5."}, {12.25, "12.25"},          {0.05, "5.e-002"}, {0.5, "0.5"},
+      {0.0, "0"},  {3.14159265, "3.1415927"}, {0.1, "0.1"},      {1234.5, "1234.5"},
   };
   for (const auto& [t, text] : rows) EXPECT_EQ(breakpoints::Text(t), QByteArray(text)) << t;
   // Read back with atof; text that is not a number counts as 0.
@@ -24,12 +24,9 @@ TEST(DictationBreakpoints, TextIsGcvtWithEightDigits) {
 TEST(DictationBreakpoints, NewBreakpointGoesAfterTheLastSmallerOne) {
   const QList<QByteArray> items{"0", "4.5", "10."};
   const std::pair<double, int> rows[] = {
-      {2.0, 1},
-      {4.5, 1},   // equal: before the older item
-      {7.0, 2},
-      {10.0, 2},
-      {12.0, 3},  // after the last
-      {0.0, 0},   // nothing smaller: first
+      {2.0, 1}, {4.5, 1},              // equal: before the older item
+      {7.0, 2}, {10.0, 2}, {12.0, 3},  // after the last
+      {0.0, 0},                        // nothing smaller: first
   };
   for (const auto& [t, index] : rows) EXPECT_EQ(breakpoints::InsertIndex(items, t), index) << t;
   EXPECT_EQ(breakpoints::InsertIndex({}, 3.0), 0);
@@ -54,17 +51,14 @@ TEST(DictationBreakpoints, LoopPeriodIsTheSegmentLengthWithAFloor) {
     double start, end;
     int ms;
   } rows[] = {
-      {0, 10, 10000},
-      {2.5, 2.75, 250},
-      {1.0, 2.0005, 1000},   // truncated toward zero
-      {3.0, 3.2, 200},
-      {5, 5, 200},           // equal breakpoints
-      {5, 5.1, 200},         // shorter than 0.2 s
-      {9, 3, 200},           // out of order
-      {0, NAN, 200},
-      {0, 1e12, INT_MAX},
+      {0, 10, 10000},  {2.5, 2.75, 250},   {1.0, 2.0005, 1000},  // truncated toward zero
+      {3.0, 3.2, 200}, {5, 5, 200},                              // equal breakpoints
+      {5, 5.1, 200},                                             // shorter than 0.2 s
+      {9, 3, 200},                                               // out of order
+      {0, NAN, 200},   {0, 1e12, INT_MAX},
   };
-  for (const Row& r : rows) EXPECT_EQ(breakpoints::LoopPeriodMs(r.start, r.end), r.ms) << r.start << " " << r.end;
+  for (const Row& r : rows)
+    EXPECT_EQ(breakpoints::LoopPeriodMs(r.start, r.end), r.ms) << r.start << " " << r.end;
 }
 
 }  // namespace

@@ -73,8 +73,10 @@ class DictationCheckPageTest : public ::testing::Test {
   const QByteArray first = gbk("第一课");
   const QByteArray second = gbk("第二课");
   // The transcript: an English line with its Chinese translation, in GBK.
-  const QByteArray transcript = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0 "
-                                "The cat sat on the mat.\\par " + gbk("猫坐在垫子上。") + "\\par The end.\\par}";
+  const QByteArray transcript =
+      "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0 "
+      "The cat sat on the mat.\\par " +
+      gbk("猫坐在垫子上。") + "\\par The end.\\par}";
   const QByteArray typedRtf = "{\\rtf1\\ansi the cat sit on mat please\\par the end\\par}";
 };
 
@@ -98,8 +100,9 @@ TEST_F(DictationCheckPageTest, CheckMarksBothBoxesAndChangesNothingSaved) {
   EXPECT_NE(colourOf(page->m_answer, QStringLiteral("cat")), QColor(200, 0, 0)) << "right words stay plain";
   EXPECT_NE(colourOf(page->m_answer, QStringLiteral("mat")), QColor(200, 0, 0));
   // The figures: the Chinese line is left out of an English dictation.
-  const auto expected = dictation::Compare(QStringLiteral("The cat sat on the mat.\n猫坐在垫子上。\nThe end."),
-                                           QStringLiteral("the cat sit on mat please\nthe end"));
+  const auto expected =
+      dictation::Compare(QStringLiteral("The cat sat on the mat.\n猫坐在垫子上。\nThe end."),
+                         QStringLiteral("the cat sit on mat please\nthe end"));
   EXPECT_EQ(expected.figures.words, 8);
   EXPECT_EQ(page->summaryText(), dictation::Summary(expected));
   EXPECT_TRUE(page->summaryText().startsWith(QStringLiteral("正确率 75.0%")));
@@ -144,7 +147,8 @@ TEST_F(DictationCheckPageTest, TypingAgainTakesTheMarksAway) {
   EXPECT_TRUE(page->m_dictation->extraSelections().isEmpty());
   EXPECT_TRUE(page->summaryText().isEmpty());
   // The transcript stays, without its marks.
-  EXPECT_EQ(page->m_answer->toPlainText(), QStringLiteral("The cat sat on the mat.\n猫坐在垫子上。\nThe end."));
+  EXPECT_EQ(page->m_answer->toPlainText(),
+            QStringLiteral("The cat sat on the mat.\n猫坐在垫子上。\nThe end."));
   EXPECT_NE(colourOf(page->m_answer, QStringLiteral("the"), 1), QColor(200, 0, 0));
   // Hiding the answers after a check clears the box and the summary.
   page->CheckDictation();

@@ -33,7 +33,8 @@ class DictationPageTest : public ::testing::Test {
     host.lib.write(QStringLiteral("alice_Folder/listen.tst"),
                    host.lib.read(QStringLiteral("alice_Folder/listen.tst")) + gbk(utf8Lesson) + "\n");
     host.lib.write(QStringLiteral("alice_Folder/%1.dd").arg(QString::fromUtf8(utf8Lesson)), ddContent);
-    if (!rtf.isEmpty()) host.lib.write(QStringLiteral("alice_Folder/%1.rtf").arg(QString::fromUtf8(utf8Lesson)), rtf);
+    if (!rtf.isEmpty())
+      host.lib.write(QStringLiteral("alice_Folder/%1.rtf").arg(QString::fromUtf8(utf8Lesson)), rtf);
   }
   // The scripted player in place of the real one, with the lessons' lengths.
   void script() {
@@ -155,11 +156,11 @@ TEST_F(DictationPageTest, NudgesStayWithinTheNeighbours) {
     bool right;
     Items after;
   } rows[] = {
-      {"0\n9.7\n10.\n", 2, false, {"0", "9.7", "10."}},   // 9.7 + 0.5 > 10
-      {"0\n9.5\n10.\n", 2, false, {"0", "9.5", "9.5"}},   // may come to equal its predecessor
+      {"0\n9.7\n10.\n", 2, false, {"0", "9.7", "10."}},  // 9.7 + 0.5 > 10
+      {"0\n9.5\n10.\n", 2, false, {"0", "9.5", "9.5"}},  // may come to equal its predecessor
       {"0\n5.\n", 0, true, {"0.5", "5."}},
-      {"0\n5.\n", 0, false, {"0", "5."}},                 // never below 0
-      {"0\n19.6\n", 1, true, {"0", "19.6"}},              // never past the duration (20)
+      {"0\n5.\n", 0, false, {"0", "5."}},     // never below 0
+      {"0\n19.6\n", 1, true, {"0", "19.6"}},  // never past the duration (20)
       {"0\n19.5\n", 1, true, {"0", "20."}},
       {"0\n4.\n4.4\n", 1, true, {"0", "4.", "4.4"}},
       {"0\n4.\n5.\n", 1, false, {"0", "3.5", "5."}},
@@ -233,7 +234,8 @@ TEST_F(DictationPageTest, RegionLoopSetsTheFilePlaysAndSeeksEveryPeriod) {
   page->RegionLoop();
   const QString file = QStringLiteral("SetFileName(%1)").arg(QString::fromLatin1(gbk("listen\\第一课.mp3")));
   EXPECT_EQ(scripted.log, (QStringList{file, "Play", "SetCurrentPosition(2)"}));
-  EXPECT_EQ(page->timers().Interval(CDictationPage::kLoopTimer), 200) << "a zero-length segment loops every 0.2 s";
+  EXPECT_EQ(page->timers().Interval(CDictationPage::kLoopTimer), 200)
+      << "a zero-length segment loops every 0.2 s";
   scripted.log.clear();
   page->OnTimer(12);
   EXPECT_TRUE(scripted.log.isEmpty()) << "other timers are ignored";

@@ -20,8 +20,8 @@ namespace {
 
 // A lesson file as a word processor writes one: GBK text in an RTF group.
 QByteArray Rtf(const char* utf8) {
-  return "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0\\fs21 " + gbk(utf8) +
-         "\\par}";
+  return "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0\\fs21 " +
+         gbk(utf8) + "\\par}";
 }
 
 QString Text(CRtfEdit* box) { return box->toPlainText().trimmed(); }
@@ -344,7 +344,8 @@ namespace {
 
 // Copies a folder of the demo library into the test library.
 void CopyDemoFolder(const TempLibrary& lib, const QString& folder) {
-  const QDir src(qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_TEST_SOURCE_DIR)) + "/content/demo/" + folder);
+  const QDir src(qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_TEST_SOURCE_DIR)) +
+                 "/content/demo/" + folder);
   for (const QString& f : src.entryList(QDir::Files)) {
     QFile in(src.filePath(f));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
@@ -353,7 +354,9 @@ void CopyDemoFolder(const TempLibrary& lib, const QString& folder) {
 }
 
 // Keeps a grab for a developer to look at (see SaveShot).
-void SaveGrab(const QImage& img, const char* name) { SaveShot(img, QString::fromLatin1(name).remove(QStringLiteral(".png"))); }
+void SaveGrab(const QImage& img, const char* name) {
+  SaveShot(img, QString::fromLatin1(name).remove(QStringLiteral(".png")));
+}
 
 TEST(ExercisePageLook, DemoLessonWithAnswersShown) {
   TempLibrary lib;
@@ -381,10 +384,13 @@ TEST(ExercisePageLook, DemoLessonWithAnswersShown) {
   const QImage img = page->grab().toImage();
   SaveGrab(img, "exercise_page.png");
   // Reading boxes beige, the sheet white, the page's ruled background around them.
-  const auto at = [&](QWidget* w, int dx, int dy) { return QColor(img.pixel(w->geometry().topLeft() + QPoint(dx, dy))); };
+  const auto at = [&](QWidget* w, int dx, int dy) {
+    return QColor(img.pixel(w->geometry().topLeft() + QPoint(dx, dy)));
+  };
   EXPECT_EQ(at(page->lessonBox(), 4, page->lessonBox()->height() - 6), QColor(234, 234, 208));
   EXPECT_EQ(at(page->answerBox(), 4, page->answerBox()->height() - 6), QColor(234, 234, 208));
-  EXPECT_EQ(at(page->sheetBox(), page->sheetBox()->width() / 2, page->sheetBox()->height() - 6), QColor(255, 255, 255));
+  EXPECT_EQ(at(page->sheetBox(), page->sheetBox()->width() / 2, page->sheetBox()->height() - 6),
+            QColor(255, 255, 255));
   EXPECT_NE(QColor(img.pixel(page->width() - 3, 4)), QColor(255, 255, 255));
 }
 

@@ -71,7 +71,9 @@ TEST_F(ListeningPageTest, InitialUpdateEnablesThePlayer) {
   page->OnInitialUpdate();
   EXPECT_TRUE(scripted.enabled);
   page->LoadLesson(lesson);
-  EXPECT_EQ(scripted.log, QStringList{QStringLiteral("SetFileName(%1)").arg(QString::fromLatin1(gbk("listen\\泛听一.mp3")))});
+  EXPECT_EQ(
+      scripted.log,
+      QStringList{QStringLiteral("SetFileName(%1)").arg(QString::fromLatin1(gbk("listen\\泛听一.mp3")))});
 }
 
 }  // namespace

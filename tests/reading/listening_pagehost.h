@@ -21,11 +21,11 @@
 
 // A recording of the media tests (spoken English, 13.9 s).
 inline QByteArray SpeechRecording() {
-  QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../media/fixtures/speech.mp3"));
+  QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() +
+          QStringLiteral("/../media/fixtures/speech.mp3"));
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 constexpr double kSpeechLength = 13.90;
-
 
 // The view with a document whose signed-in user is user, in a fresh library
 // that has the user's folder. Pages added here are destroyed before the view.

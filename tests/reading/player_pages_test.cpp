@@ -188,7 +188,8 @@ TEST(PlayerReadout, TimeIsReadableOnEveryPage) {
     CMediaPlayer2* player;
     std::function<void()> play;
   } rows[] = {
-      {dictation.get(), dictation->m_player, [&] { dictation->LoadLesson(gbk("第一课")), dictation->NormalPlay(); }},
+      {dictation.get(), dictation->m_player,
+       [&] { dictation->LoadLesson(gbk("第一课")), dictation->NormalPlay(); }},
       {exam.get(), exam->m_player, [&] { exam->LoadLesson("2004"), exam->StartExam(); }},
       {listening.get(), listening->m_player, [&] { listening->LoadLesson(gbk("第一课")); }},
   };
@@ -207,7 +208,8 @@ TEST(PlayerReadout, TimeIsReadableOnEveryPage) {
     EXPECT_TRUE(r.player->speedButton()->isVisible());
     EXPECT_EQ(r.player->SpeedText(), QStringLiteral("1.0×"));
     if (const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR"); !dir.isEmpty())
-      host.view.grab().save(QStringLiteral("%1/%2.png").arg(dir, QString::fromLatin1(r.page->metaObject()->className())));
+      host.view.grab().save(
+          QStringLiteral("%1/%2.png").arg(dir, QString::fromLatin1(r.page->metaObject()->className())));
   }
 }
 

@@ -44,13 +44,12 @@ TEST(RecordList, NamesCompareByteForByte) {
     bool recorded;
   };
   const Row rows[] = {
-      {"Lesson 1", true},   // the CR of a CR LF line end is not part of the name
-      {"lesson 1", false},  // letter case
-      {"Lesson 1 ", false}, // trailing blank
-      {" Lesson 1", false}, // leading blank
-      {"Lesson", false},    // a prefix
-      {gbk("阅读"), true},
-      {"", true},           // the empty line in the list
+      {"Lesson 1", true},                // the CR of a CR LF line end is not part of the name
+      {"lesson 1", false},               // letter case
+      {"Lesson 1 ", false},              // trailing blank
+      {" Lesson 1", false},              // leading blank
+      {"Lesson", false},                 // a prefix
+      {gbk("阅读"), true},  {"", true},  // the empty line in the list
   };
   for (const Row& r : rows) EXPECT_EQ(IsRecorded(list, r.name), r.recorded) << r.name.toStdString();
 
@@ -123,6 +122,7 @@ TEST(RecordList, ConcurrentProgramsLoseNoLine) {
   EXPECT_EQ(lines.size(), kWriters * kNames + kNames);
   for (int i = 0; i < kNames; ++i) {
     EXPECT_EQ(lines.count("shared_" + QByteArray::number(i)), 1) << i;
-    for (int w = 0; w < kWriters; ++w) EXPECT_EQ(lines.count("w" + QByteArray::number(w) + "_" + QByteArray::number(i)), 1);
+    for (int w = 0; w < kWriters; ++w)
+      EXPECT_EQ(lines.count("w" + QByteArray::number(w) + "_" + QByteArray::number(i)), 1);
   }
 }

@@ -100,9 +100,10 @@ TEST_P(SheetSessionLeave, SavesOnlyWhatChangedAndKeepsBoth) {
   if (c.keptAfter) {
     EXPECT_EQ(lib.read(kept), QByteArray(c.keptAfter));
     ASSERT_EQ(messages.messages().size(), 1u);
-    EXPECT_EQ(messages.messages()[0].text,
-              QString::fromUtf8("u_Folder\\L.rtf 已被另一个程序修改过。两个版本都已保留：另一个程序的版本另存为 "
-                                "u_Folder\\L (另一程序的版本).rtf。"));
+    EXPECT_EQ(
+        messages.messages()[0].text,
+        QString::fromUtf8("u_Folder\\L.rtf 已被另一个程序修改过。两个版本都已保留：另一个程序的版本另存为 "
+                          "u_Folder\\L (另一程序的版本).rtf。"));
   } else {
     EXPECT_TRUE(messages.messages().empty());
   }
@@ -244,7 +245,8 @@ TEST_P(SheetPageSignIn, FailedSaveIsReportedOnceAndTheNextUserStartsClean) {
   }
   // v has a sheet of her own for L.
   host.lib.write("v_Folder/L.rtf", Rtf("v's own answer"));
-  for (const char* list : {"reading", "test", "listen"}) host.lib.write(QString("v_Folder/") + list + ".tst", "L\n");
+  for (const char* list : {"reading", "test", "listen"})
+    host.lib.write(QString("v_Folder/") + list + ".tst", "L\n");
   CPropertyViewPage* page = kind.make();
   ASSERT_TRUE(host.view.AddPage(page));
   host.view.show();
@@ -261,7 +263,8 @@ TEST_P(SheetPageSignIn, FailedSaveIsReportedOnceAndTheNextUserStartsClean) {
 
   ASSERT_EQ(messages.messages().size(), 1u) << kind.name;
   EXPECT_EQ(messages.messages()[0].icon, MsgIcon::Stop);
-  EXPECT_TRUE(messages.messages()[0].text.startsWith("u_Folder\\")) << messages.messages()[0].text.toStdString();
+  EXPECT_TRUE(messages.messages()[0].text.startsWith("u_Folder\\"))
+      << messages.messages()[0].text.toStdString();
   EXPECT_TRUE(kind.lesson(page).isEmpty());
   EXPECT_TRUE(kind.box(page)->toPlainText().isEmpty());
   EXPECT_FALSE(kind.buttonsOn(page));

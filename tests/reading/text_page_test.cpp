@@ -17,8 +17,8 @@
 namespace {
 
 QByteArray Rtf(const char* utf8) {
-  return "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0\\fs21 " + gbk(utf8) +
-         "\\par}";
+  return "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 SimSun;}}\\f0\\fs21 " +
+         gbk(utf8) + "\\par}";
 }
 
 class TextPageFixture : public ::testing::Test {
@@ -109,7 +109,8 @@ namespace {
 TEST(TextPageLook, DemoGuideLesson) {
   TempLibrary lib;
   MessageRecorder messages;
-  const QDir src(qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_TEST_SOURCE_DIR)) + "/content/demo/guider");
+  const QDir src(qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_TEST_SOURCE_DIR)) +
+                 "/content/demo/guider");
   for (const QString& f : src.entryList(QDir::Files)) {
     QFile in(src.filePath(f));
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));

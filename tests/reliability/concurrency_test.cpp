@@ -182,7 +182,8 @@ TEST_F(TwoPrograms, CreatingTheSameUsersMakesEachOnce) {
   ASSERT_EQ(users.size(), 10u);
   for (int i = 1; i <= 10; ++i) {
     const QByteArray name = "sam" + QByteArray::number(i);
-    EXPECT_EQ(std::count_if(users.begin(), users.end(), [&](const UserEntry& e) { return e.name == name; }), 1);
+    EXPECT_EQ(std::count_if(users.begin(), users.end(), [&](const UserEntry& e) { return e.name == name; }),
+              1);
     const int at = FindUser(users, name);
     ASSERT_GE(at, 0);
     EXPECT_TRUE(CheckPassword(users[size_t(at)].password, "pw" + QByteArray::number(i)));
@@ -214,7 +215,8 @@ TEST_F(TwoPrograms, EveryVersionOfOneSheetIsWhole) {
     const QByteArray now = lib.read("tom_Folder/shared.rtf");
     if (!now.isEmpty()) {
       ++reads;
-      EXPECT_TRUE(IsWholeRoundText(now, "first") || IsWholeRoundText(now, "second")) << now.left(100).toStdString();
+      EXPECT_TRUE(IsWholeRoundText(now, "first") || IsWholeRoundText(now, "second"))
+          << now.left(100).toStdString();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
@@ -271,8 +273,10 @@ TEST_P(OneUserTwice, ConflictingEditsKeepBoth) {
   const QString kept = QString::fromUtf8("tom_Folder/shared (另一程序的版本).rtf");
   EXPECT_EQ(sheetText(kept), "B's work");
   const QString said = QString::fromUtf8(messagesOf("A"));
-  EXPECT_TRUE(said.contains(QString::fromUtf8("tom_Folder\\shared.rtf 已被另一个程序修改过。"))) << said.toStdString();
-  EXPECT_TRUE(said.contains(QString::fromUtf8("另存为 tom_Folder\\shared (另一程序的版本).rtf"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QString::fromUtf8("tom_Folder\\shared.rtf 已被另一个程序修改过。")))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(QString::fromUtf8("另存为 tom_Folder\\shared (另一程序的版本).rtf")))
+      << said.toStdString();
   EXPECT_EQ(messagesOf("B"), QByteArray());
   if (page() == "dictation") {
     // Neither could move the only breakpoint (no recording): one file, nothing to keep.

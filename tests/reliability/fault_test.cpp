@@ -263,14 +263,16 @@ TEST_P(RemovedFolder, EverySaveReportsTheBadPathAndStops) {
   messages.clear();
   dict->LoadLesson(listen[1]);
   ASSERT_EQ(messages.messages().size(), 1u);
-  EXPECT_EQ(messages.messages()[0].text, FileErrorText(int(FileCause::BadPath), lesson::RecordList("tom", "listen")));
+  EXPECT_EQ(messages.messages()[0].text,
+            FileErrorText(int(FileCause::BadPath), lesson::RecordList("tom", "listen")));
   EXPECT_EQ(dict->lesson(), listen[0]);
   EXPECT_FALSE(dict->Breakpoints().isEmpty()) << "the list is not emptied";
 
   messages.clear();
   exam->LoadLesson(papers[1]);
   ASSERT_EQ(messages.messages().size(), 1u);
-  EXPECT_EQ(messages.messages()[0].text, FileErrorText(int(FileCause::BadPath), lesson::RecordList("tom", "test")));
+  EXPECT_EQ(messages.messages()[0].text,
+            FileErrorText(int(FileCause::BadPath), lesson::RecordList("tom", "test")));
   EXPECT_EQ(exam->paper(), papers[0]);
 
   // Closing: every page that keeps work reports its own bad path once; the
@@ -280,13 +282,16 @@ TEST_P(RemovedFolder, EverySaveReportsTheBadPathAndStops) {
   QStringList texts;
   for (const MessageRecord& m : messages.messages()) texts << m.text;
   EXPECT_TRUE(texts.contains(bad)) << texts.join('\n').toStdString();
-  EXPECT_TRUE(texts.contains(FileErrorText(int(FileCause::BadPath), "tom_Folder\\renew.txt"))) << texts.join('\n').toStdString();
+  EXPECT_TRUE(texts.contains(FileErrorText(int(FileCause::BadPath), "tom_Folder\\renew.txt")))
+      << texts.join('\n').toStdString();
   for (const MessageRecord& m : messages.messages()) EXPECT_EQ(m.icon, MsgIcon::Stop);
   if (fileInItsPlace) EXPECT_EQ(lib.read("tom_Folder"), "not a folder");
   else EXPECT_FALSE(lib.exists("tom_Folder"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folder, RemovedFolder, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "FileInItsPlace" : "Removed"; });
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                           return i.param ? "FileInItsPlace" : "Removed";
+                         });
 
 }  // namespace

@@ -44,7 +44,8 @@ QStringList tree(const QString& root) {
 
 void copyAs(const QString& root, const QString& from, const QString& to) {
   QFile::remove(root + "/" + to);
-  ASSERT_TRUE(QFile::copy(root + "/" + from, root + "/" + to)) << from.toStdString() << " -> " << to.toStdString();
+  ASSERT_TRUE(QFile::copy(root + "/" + from, root + "/" + to))
+      << from.toStdString() << " -> " << to.toStdString();
 }
 
 QString textOf(CRtfEdit* box) { return box->toPlainText(); }
@@ -150,11 +151,14 @@ TEST_F(Library, BackslashTrailNamesOpenTheirOwnFilesOnEveryPage) {
   QStringList expected;
   for (const char* utf8 : kNames) {
     const QString n = QString::fromUtf8(utf8);
-    expected << "tom_Folder/" + n + ".rtf" << "tom_Folder/" + n + QString::fromUtf8("听.rtf")
-             << "tom_Folder/" + n + QString::fromUtf8("听.dd") << "tom_Folder/" + n + QString::fromUtf8("考.rtf");
+    expected << "tom_Folder/" + n + ".rtf"
+             << "tom_Folder/" + n + QString::fromUtf8("听.rtf")
+             << "tom_Folder/" + n + QString::fromUtf8("听.dd")
+             << "tom_Folder/" + n + QString::fromUtf8("考.rtf");
   }
-  for (const QString& f : {QString("cloze.tst"), QString("listen.tst"), QString("reading.tst"), QString("test.tst"),
-                           QString("writing.tst"), QString("renew.txt"), QString("history.txt")})
+  for (const QString& f :
+       {QString("cloze.tst"), QString("listen.tst"), QString("reading.tst"), QString("test.tst"),
+        QString("writing.tst"), QString("renew.txt"), QString("history.txt")})
     if (made.contains("tom_Folder/" + f)) expected << "tom_Folder/" + f;
   expected.sort();
   EXPECT_EQ(made, expected);
@@ -198,8 +202,8 @@ struct Watchdog {
 TEST_F(Library, FifosWhereFilesShouldBeAreRefusedWithTheAccessDeniedMessage) {
   start();
   struct Case {
-    QString file;          // native path of the FIFO
-    QByteArray shown;      // program path the message names
+    QString file;      // native path of the FIFO
+    QByteArray shown;  // program path the message names
     std::function<void()> open;
   };
   auto* exercise = static_cast<CExercisePage*>(view()->Page(kReadingExercisePage));
@@ -214,12 +218,16 @@ TEST_F(Library, FifosWhereFilesShouldBeAreRefusedWithTheAccessDeniedMessage) {
          messages->clear();
          exercise->OnShowAnswer();
        }},
-      {"grammar/fifo lesson.tst", "grammar\\fifo lesson.tst", [&] { view()->drillPage()->LoadLesson(lessonName); }},
-      {"words/fifo lesson.zk", "words\\fifo lesson.zk", [&] { view()->vocabularyPage()->LoadLesson(lessonName); }},
+      {"grammar/fifo lesson.tst", "grammar\\fifo lesson.tst",
+       [&] { view()->drillPage()->LoadLesson(lessonName); }},
+      {"words/fifo lesson.zk", "words\\fifo lesson.zk",
+       [&] { view()->vocabularyPage()->LoadLesson(lessonName); }},
       {"tom_Folder/cloze.tst", "tom_Folder\\cloze.tst",
        [&] { static_cast<CExercisePage*>(view()->Page(kClozeExercisePage))->LoadLesson(lessonName); }},
-      {"reading/fifo lesson.rtf", "reading\\fifo lesson.rtf", [&] { view()->speedReadingPage()->LoadLesson(lessonName); }},
-      {"test/fifo lesson.rtf", "test\\fifo lesson.rtf", [&] { view()->examPaperPage()->LoadLesson(lessonName); }},
+      {"reading/fifo lesson.rtf", "reading\\fifo lesson.rtf",
+       [&] { view()->speedReadingPage()->LoadLesson(lessonName); }},
+      {"test/fifo lesson.rtf", "test\\fifo lesson.rtf",
+       [&] { view()->examPaperPage()->LoadLesson(lessonName); }},
       {"tom_Folder/renew.txt", "tom_Folder\\renew.txt", [&] { ReadWholeFile(lesson::ReviewList("tom")); }},
   };
   for (const Case& c : cases) {
@@ -236,7 +244,8 @@ TEST_F(Library, FifosWhereFilesShouldBeAreRefusedWithTheAccessDeniedMessage) {
       }
     }
     ASSERT_GE(messages->messages().size(), 1u);
-    EXPECT_EQ(messages->messages()[0].text, QString::fromUtf8("对 %1 的存取被拒绝。").arg(cp936::toText(c.shown)));
+    EXPECT_EQ(messages->messages()[0].text,
+              QString::fromUtf8("对 %1 的存取被拒绝。").arg(cp936::toText(c.shown)));
     QFile::remove(lib.root() + "/" + c.file);
   }
 }

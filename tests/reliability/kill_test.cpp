@@ -61,7 +61,8 @@ void SaveLoopHelper() {
   auto* cloze = static_cast<CExercisePage*>(app.view()->Page(kClozeExercisePage));
   CDictationPage* dict = app.view()->dictationPage();
   CExamPaperPage* exam = app.view()->examPaperPage();
-  const QList<QByteArray> reading = ReadIndexList("reading\\tt.tst"), listen = ReadIndexList("listen\\listen.txt"),
+  const QList<QByteArray> reading = ReadIndexList("reading\\tt.tst"),
+                          listen = ReadIndexList("listen\\listen.txt"),
                           papers = ReadIndexList("test\\test.txt");
   int users = int(ParseUserList(ReadProgramFile("user.inf")).size());
   // A new cloze lesson every round, so that its record list is rewritten
@@ -113,7 +114,8 @@ Left CheckWhole(int checkFrom, QSet<QByteArray>& unsaved) {
       unsaved.insert(clozeLines[i]);
       continue;
     }
-    EXPECT_TRUE(IsWholeRoundText(sheet, "cloze")) << clozeLines[i].toStdString() << ": " << sheet.left(80).toStdString();
+    EXPECT_TRUE(IsWholeRoundText(sheet, "cloze"))
+        << clozeLines[i].toStdString() << ": " << sheet.left(80).toStdString();
   }
   left.clozeLines = int(clozeLines.size());
   for (const QByteArray& name : ReadIndexList("reading\\tt.tst")) {
@@ -219,9 +221,10 @@ TEST(Killed, EveryFileHoldsItsOldOrItsNewContent) {
     if (f.startsWith(".user.inf.")) ++leftovers;
   EXPECT_GT(users, 0) << "the helper made saves before it was killed";
   EXPECT_GT(clozeLines, 0);
-  std::printf("[ killed ] %d kills (%d while a save was writing), %d users and %d cloze lessons saved "
-              "(%d recorded just before the kill, without a sheet), %d temporary files left\n",
-              kills, midSave, users, clozeLines, int(unsaved.size()), leftovers);
+  std::printf(
+      "[ killed ] %d kills (%d while a save was writing), %d users and %d cloze lessons saved "
+      "(%d recorded just before the kill, without a sheet), %d temporary files left\n",
+      kills, midSave, users, clozeLines, int(unsaved.size()), leftovers);
 }
 
 }  // namespace

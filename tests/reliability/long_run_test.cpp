@@ -78,9 +78,11 @@ const std::map<int, std::vector<int>> kFolderPages = {
 QStringList openLibraryFiles(const QString& root) {
   QStringList open;
   const QString canonical = QFileInfo(root).canonicalFilePath() + '/';
-  for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+  for (const QFileInfo& fd :
+       QDir("/proc/self/fd").entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
     const QString target = fd.symLinkTarget();
-    if (target.startsWith(canonical) && !target.endsWith(".mp3") && !target.endsWith(".wav")) open << target.mid(canonical.size());
+    if (target.startsWith(canonical) && !target.endsWith(".mp3") && !target.endsWith(".wav"))
+      open << target.mid(canonical.size());
   }
   return open;
 }
@@ -206,7 +208,8 @@ struct LongRun : ::testing::Test {
       } else {
         EXPECT_EQ(view()->vocabularyPage()->words().count(), 0);
         ASSERT_EQ(messages->messages().size(), 1u);
-        EXPECT_EQ(messages->messages()[0].text, FileErrorText(int(FileCause::FileNotFound), lesson::WordUnit(text)));
+        EXPECT_EQ(messages->messages()[0].text,
+                  FileErrorText(int(FileCause::FileNotFound), lesson::WordUnit(text)));
         messages->clear();
         ++missingUnits;
       }
@@ -294,9 +297,10 @@ struct LongRun : ::testing::Test {
       case kDrillPage: {
         static const int ids[] = {CChoiceDrillPage::IDC_OPTION_A, CChoiceDrillPage::IDC_OPTION_B,
                                   CChoiceDrillPage::IDC_OPTION_C, CChoiceDrillPage::IDC_OPTION_D,
-                                  CChoiceDrillPage::IDC_NEXT, CChoiceDrillPage::IDC_PREVIOUS};
+                                  CChoiceDrillPage::IDC_NEXT,     CChoiceDrillPage::IDC_PREVIOUS};
         if (pick(8) == 0) {
-          if (auto* e = qobject_cast<QLineEdit*>(page->GetDlgItem(CChoiceDrillPage::IDC_NUMBER)); e && e->isEnabled()) {
+          if (auto* e = qobject_cast<QLineEdit*>(page->GetDlgItem(CChoiceDrillPage::IDC_NUMBER));
+              e && e->isEnabled()) {
             e->selectAll();
             QTest::keyClicks(e, QString::number(1 + pick(30)));
           }
@@ -307,18 +311,20 @@ struct LongRun : ::testing::Test {
         break;
       }
       case kVocabularyPage: {
-        static const int ids[] = {CVocabularyPage::IDC_NEXT, CVocabularyPage::IDC_PREVIOUS, CVocabularyPage::IDC_NEXT,
-                                  CVocabularyPage::IDC_AUTO, CVocabularyPage::IDC_MANUAL, CVocabularyPage::IDC_LOOP,
+        static const int ids[] = {CVocabularyPage::IDC_NEXT,       CVocabularyPage::IDC_PREVIOUS,
+                                  CVocabularyPage::IDC_NEXT,       CVocabularyPage::IDC_AUTO,
+                                  CVocabularyPage::IDC_MANUAL,     CVocabularyPage::IDC_LOOP,
                                   CVocabularyPage::IDC_SEQUENTIAL, CVocabularyPage::IDC_RANDOM};
         click(page, ids[pick(8)]);
         ++actions["card step"];
         break;
       }
       case kDictationPage: {
-        static const int ids[] = {CDictationPage::IDC_PLAY, CDictationPage::IDC_INSERT, CDictationPage::IDC_INSERT,
-                                  CDictationPage::IDC_DELETE, CDictationPage::IDC_LEFT, CDictationPage::IDC_RIGHT,
-                                  CDictationPage::IDC_PREV, CDictationPage::IDC_NEXT, CDictationPage::IDC_LOOP,
-                                  CDictationPage::IDC_SHOW, CDictationPage::IDC_HIDE};
+        static const int ids[] = {
+            CDictationPage::IDC_PLAY,   CDictationPage::IDC_INSERT, CDictationPage::IDC_INSERT,
+            CDictationPage::IDC_DELETE, CDictationPage::IDC_LEFT,   CDictationPage::IDC_RIGHT,
+            CDictationPage::IDC_PREV,   CDictationPage::IDC_NEXT,   CDictationPage::IDC_LOOP,
+            CDictationPage::IDC_SHOW,   CDictationPage::IDC_HIDE};
         click(page, ids[pick(11)]);
         if (pick(3) == 0) QTest::qWait(30);  // let the recording run on a little
         ++actions["breakpoint edit"];
@@ -329,7 +335,8 @@ struct LongRun : ::testing::Test {
         ++actions["start and stop"];
         break;
       case kExamPaperPage: {
-        static const int ids[] = {CExamPaperPage::IDC_START, CExamPaperPage::IDC_SHOW, CExamPaperPage::IDC_HIDE};
+        static const int ids[] = {CExamPaperPage::IDC_START, CExamPaperPage::IDC_SHOW,
+                                  CExamPaperPage::IDC_HIDE};
         click(page, ids[pick(3)]);
         ++actions["start and stop"];
         break;
@@ -378,10 +385,13 @@ struct LongRun : ::testing::Test {
 };
 
 TEST_F(LongRun, ThousandsOfActionsKeepPagesAndFilesInStep) {
-  const int steps = qEnvironmentVariableIsSet("DRAVIK_LONG_RUN_STEPS") ? qEnvironmentVariableIntValue("DRAVIK_LONG_RUN_STEPS")
-                    : kSanitized                                    ? 1000
-                                                                    : 5000;
-  const unsigned seed = qEnvironmentVariableIsSet("DRAVIK_LONG_RUN_SEED") ? unsigned(qEnvironmentVariableIntValue("DRAVIK_LONG_RUN_SEED")) : 20240611u;
+  const int steps = qEnvironmentVariableIsSet("DRAVIK_LONG_RUN_STEPS")
+                        ? qEnvironmentVariableIntValue("DRAVIK_LONG_RUN_STEPS")
+                    : kSanitized ? 1000
+                                 : 5000;
+  const unsigned seed = qEnvironmentVariableIsSet("DRAVIK_LONG_RUN_SEED")
+                            ? unsigned(qEnvironmentVariableIntValue("DRAVIK_LONG_RUN_SEED"))
+                            : 20240611u;
   rng.seed(seed);
   // The memory at the start is taken after a tour that shows every page and
   // opens every entry of every tree once, so that the caches of fonts,
@@ -468,16 +478,19 @@ TEST_F(LongRun, ThousandsOfActionsKeepPagesAndFilesInStep) {
   checkSaves(last);
   for (size_t i = 0; i < work.size(); ++i) {
     if (!last[i].lesson.isEmpty()) {
-      EXPECT_EQ(plain(rtf::PlainText(ReadProgramFile(lesson::SavedSheet("tom", last[i].lesson)))), last[i].text);
+      EXPECT_EQ(plain(rtf::PlainText(ReadProgramFile(lesson::SavedSheet("tom", last[i].lesson)))),
+                last[i].text);
     }
   }
   std::string summary;
   int total = 0;
   for (const auto& [what, n] : actions) summary += " " + what + "=" + std::to_string(n), total += n;
-  std::printf("[ long run ] seed %u, %d measured actions after the warm-up:%s\n", seed, total, summary.c_str());
-  std::printf("[ long run ] resident memory %ld kB after start-up, %ld kB after a tour of %d entries and pages, "
-              "%ld kB after %d warm-up actions (the start), %ld kB at the end (%+ld kB)\n",
-              createdKb, touredKb, toured, warmKb, warmUp, endKb, endKb - warmKb);
+  std::printf("[ long run ] seed %u, %d measured actions after the warm-up:%s\n", seed, total,
+              summary.c_str());
+  std::printf(
+      "[ long run ] resident memory %ld kB after start-up, %ld kB after a tour of %d entries and pages, "
+      "%ld kB after %d warm-up actions (the start), %ld kB at the end (%+ld kB)\n",
+      createdKb, touredKb, toured, warmKb, warmUp, endKb, endKb - warmKb);
   int saved = 0;
   for (const auto& [list, names] : lists) saved += int(names.size());
   std::printf("[ long run ] resident MB every thousand actions:%s\n", trail.c_str());

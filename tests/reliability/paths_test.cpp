@@ -126,7 +126,8 @@ TEST_F(OutsideNames, EveryPageRefusesThemAndCreatesNothingOutside) {
       pc.load(name);
       if (pc.reports(name)) {
         ASSERT_GE(messages->messages().size(), 1u);
-        EXPECT_TRUE(isBadPathMessage(messages->messages()[0].text)) << messages->messages()[0].text.toStdString();
+        EXPECT_TRUE(isBadPathMessage(messages->messages()[0].text))
+            << messages->messages()[0].text.toStdString();
         EXPECT_EQ(messages->messages()[0].icon, MsgIcon::Stop);
       } else {
         EXPECT_TRUE(messages->messages().empty());
@@ -150,7 +151,7 @@ TEST_F(OutsideNames, NamesInsideTheLibraryAreUsedAsTheyStand) {
   // Leading and trailing blanks, dots inside and at the end, a name like a file.
   // "..\xd9\\" is ".." and one character whose trail byte is 0x5C, not a
   // separator.
-  const std::vector<QByteArray> names = {" Reading  Practice ", "a..b", "...", "x.rtf", gbk("练习 三."),
+  const std::vector<QByteArray> names = {" Reading  Practice ",    "a..b", "...", "x.rtf", gbk("练习 三."),
                                          "..\xd9\\..\xd9\\outside"};
   auto* exercise = static_cast<CExercisePage*>(view()->Page(kReadingExercisePage));
   for (const QByteArray& name : names) {
@@ -170,7 +171,7 @@ TEST_F(OutsideNames, NamesInsideTheLibraryAreUsedAsTheyStand) {
   const QList<QByteArray> recorded = SplitLines(ReadProgramFile(lesson::RecordList("tom", "reading")));
   EXPECT_EQ(recorded, QList<QByteArray>(names.begin(), names.end()));
   for (const QByteArray& name : names.size() > 1 ? std::vector<QByteArray>(names.begin() + 1, names.end())
-                                                : std::vector<QByteArray>{}) {
+                                                 : std::vector<QByteArray>{}) {
     QFile f(root + "/tom_Folder/" + cp936::toText(name) + ".rtf");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
     EXPECT_TRUE(f.readAll().contains(name.toHex()));

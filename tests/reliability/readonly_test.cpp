@@ -41,10 +41,12 @@ QStringList Snapshot(const QString& root) {
   while (it.hasNext()) {
     const QString p = it.next();
     const QFileInfo fi(p);
-    QString line = QDir(root).relativeFilePath(p) + QStringLiteral(" %1 %2").arg(fi.size()).arg(fi.lastModified().toMSecsSinceEpoch());
+    QString line = QDir(root).relativeFilePath(p) +
+                   QStringLiteral(" %1 %2").arg(fi.size()).arg(fi.lastModified().toMSecsSinceEpoch());
     if (fi.isFile()) {
       QFile f(p);
-      if (f.open(QIODevice::ReadOnly)) line += ' ' + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
+      if (f.open(QIODevice::ReadOnly))
+        line += ' ' + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex();
     }
     out.append(line);
   }
@@ -132,7 +134,8 @@ TEST(ReadOnlyLibrary, WorkGoesToTheDataFolderAndTheLibraryStaysAsItWas) {
   QDirIterator all(lib, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
   QStringList paths{lib};
   while (all.hasNext()) paths.append(all.next());
-  for (const QString& p : paths) ::chmod(QFile::encodeName(p).constData(), QFileInfo(p).isDir() ? 0555 : 0444);
+  for (const QString& p : paths)
+    ::chmod(QFile::encodeName(p).constData(), QFileInfo(p).isDir() ? 0555 : 0444);
   ::chmod(QFile::encodeName(top.path()).constData(), 0755);
   if (root) ASSERT_EQ(::chown(QFile::encodeName(dataHome).constData(), nobody->pw_uid, nobody->pw_gid), 0);
   const QStringList before = Snapshot(lib);
@@ -141,7 +144,9 @@ TEST(ReadOnlyLibrary, WorkGoesToTheDataFolderAndTheLibraryStaysAsItWas) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     if (::chdir(QFile::encodeName(lib).constData()) != 0) ::_exit(3);
-    if (root && (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) ::_exit(4);
+    if (root &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0))
+      ::_exit(4);
     ::setenv("DRAVIK_HELPER", "read-only-session", 1);
     ::setenv("XDG_DATA_HOME", QFile::encodeName(dataHome).constData(), 1);
     ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(dataHome).constData(), 1);
@@ -160,12 +165,14 @@ TEST(ReadOnlyLibrary, WorkGoesToTheDataFolderAndTheLibraryStaysAsItWas) {
   // Nothing in the library changed.
   EXPECT_EQ(Snapshot(lib), before);
   // Everything the session wrote is in the library's one data folder.
-  const QStringList folders = QDir(dataHome + "/dravik/libraries").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  const QStringList folders =
+      QDir(dataHome + "/dravik/libraries").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   ASSERT_EQ(folders.size(), 1);
   EXPECT_TRUE(folders[0].startsWith("classroom-"));
   const QString data = dataHome + "/dravik/libraries/" + folders[0];
-  for (const char* f : {"user.inf", "tom_Folder/reading.tst", "tom_Folder/阅读练习一.rtf", "tom_Folder/listen.tst",
-                        "tom_Folder/听写一 校园的早晨.rtf", "tom_Folder/renew.txt", "grammar/not in the library.rtf"}) {
+  for (const char* f :
+       {"user.inf", "tom_Folder/reading.tst", "tom_Folder/阅读练习一.rtf", "tom_Folder/listen.tst",
+        "tom_Folder/听写一 校园的早晨.rtf", "tom_Folder/renew.txt", "grammar/not in the library.rtf"}) {
     EXPECT_TRUE(QFileInfo::exists(data + "/" + QString::fromUtf8(f))) << f;
   }
   EXPECT_EQ(QFileInfo(data + "/grammar/not in the library.rtf").size(), 0);

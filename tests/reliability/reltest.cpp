@@ -64,15 +64,17 @@ CDravikView* FrameOnDemo::view() const { return frame ? frame->GetView() : nullp
 
 FileSizeLimit::FileSizeLimit(qint64 limit) {
   std::signal(SIGXFSZ, SIG_IGN);
-  ::getrlimit(RLIMIT_FSIZE, &old_);
-  rlimit r = old_;
+  ::getrlimit(RLIMIT_FSIZE, &m_old);
+  rlimit r = m_old;
   r.rlim_cur = static_cast<rlim_t>(limit);
   ::setrlimit(RLIMIT_FSIZE, &r);
 }
 
-FileSizeLimit::~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
+FileSizeLimit::~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_old); }
 
-QString FileErrorText(int cause, const QByteArray& path) { return FileError(FileCause(cause), path).message(); }
+QString FileErrorText(int cause, const QByteArray& path) {
+  return FileError(FileCause(cause), path).message();
+}
 
 QByteArray ReadProgramFile(const QByteArray& path) {
   try {
@@ -84,7 +86,9 @@ QByteArray ReadProgramFile(const QByteArray& path) {
 
 bool InHelper() { return qEnvironmentVariableIsSet("DRAVIK_HELPER"); }
 QByteArray HelperName() { return qgetenv("DRAVIK_HELPER"); }
-QStringList HelperArgs() { return QString::fromUtf8(qgetenv("DRAVIK_HELPER_ARGS")).split('\n', Qt::SkipEmptyParts); }
+QStringList HelperArgs() {
+  return QString::fromUtf8(qgetenv("DRAVIK_HELPER_ARGS")).split('\n', Qt::SkipEmptyParts);
+}
 
 pid_t StartHelper(const QString& name, const QStringList& args, const QString& cwd) {
   const QByteArray exe = QCoreApplication::applicationFilePath().toLocal8Bit();

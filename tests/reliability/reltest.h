@@ -43,7 +43,7 @@ class FileSizeLimit {
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
-  rlimit old_{};
+  rlimit m_old{};
 };
 
 // The message text of a file error on path.

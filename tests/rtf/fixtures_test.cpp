@@ -16,7 +16,9 @@
 
 namespace {
 
-QString fixtureDir() { return qEnvironmentVariable("DRAVIK_SOURCE_DIR", DRAVIK_SOURCE_DIR_DEFAULT) + "/tests/rtf/fixtures"; }
+QString fixtureDir() {
+  return qEnvironmentVariable("DRAVIK_SOURCE_DIR", DRAVIK_SOURCE_DIR_DEFAULT) + "/tests/rtf/fixtures";
+}
 
 QByteArray readAll(const QString& path) {
   QFile f(path);

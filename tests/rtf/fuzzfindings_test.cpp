@@ -42,13 +42,16 @@ INSTANTIATE_TEST_SUITE_P(
         // An object replacement character given as \u made the last block look empty to the writer.
         Finding{"object_character_in_text", "{\\rtf\\\n\\u65532"},
         // A list level read after a nested list table had no level to write into.
-        Finding{"list_groups_out_of_order", "{\\rtf\\listtable\\list\\listlevel{\\listtable{\\list}}\\levelstartat1{\\leveltext x;}"},
+        Finding{"list_groups_out_of_order",
+                "{\\rtf\\listtable\\list\\listlevel{\\listtable{\\list}}\\levelstartat1{\\leveltext x;}"},
         // Letters in a Symbol-font label (not mapped, as a label's level text is
         // not) were written as bytes, which the reader then took as Greek.
         Finding{"letters_in_a_symbol_label",
                 "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
-                "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'05word;}\\f1}\\listid1}}"
-                "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1{\\pntext\\f1 word\\tab}item\\par}"},
+                "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23{\\leveltext\\'05word;}\\f1}"
+                "\\listid1}}"
+                "{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}\\pard\\ls1{\\pntext\\f1 "
+                "word\\tab}item\\par}"},
         // Footnotes and a kept header in a cell and a table of their own.
         Finding{"notes_and_kept_groups_in_tables",
                 "{\\rtf1\\trowd\\cellx900\\pard\\intbl a{\\chftn{\\footnote{\\chftn} n\\cell x\\row}}\\cell"
@@ -58,11 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
         // A control character in a font's name: the name read was not "Symbol", the name written was.
         // A list override opened inside an \lfolevel left the level's words no level to write into.
         Finding{"override_inside_an_lfolevel",
-                "{\\rtf1{\\*\\listoverridetable{\\listoverride\\listid1{\\lfolevel{\\listoverridetable{\\listoverride}}"
+                "{\\rtf1{\\*\\listoverridetable{\\listoverride\\listid1{\\lfolevel{\\listoverridetable{"
+                "\\listoverride}}"
                 "\\listoverridestartat\\listoverrideformat\\levelstartat3}\\ls1}}x}"},
         // A backslash in a Symbol-font run was written as an escaped byte, read again as the sign ∴.
-        Finding{"backslash_in_a_symbol_run", "{\\rtf1{\\fonttbl{\\f0 Arial;}}a{\\f0 \\\\x}{\\fonttbl{\\f0\\fcharset2 Symbol;}}}"},
-        Finding{"control_character_in_a_symbol_name", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Sym\\'01bol;}}a{\\f1 =etar}}"}),
+        Finding{"backslash_in_a_symbol_run",
+                "{\\rtf1{\\fonttbl{\\f0 Arial;}}a{\\f0 \\\\x}{\\fonttbl{\\f0\\fcharset2 Symbol;}}}"},
+        Finding{"control_character_in_a_symbol_name",
+                "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Sym\\'01bol;}}a{\\f1 =etar}}"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 
 // Paragraphs of mixed English and Chinese that wrap in a narrow box.
 QByteArray longPassage(int paragraphs) {
-  QByteArray r = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs20 ";
+  QByteArray r =
+      "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs20 ";
   for (int p = 0; p < paragraphs; ++p) {
     r += "Paragraph " + QByteArray::number(p) +
          " has words enough to wrap over several lines in a narrow box, with \\'d6\\'d0\\'ce\\'c4 too";
@@ -49,7 +50,8 @@ TEST(LargeDocument, RestIsLaidOutWhileEventsAreServed) {
   timer.start(1);
   QElapsedTimer clock;
   clock.start();
-  while (!lastBlockLaidOut(box) && clock.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  while (!lastBlockLaidOut(box) && clock.elapsed() < 120000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   timer.stop();
   ASSERT_TRUE(lastBlockLaidOut(box)) << "the background layout did not finish";
   EXPECT_GT(ticks, 10);

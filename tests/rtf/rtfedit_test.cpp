@@ -64,7 +64,8 @@ TEST_P(FeedChunks, CallbackServesTheCapacity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FeedChunks,
-                         ::testing::Values(ChunkCase{"empty", 0, {0}}, ChunkCase{"exactly_capacity", 16, {16, 0}},
+                         ::testing::Values(ChunkCase{"empty", 0, {0}},
+                                           ChunkCase{"exactly_capacity", 16, {16, 0}},
                                            ChunkCase{"one_more", 17, {16, 1, 0}},
                                            ChunkCase{"three_and_a_half", 56, {16, 16, 16, 8, 0}},
                                            ChunkCase{"two_exact", 32, {16, 16, 0}}),
@@ -204,16 +205,19 @@ TEST_P(LoadErrors, FileErrorStopsAndLeavesTheBox) {
   EXPECT_FALSE(WithFileErrorsReported([&] { LoadRtfFile(box, c.path, c.policy); }));
   ASSERT_EQ(rec.messages().size(), 1u);
   EXPECT_EQ(rec.messages()[0].icon, MsgIcon::Stop);
-  EXPECT_TRUE(rec.messages()[0].text.contains(QString::fromUtf8(c.message))) << rec.messages()[0].text.toStdString();
+  EXPECT_TRUE(rec.messages()[0].text.contains(QString::fromUtf8(c.message)))
+      << rec.messages()[0].text.toStdString();
   EXPECT_EQ(box.toPlainText(), "kept");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadErrors,
-    ::testing::Values(
-        ErrorCase{"must_exist_missing", RtfOpen::MustExist, "reading\\gone.rtf", FileCause::FileNotFound, "没有找到"},
-        ErrorCase{"missing_folder", RtfOpen::CreateIfMissing, "nofolder\\a.rtf", FileCause::BadPath, "中包含无效的路径。"},
-        ErrorCase{"access_denied", RtfOpen::CreateIfMissing, "reading\\folder.rtf", FileCause::AccessDenied, "的存取被拒绝。"}),
+    ::testing::Values(ErrorCase{"must_exist_missing", RtfOpen::MustExist, "reading\\gone.rtf",
+                                FileCause::FileNotFound, "没有找到"},
+                      ErrorCase{"missing_folder", RtfOpen::CreateIfMissing, "nofolder\\a.rtf",
+                                FileCause::BadPath, "中包含无效的路径。"},
+                      ErrorCase{"access_denied", RtfOpen::CreateIfMissing, "reading\\folder.rtf",
+                                FileCause::AccessDenied, "的存取被拒绝。"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(LoadRtfFile, MustExistMissingLeavesNoFile) {
@@ -277,7 +281,8 @@ TEST(ReadOnly, KeepsKeyboardSelection) {
 
 // A passage that wraps at the box's width into many screen lines.
 QByteArray passage(int paragraphs) {
-  QByteArray r = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs20 ";
+  QByteArray r =
+      "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs20 ";
   for (int p = 0; p < paragraphs; ++p) {
     r += "Paragraph " + QByteArray::number(p) +
          " has words enough to wrap over several lines in a narrow box, with \\'d6\\'d0\\'ce\\'c4 too.\\par ";
@@ -455,7 +460,8 @@ TEST_P(FittedTable, WiderThanTheBoxSharesItsWidthAndWraps) {
   EXPECT_TRUE(rtf.contains("\\cellx9000")) << rtf.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, FittedTable, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? std::string("ReadOnly") : std::string("Editable"); });
+INSTANTIATE_TEST_SUITE_P(Boxes, FittedTable, ::testing::Values(true, false), [](const auto& info) {
+  return info.param ? std::string("ReadOnly") : std::string("Editable");
+});
 
 }  // namespace

@@ -19,7 +19,12 @@ struct TextCase {
   const char* text;  // UTF-8
 };
 
-QByteArray R(const char* body) { return QByteArray("{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fswiss\\fcharset0 Arial;}}") + body + "}"; }
+QByteArray R(const char* body) {
+  return QByteArray(
+             "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 "
+             "\\'cb\\'ce\\'cc\\'e5;}{\\f1\\fnil\\fcharset2 Symbol;}{\\f2\\fswiss\\fcharset0 Arial;}}") +
+         body + "}";
+}
 
 std::vector<TextCase> textCases() {
   return {
@@ -30,8 +35,10 @@ std::vector<TextCase> textCases() {
       {"gbk_raw_bytes", R(("\\f0 " + gbk("原始字节")).constData()), "原始字节"},
       {"gbk_pair_split_by_newline", R("\\f0 \\'d6\r\n\\'d0"), "中"},
       {"fcharset134_under_ansicpg1252",
-       "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
-       "\\f0 Caf\\'e9 {\\f1 \\'d6\\'d0" + gbk("文") + "}}",
+       "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\froman\\fcharset0 Times;}{\\f1\\fnil\\fcharset134 "
+       "\\'cb\\'ce\\'cc\\'e5;}}"
+       "\\f0 Caf\\'e9 {\\f1 \\'d6\\'d0" +
+           gbk("文") + "}}",
        "Café 中文"},
       {"ansi_font_in_chinese_document_is_cp1252", R("\\f2 na\\'efve \\'93q\\'94 \\'80"), "naïve “q” €"},
       {"no_font_table_uses_ansicpg", "{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0}", "中"},
@@ -57,44 +64,58 @@ std::vector<TextCase> textCases() {
        "abc"},
       // Notes follow the body, footnotes before endnotes; \chftn shows the note's number.
       {"notes_after_the_body",
-       R("\\aftnnrlc a{\\super\\chftn}{\\footnote{\\super\\chftn} one\\par two}b{\\super\\chftn{\\footnote \\ftnalt{\\chftn} end}}"
+       R("\\aftnnrlc a{\\super\\chftn}{\\footnote{\\super\\chftn} one\\par two}b{\\super\\chftn{\\footnote "
+         "\\ftnalt{\\chftn} end}}"
          "c{\\chftn{\\footnote{\\chftn} three}}\\par d"),
        "a1bic2\nd\n1 one\ntwo\n2 three\ni end"},
-      {"field_shows_result", R("{\\field{\\*\\fldinst {HYPERLINK \"http://x/\"}}{\\fldrslt {\\ul shown}}}"), "shown"},
-      {"object_shows_result", R("{\\object\\objemb{\\*\\objclass Equation}{\\*\\objdata 0102}{\\result r}}"), "r"},
+      {"field_shows_result", R("{\\field{\\*\\fldinst {HYPERLINK \"http://x/\"}}{\\fldrslt {\\ul shown}}}"),
+       "shown"},
+      {"object_shows_result", R("{\\object\\objemb{\\*\\objclass Equation}{\\*\\objdata 0102}{\\result r}}"),
+       "r"},
       {"shppict_read_nonshppict_skipped",
        R("a{\\*\\shppict{\\pict\\pngblip 00}}{\\nonshppict{\\pict\\wmetafile8 00}}b"), "ab"},
       {"upr_reads_unicode_part", R("{\\upr{\\'b0\\'a1 ansi}{\\*\\ud{unicode}}}"), "unicode"},
-      {"pntext_bullet", R("\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-200\\li200 item\\par"),
+      {"pntext_bullet",
+       R("\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb\\'b7}}\\fi-200\\li200 item\\par"),
        "    • item"},
       {"pn_numbers_made_when_no_pntext",
-       R("\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxta .}}a\\par b\\par\\pard c"), "    3. a\n    4. b\nc"},
+       R("\\pard{\\*\\pn\\pnlvlbody\\pndec\\pnstart3{\\pntxta .}}a\\par b\\par\\pard c"),
+       "    3. a\n    4. b\nc"},
       {"pn_letters", R("\\pard{\\*\\pn\\pnlvlbody\\pnlcltr{\\pntxta )}}a\\par b"), "    a) a\n    b) b"},
       {"listtable_numbering",
-       R("{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}"
+       R("{\\*\\listtable{\\list{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{"
+         "\\levelnumbers\\'01;}}"
          "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01);}}\\listid5}}"
          "{\\*\\listoverridetable{\\listoverride\\listid5\\listoverridecount0\\ls1}}"
          "\\pard\\ls1 one\\par\\ls1\\ilvl1 sub\\par\\ls1\\ilvl0 two\\par"),
        "    1. one\n        a) sub\n    2. two"},
       {"listtext_without_list_table", R("{\\listtext\\pard\\plain\\f0 1.\\tab}\\pard\\ls9 x"), "    1. x"},
-      {"table_at_start", R("\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row\\pard after"), "\nA\nB\nafter"},
-      {"table_after_paragraph", R("x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row\\pard y"),
-       "x\nA\nB\ny"},
+      {"table_at_start", R("\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row\\pard after"),
+       "\nA\nB\nafter"},
+      {"table_after_paragraph",
+       R("x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row\\pard y"), "x\nA\nB\ny"},
       {"table_two_rows_one_table",
-       R("x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl C\\cell "
+       R("x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell "
+         "B\\cell\\row\\trowd\\cellx1000\\cellx2000\\intbl C\\cell "
          "D\\cell\\row\\pard y"),
        "x\nA\nB\nC\nD\ny"},
-      {"table_cell_with_paragraphs", R("x\\par\\trowd\\cellx1000\\pard\\intbl A1\\par A2\\cell\\row\\pard y"), "x\nA1\nA2\ny"},
+      {"table_cell_with_paragraphs", R("x\\par\\trowd\\cellx1000\\pard\\intbl A1\\par A2\\cell\\row\\pard y"),
+       "x\nA1\nA2\ny"},
       {"table_rows_of_different_width",
-       R("x\\par\\trowd\\cellx1000\\intbl A\\cell\\row\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl B\\cell C\\cell D\\cell\\row\\pard y"),
+       R("x\\par\\trowd\\cellx1000\\intbl A\\cell\\row\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl "
+         "B\\cell C\\cell D\\cell\\row\\pard y"),
        "x\nA\nB\nC\nD\ny"},
       {"table_truncated", R("x\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl A\\cell B"), "x\nA\nB\n"},
-      {"nested_cells_flattened", R("x\\par\\trowd\\cellx1000\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell\\nestrow a\\cell\\row\\pard"),
+      {"nested_cells_flattened",
+       R("x\\par\\trowd\\cellx1000\\pard\\intbl\\itap2 n1\\nestcell n2\\nestcell\\nestrow "
+         "a\\cell\\row\\pard"),
        "x\nn1\nn2\n\na\n"},
       {"picture_between_text", R("a{\\pict\\pngblip\\picwgoal300\\pichgoal300 89504e47}b"), "ab"},
-      {"bin_data_with_braces_skipped", QByteArray(R("a{\\pict\\wmetafile8\\bin4 ").chopped(1)) + QByteArray("{}\0\\", 4) + "}b}", "ab"},
+      {"bin_data_with_braces_skipped",
+       QByteArray(R("a{\\pict\\wmetafile8\\bin4 ").chopped(1)) + QByteArray("{}\0\\", 4) + "}b}", "ab"},
       {"bin_outside_picture_skipped", QByteArray("{\\rtf1 a\\bin3 {}}b}"), "ab"},
-      {"mac_font_table_without_groups", "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;\\f1 Times;}\\f1 t}", "t"},
+      {"mac_font_table_without_groups", "{\\rtf1\\ansi{\\fonttbl\\f0\\fswiss Helvetica;\\f1 Times;}\\f1 t}",
+       "t"},
       {"page_and_sect_end_paragraphs", R("a\\page b\\sect c"), "a\nb\nc"},
       {"not_rtf_is_plain_gbk_text", gbk("第一行\r\n第二行\n"), "第一行\n第二行"},
       {"empty_input", QByteArray(), ""},
@@ -114,7 +135,9 @@ TEST_P(ReaderText, PlainTextAndDocumentAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderText, ::testing::ValuesIn(textCases()),
-                         [](const ::testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<TextCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 // Malformed input: whatever it is, the reader returns, keeps the text it
 // could read and stays within a small multiple of the input in memory.
@@ -137,13 +160,19 @@ std::vector<BrokenCase> brokenCases() {
       {"unclosed_groups", "{\\rtf1 a{\\b b{\\i c", "abc"},
       {"deep_nesting", deep, "deep"},
       {"deep_nesting_unclosed", deepUnclosed, "start"},
-      {"huge_numbers", "{\\rtf1 \\fs99999999999999999999 \\li-99999999999 \\cellx99999999999 \\u99999999999 \\uc99999 x}", ""},
+      {"huge_numbers",
+       "{\\rtf1 \\fs99999999999999999999 \\li-99999999999 \\cellx99999999999 \\u99999999999 \\uc99999 x}",
+       ""},
       {"huge_bin_length", "{\\rtf1 a\\bin99999999999999 bcd}", "a"},
       {"negative_bin_length", "{\\rtf1 a\\bin-5 bcd}", "a"},
-      {"huge_picture_goal", "{\\rtf1 a{\\pict\\wmetafile8\\picwgoal2147483647\\pichgoal2147483647 00}b}", "ab"},
-      {"many_cells_in_a_row", "{\\rtf1 \\trowd" + QByteArray("\\intbl c\\cell ").repeated(5000) + "\\row}", "c"},
+      {"huge_picture_goal", "{\\rtf1 a{\\pict\\wmetafile8\\picwgoal2147483647\\pichgoal2147483647 00}b}",
+       "ab"},
+      {"many_cells_in_a_row", "{\\rtf1 \\trowd" + QByteArray("\\intbl c\\cell ").repeated(5000) + "\\row}",
+       "c"},
       {"many_large_placeholders",
-       "{\\rtf1 a" + QByteArray("{\\pict\\wmetafile8\\picwgoal99999\\pichgoal99999 00}").repeated(20000) + "b}", "ab"},
+       "{\\rtf1 a" + QByteArray("{\\pict\\wmetafile8\\picwgoal99999\\pichgoal99999 00}").repeated(20000) +
+           "b}",
+       "ab"},
       {"long_control_word", "{\\rtf1 \\" + QByteArray(100000, 'a') + " text}", "text"},
       {"lone_lead_byte", "{\\rtf1\\ansicpg936 \\'d6}", ""},
       {"nul_bytes_in_text", QByteArray("{\\rtf1 a\0b}", 10), "ab"},
@@ -164,7 +193,9 @@ TEST_P(ReaderBroken, LoadsWhatItCan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ReaderBroken, ::testing::ValuesIn(brokenCases()),
-                         [](const ::testing::TestParamInfo<BrokenCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<BrokenCase>& i) {
+                           return std::string(i.param.name);
+                         });
 
 QTextCharFormat formatAt(QTextDocument& doc, const QString& word) {
   const int pos = doc.toPlainText().indexOf(word);
@@ -176,7 +207,8 @@ QTextCharFormat formatAt(QTextDocument& doc, const QString& word) {
 TEST(ReaderFormat, CharacterFormatting) {
   QTextDocument doc;
   rtf::ReadIntoDocument(
-      "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f1\\fmodern\\fcharset134 "
+      "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 "
+      "\\'cb\\'ce\\'cc\\'e5;}{\\f1\\fmodern\\fcharset134 "
       "\\'ba\\'da\\'cc\\'e5;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green128\\blue255;}"
       "\\f0\\fs24 plain {\\b bold} {\\i italic} {\\ul under} {\\strike struck} {\\fs40 big} {\\cf1 red} "
       "{\\highlight2 marked} {\\f1 hei} {\\super up} {\\sub down} \\b on\\b0 off\\plain reset}",
@@ -202,7 +234,8 @@ TEST(ReaderFormat, CharacterFormatting) {
 TEST(ReaderFormat, ParagraphFormatting) {
   QTextDocument doc;
   rtf::ReadIntoDocument(
-      "{\\rtf1\\ansi \\pard\\qc centre\\par\\pard\\qr right\\par\\pard\\qj\\li720\\ri360\\fi-360\\sb120\\sa240 "
+      "{\\rtf1\\ansi \\pard\\qc centre\\par\\pard\\qr "
+      "right\\par\\pard\\qj\\li720\\ri360\\fi-360\\sb120\\sa240 "
       "indented\\par\\pard\\sl-480\\slmult0 exact\\par\\pard\\sl360\\slmult1 onehalf\\par\\pard left}",
       doc);
   std::vector<QTextBlockFormat> f;
@@ -227,7 +260,8 @@ TEST(ReaderFormat, TableGridAndWidths) {
   QTextDocument doc;
   rtf::ReadIntoDocument(
       "{\\rtf1 x\\par\\trowd\\cellx1500\\cellx4500\\pard\\intbl a\\cell b\\cell\\row"
-      "\\trowd\\cellx1500\\cellx4500\\pard\\intbl c\\cell d\\cell\\row\\trowd\\cellx4500\\pard\\intbl wide\\cell\\row\\pard y}",
+      "\\trowd\\cellx1500\\cellx4500\\pard\\intbl c\\cell d\\cell\\row\\trowd\\cellx4500\\pard\\intbl "
+      "wide\\cell\\row\\pard y}",
       doc);
   QTextTable* table = nullptr;
   for (QTextFrame* f : doc.rootFrame()->childFrames()) table = qobject_cast<QTextTable*>(f);
@@ -255,15 +289,17 @@ QByteArray pngHex(int w, int h) {
 }
 
 TEST(ReaderPictures, PngShownAtGoalSizeOthersAsPlaceholder) {
-  const QByteArray rtfData = "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3\\picwgoal900\\pichgoal450 " + pngHex(4, 3) +
-                             "}b{\\pict\\pngblip " + pngHex(5, 7) +
-                             "}c{\\pict\\wmetafile8\\picw2000\\pich1000\\picwgoal1500\\pichgoal750 0100090000}d"
-                             "{\\pict\\emfblip\\picscalex50\\picscaley200\\picwgoal600\\pichgoal300 01000000}e}";
+  const QByteArray rtfData =
+      "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3\\picwgoal900\\pichgoal450 " + pngHex(4, 3) +
+      "}b{\\pict\\pngblip " + pngHex(5, 7) +
+      "}c{\\pict\\wmetafile8\\picw2000\\pich1000\\picwgoal1500\\pichgoal750 0100090000}d"
+      "{\\pict\\emfblip\\picscalex50\\picscaley200\\picwgoal600\\pichgoal300 01000000}e}";
   QTextDocument doc;
   rtf::ReadIntoDocument(rtfData, doc);
   std::vector<QTextImageFormat> images;
   for (auto it = doc.begin().begin(); !it.atEnd(); ++it) {
-    if (it.fragment().charFormat().isImageFormat()) images.push_back(it.fragment().charFormat().toImageFormat());
+    if (it.fragment().charFormat().isImageFormat())
+      images.push_back(it.fragment().charFormat().toImageFormat());
   }
   ASSERT_EQ(images.size(), 4u);
   EXPECT_DOUBLE_EQ(images[0].width(), 60);
@@ -277,7 +313,8 @@ TEST(ReaderPictures, PngShownAtGoalSizeOthersAsPlaceholder) {
   EXPECT_DOUBLE_EQ(images[2].height(), 50);
   EXPECT_EQ(images[2].property(rtf::PictTag).toByteArray(), "wmetafile8");
   EXPECT_EQ(images[2].property(rtf::PictData).toByteArray(), QByteArray::fromHex("0100090000"));
-  const QImage placeholder = doc.resource(QTextDocument::ImageResource, QUrl(images[2].name())).value<QImage>();
+  const QImage placeholder =
+      doc.resource(QTextDocument::ImageResource, QUrl(images[2].name())).value<QImage>();
   EXPECT_FALSE(placeholder.isNull());
   EXPECT_DOUBLE_EQ(images[3].width(), 20);   // 600 twips at 50 %
   EXPECT_DOUBLE_EQ(images[3].height(), 40);  // 300 twips at 200 %
@@ -285,9 +322,13 @@ TEST(ReaderPictures, PngShownAtGoalSizeOthersAsPlaceholder) {
 
 TEST(ReaderPictures, PlaceholdersShareOnePicture) {
   QTextDocument doc;
-  rtf::ReadIntoDocument("{\\rtf1 {\\pict\\wmetafile8\\picwgoal300\\pichgoal150 00}{\\pict\\emfblip\\picwgoal900\\pichgoal900 01}}", doc);
+  rtf::ReadIntoDocument(
+      "{\\rtf1 {\\pict\\wmetafile8\\picwgoal300\\pichgoal150 00}{\\pict\\emfblip\\picwgoal900\\pichgoal900 "
+      "01}}",
+      doc);
   std::vector<QTextImageFormat> images;
-  for (auto it = doc.begin().begin(); !it.atEnd(); ++it) images.push_back(it.fragment().charFormat().toImageFormat());
+  for (auto it = doc.begin().begin(); !it.atEnd(); ++it)
+    images.push_back(it.fragment().charFormat().toImageFormat());
   ASSERT_EQ(images.size(), 2u);
   EXPECT_EQ(images[0].name(), images[1].name());
   EXPECT_DOUBLE_EQ(images[1].width(), 60);
@@ -310,7 +351,8 @@ namespace {
 
 QByteArray hexEscaped(const QByteArray& bytes) {
   QByteArray out;
-  for (char c : bytes) out += "\\'" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+  for (char c : bytes)
+    out += "\\'" + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
   return out;
 }
 

@@ -35,7 +35,10 @@ QString describe(const QTextDocument& doc) {
       const QTextCharFormat f = it.fragment().charFormat();
       if (f.isImageFormat()) {
         const QTextImageFormat im = f.toImageFormat();
-        out += QStringLiteral("<img %1x%2 %3>").arg(im.width()).arg(im.height()).arg(QString::fromLatin1(im.property(rtf::PictTag).toByteArray()));
+        out += QStringLiteral("<img %1x%2 %3>")
+                   .arg(im.width())
+                   .arg(im.height())
+                   .arg(QString::fromLatin1(im.property(rtf::PictTag).toByteArray()));
         continue;
       }
       out += QStringLiteral("{%1%2%3%4%5 %6 %7 %8 %9|")
@@ -56,14 +59,20 @@ QString describe(const QTextDocument& doc) {
 }
 
 const char* kRich =
-    "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss\\fcharset0 Arial;}"
-    "{\\f2\\fnil\\fcharset134 \\'ba\\'da\\'cc\\'e5;}}{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+    "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 "
+    "\\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss\\fcharset0 Arial;}"
+    "{\\f2\\fnil\\fcharset134 \\'ba\\'da\\'cc\\'e5;}}{\\colortbl "
+    ";\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
     "\\pard\\qc\\f2\\fs32 \\'b5\\'da\\'d2\\'bb\\'bf\\'ce\\par"
-    "\\pard\\qj\\li720\\ri360\\fi-360\\sb120\\sa240\\f0\\fs21 \\'d6\\'d0\\'ce\\'c4 {\\f1\\b bold}{\\i it}{\\ul u}{\\strike s}"
-    "{\\super sup}{\\sub sub}{\\cf1 red}{\\highlight2 blue}\\tab tab\\line line \\{braces\\} back\\\\slash\\par"
-    "\\pard\\sl-480\\slmult0 exact\\par\\pard\\sl360\\slmult1 \\u-10179?\\u-8704? caf\\u233? \\u8364?\\~nbsp\\par"
+    "\\pard\\qj\\li720\\ri360\\fi-360\\sb120\\sa240\\f0\\fs21 \\'d6\\'d0\\'ce\\'c4 {\\f1\\b bold}{\\i "
+    "it}{\\ul u}{\\strike s}"
+    "{\\super sup}{\\sub sub}{\\cf1 red}{\\highlight2 blue}\\tab tab\\line line \\{braces\\} "
+    "back\\\\slash\\par"
+    "\\pard\\sl-480\\slmult0 exact\\par\\pard\\sl360\\slmult1 \\u-10179?\\u-8704? caf\\u233? "
+    "\\u8364?\\~nbsp\\par"
     "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}item\\par"
-    "\\pard\\trowd\\cellx1500\\cellx3000\\pard\\intbl a1\\par a2\\cell b\\cell\\row\\trowd\\cellx3000\\pard\\intbl wide\\cell\\row"
+    "\\pard\\trowd\\cellx1500\\cellx3000\\pard\\intbl a1\\par a2\\cell "
+    "b\\cell\\row\\trowd\\cellx3000\\pard\\intbl wide\\cell\\row"
     "\\pard after {\\pict\\wmetafile8\\picw100\\pich50\\picwgoal600\\pichgoal300 0100090000}\\par\\par}";
 
 TEST(Writer, RoundTripKeepsTextFormattingTablesAndPictures) {
@@ -86,8 +95,8 @@ TEST(Writer, WindowsForm) {
   EXPECT_TRUE(out.startsWith("{\\rtf1\\ansi\\ansicpg936\\deff0"));
   EXPECT_TRUE(out.contains("{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}"));
   EXPECT_TRUE(out.contains("\\'d6\\'d0\\'ce\\'c4 ASCII \\'80 \\'a8\\'a6 "));  // GBK has € and é
-  EXPECT_TRUE(out.contains("\\u-10179?\\u-8704?"));                         // beyond GBK: \uN? per UTF-16 unit
-  EXPECT_TRUE(out.contains("\\u-24577?"));                                   // U+9FFF: not in GBK
+  EXPECT_TRUE(out.contains("\\u-10179?\\u-8704?"));  // beyond GBK: \uN? per UTF-16 unit
+  EXPECT_TRUE(out.contains("\\u-24577?"));           // U+9FFF: not in GBK
   for (char ch : out) EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << "raw byte in the output";
   QTextDocument back;
   rtf::ReadIntoDocument(out, back);
@@ -167,7 +176,9 @@ QByteArray writtenAgain(const QByteArray& rtf) {
   return rtf::Write(doc);
 }
 
-QString fixtureDir() { return qEnvironmentVariable("DRAVIK_SOURCE_DIR", DRAVIK_SOURCE_DIR_DEFAULT) + "/tests/rtf/fixtures"; }
+QString fixtureDir() {
+  return qEnvironmentVariable("DRAVIK_SOURCE_DIR", DRAVIK_SOURCE_DIR_DEFAULT) + "/tests/rtf/fixtures";
+}
 
 }  // namespace
 
@@ -180,11 +191,12 @@ TEST(Writer, KeepsHeadersFootersListPicturesAndShapes) {
   const QByteArray shape =
       "{\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright500\\shpbottom500{\\sp{\\sn pib}{\\sv "
       "{\\pict\\jpegblip\\picw5\\pich5 ffd8ffdd04}}}}{\\shprslt{\\pict\\wmetafile8 0100090000ee05}}}";
-  const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\listtable" + listPicture +
-                         "}" + header + footer + "\\pard body " + shape + "text\\par}";
+  const QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\listtable" + listPicture + "}" +
+                         header + footer + "\\pard body " + shape + "text\\par}";
   EXPECT_EQ(rtf::PlainText(rtf), "body text");
   const QByteArray out = writtenAgain(rtf);
-  for (const QByteArray& g : {header, footer, listPicture, shape}) EXPECT_TRUE(out.contains(g)) << g.toStdString();
+  for (const QByteArray& g : {header, footer, listPicture, shape})
+    EXPECT_TRUE(out.contains(g)) << g.toStdString();
   EXPECT_EQ(rtf::PlainText(out), "body text");
   EXPECT_EQ(writtenAgain(out), out);
 }

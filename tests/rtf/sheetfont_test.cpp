@@ -45,7 +45,8 @@ class SheetFont : public ::testing::TestWithParam<FontCase> {
       for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QFont f = it.fragment().charFormat().font().resolve(doc->defaultFont());
         const QFontInfo info(f);
-        for (int i = 0; i < it.fragment().length(); ++i) out.push_back(QString("%1 %2px").arg(info.family()).arg(info.pixelSize()).toStdString());
+        for (int i = 0; i < it.fragment().length(); ++i)
+          out.push_back(QString("%1 %2px").arg(info.family()).arg(info.pixelSize()).toStdString());
       }
     }
     return out;
@@ -108,7 +109,8 @@ TEST_P(SheetFont, LibreOfficeShowsTheSameFontAndSize) {
   const QFont boxFont = typed.document()->defaultFont();
   const QString family = boxFont.families().value(0, boxFont.family());
   const double points = QFontInfo(boxFont).pixelSize() * 72.0 / 96.0;
-  QRegularExpression style(R"re(<style:style style:name="(T\d+|P\d+)"[^>]*>\s*<style:text-properties([^>]*)/>)re");
+  QRegularExpression style(
+      R"re(<style:style style:name="(T\d+|P\d+)"[^>]*>\s*<style:text-properties([^>]*)/>)re");
   int spans = 0;
   for (auto m = style.globalMatch(xml); m.hasNext();) {
     const auto hit = m.next();
@@ -122,7 +124,8 @@ TEST_P(SheetFont, LibreOfficeShowsTheSameFontAndSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Boxes, SheetFont,
-                         ::testing::Values(FontCase{"SystemFont", "System", 10}, FontCase{"Song9", "宋体", 9}),
+                         ::testing::Values(FontCase{"SystemFont", "System", 10},
+                                           FontCase{"Song9", "宋体", 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

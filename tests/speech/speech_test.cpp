@@ -45,7 +45,8 @@ TEST(Speaker, AWordGivesAudioOfAPlausibleLength) {
   for (const Case& c : {Case{"go", 0.15, 1.0}, Case{"international", 0.6, 2.0}}) {
     spoken.clear();
     const int request = speaker.Speak(QString::fromLatin1(c.word));
-    ASSERT_TRUE(WaitFor(spoken)) << c.word << ": " << (failed.isEmpty() ? "" : failed[0][1].toString().toStdString());
+    ASSERT_TRUE(WaitFor(spoken)) << c.word << ": "
+                                 << (failed.isEmpty() ? "" : failed[0][1].toString().toStdString());
     EXPECT_EQ(spoken[0][0].toInt(), request);
     const Audio a = spoken[0][1].value<Audio>();
     EXPECT_GT(a.sampleRate, 8000) << c.word;
@@ -111,7 +112,8 @@ TEST(Speaker, SaysWhyItCannotSpeak) {
     const int request = speaker.Speak(QStringLiteral("word"));
     ASSERT_TRUE(WaitFor(failed)) << c.what;
     EXPECT_EQ(failed[0][0].toInt(), request);
-    EXPECT_TRUE(failed[0][1].toString().startsWith(c.expected)) << c.what << ": " << failed[0][1].toString().toStdString();
+    EXPECT_TRUE(failed[0][1].toString().startsWith(c.expected))
+        << c.what << ": " << failed[0][1].toString().toStdString();
     EXPECT_TRUE(spoken.isEmpty());
     EXPECT_FALSE(speaker.busy());
   }

@@ -11,7 +11,6 @@
 
 namespace {
 
-
 constexpr QRgb kKey = RGB(255, 0, 255);
 constexpr QRgb kInk = RGB(10, 20, 30);
 
@@ -78,7 +77,8 @@ TEST(SplashPosition, CentresOnScreenOrOwner) {
   EXPECT_EQ(SplashPosition(15, QSize(565, 403), QSize(1024, 749), QRect()), QPoint(229, 173));
   // On the owner's window rectangle when bit 8 is not set.
   EXPECT_EQ(SplashPosition(16, QSize(100, 50), QSize(1024, 768), QRect(100, 50, 301, 200)), QPoint(200, 125));
-  EXPECT_EQ(SplashPosition(8 | 16, QSize(100, 50), QSize(1000, 500), QRect(100, 50, 300, 200)), QPoint(450, 225));
+  EXPECT_EQ(SplashPosition(8 | 16, QSize(100, 50), QSize(1000, 500), QRect(100, 50, 300, 200)),
+            QPoint(450, 225));
   EXPECT_EQ(SplashPosition(1 | 2, QSize(100, 50), QSize(1000, 500), QRect(100, 50, 300, 200)), QPoint(0, 0));
 }
 

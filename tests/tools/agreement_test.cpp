@@ -106,13 +106,14 @@ TEST(Agreement, EntriesTheCheckerPassesOpenWithoutAMessage) {
     EXPECT_EQ(code, faults ? 1 : 0);
     const QSet<QString> withMessages = entriesWithMessages();
     for (const QString& e : withMessages)
-      EXPECT_TRUE(reported.contains(e)) << "the program shows a message for " << e.toStdString()
-                                        << " which the checker passes";
+      EXPECT_TRUE(reported.contains(e))
+          << "the program shows a message for " << e.toStdString() << " which the checker passes";
     if (faults) {
       // The faults the program shows a message for are among those reported.
       EXPECT_TRUE(withMessages.contains("No Drill"));
       EXPECT_TRUE(withMessages.contains("Vexa_7"));
-      EXPECT_TRUE(reported.contains("Missing Lesson") && reported.contains("Short") && reported.contains("Vexa_5"));
+      EXPECT_TRUE(reported.contains("Missing Lesson") && reported.contains("Short") &&
+                  reported.contains("Vexa_5"));
     } else {
       EXPECT_TRUE(withMessages.isEmpty());
       EXPECT_TRUE(reported.isEmpty());

@@ -85,7 +85,8 @@ TEST(LibraryCheck, DemoLibraryIsClean) {
   // Every recording opened, with its length.
   const QJsonArray recs = o["recordings"].toArray();
   EXPECT_EQ(recs.size(), 6);
-  for (const auto& r : recs) EXPECT_GT(r.toObject()["seconds"].toDouble(), 10.0) << r.toObject()["path"].toString().toStdString();
+  for (const auto& r : recs)
+    EXPECT_GT(r.toObject()["seconds"].toDouble(), 10.0) << r.toObject()["path"].toString().toStdString();
   // Checking changes nothing in the library (no file is created for a missing one).
   EXPECT_EQ(digest(lib.root()), before);
 }
@@ -126,7 +127,9 @@ TEST(LibraryCheck, OneFaultOfEachKindIsReportedOnceWithItsFileAndEntry) {
   lib.write(QString::fromUtf8("grammar/Non-finite Verbs.rtf"), "plain text lesson\r\n");
   // short-drill and drill-key.
   QByteArray drill;
-  for (int i = 1; i <= 30; ++i) drill += "Q" + QByteArray::number(i) + "\r\n" + (i == 7 ? "E" : "A") + "\r\nA. a\r\nB. b\r\nC. c\r\nD. d\r\n";
+  for (int i = 1; i <= 30; ++i)
+    drill +=
+        "Q" + QByteArray::number(i) + "\r\n" + (i == 7 ? "E" : "A") + "\r\nA. a\r\nB. b\r\nC. c\r\nD. d\r\n";
   lib.write("grammar/Bad Key.tst", drill);
   lib.write("grammar/Short.tst", drill.left(drill.indexOf("Q6\r\n")));
   append(lib, "grammar/TEST.txt", "Bad Key\r\nShort\r\n");
@@ -143,7 +146,9 @@ TEST(LibraryCheck, OneFaultOfEachKindIsReportedOnceWithItsFileAndEntry) {
   QFile::remove(lib.root() + "/error.wav");
   // not-a-file: a FIFO where an answer key should be.
   QFile::remove(lib.root() + QString::fromUtf8("/reading/阅读练习一_Ans.rtf"));
-  ASSERT_EQ(::mkfifo((lib.root() + QString::fromUtf8("/reading/阅读练习一_Ans.rtf")).toUtf8().constData(), 0666), 0);
+  ASSERT_EQ(
+      ::mkfifo((lib.root() + QString::fromUtf8("/reading/阅读练习一_Ans.rtf")).toUtf8().constData(), 0666),
+      0);
 
   const Outcome r = RunCheck({"library", "--json", lib.root()});
   ASSERT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
@@ -170,7 +175,8 @@ TEST(LibraryCheck, OneFaultOfEachKindIsReportedOnceWithItsFileAndEntry) {
       {"word-count", "error", "words\\Vexa_2.zk", "Vexa_2"},
       {"bad-recording", "error", "listen\\Broken Recording.mp3", "Broken Recording"},
       {"missing-file", "error", "error.wav", "error.wav"},
-      {"not-a-file", "error", QString::fromUtf8("reading\\阅读练习一_Ans.rtf"), QString::fromUtf8("阅读练习一")},
+      {"not-a-file", "error", QString::fromUtf8("reading\\阅读练习一_Ans.rtf"),
+       QString::fromUtf8("阅读练习一")},
   };
   std::vector<bool> used(size_t(problems.size()), false);
   for (const Expect& e : expected) {
@@ -184,7 +190,8 @@ TEST(LibraryCheck, OneFaultOfEachKindIsReportedOnceWithItsFileAndEntry) {
       ++matches;
       used[size_t(i)] = true;
       EXPECT_EQ(p["severity"].toString(), QLatin1String(e.severity));
-      if (!e.entry.isEmpty()) EXPECT_TRUE(p["entry"].toString().startsWith(e.entry)) << p["entry"].toString().toStdString();
+      if (!e.entry.isEmpty())
+        EXPECT_TRUE(p["entry"].toString().startsWith(e.entry)) << p["entry"].toString().toStdString();
       EXPECT_FALSE(p["message"].toString().isEmpty());
     }
     EXPECT_EQ(matches, 1);
@@ -204,7 +211,9 @@ TEST(LibraryCheck, OneFaultOfEachKindIsReportedOnceWithItsFileAndEntry) {
   // The text report groups by module and list and ends with the counts.
   const Outcome text = RunCheck({"library", lib.root(), "--no-lengths"});
   EXPECT_EQ(text.code, 1);
-  EXPECT_TRUE(text.out.contains(QString::fromUtf8("== cloze  cloze\\test.tst\n  警告  第 3 行 “完形练习一”："))) << text.out.toStdString();
+  EXPECT_TRUE(
+      text.out.contains(QString::fromUtf8("== cloze  cloze\\test.tst\n  警告  第 3 行 “完形练习一”：")))
+      << text.out.toStdString();
   EXPECT_TRUE(text.out.contains(QString::fromUtf8("个错误，4 个警告\n"))) << text.out.toStdString();
 }
 
@@ -218,7 +227,8 @@ TEST(LibraryCheck, FoldersThatAreNoLibraryGiveExitStatusTwo) {
   EXPECT_TRUE(r.out.isEmpty());
   r = RunCheck({"library", lib.root() + "/missing"});
   EXPECT_EQ(r.code, 2);
-  EXPECT_TRUE(r.err.contains(QString::fromUtf8("没有找到 ") + lib.root() + "/missing")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains(QString::fromUtf8("没有找到 ") + lib.root() + "/missing"))
+      << r.err.toStdString();
   r = RunCheck({"library", lib.root() + "/plain"});
   EXPECT_EQ(r.code, 2);
   EXPECT_TRUE(r.err.contains(QString::fromUtf8("中包含无效的路径。"))) << r.err.toStdString();
@@ -231,11 +241,13 @@ TEST(Grades, ListsEveryUsersSavedWorkWithDictationFiguresAndWritesNothing) {
   CopyDemoLibrary(lib.root(), false);
   // Two users, the first with a hashed-looking password line, the second
   // with an old clear one: neither may be printed.
-  lib.write("user.inf", "2\nAnna\n$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\n" + gbk("李明") + "\nsecret-pw\n");
+  lib.write("user.inf",
+            "2\nAnna\n$argon2id$v=19$m=65536,t=2,p=1$c2FsdA$aGFzaA\n" + gbk("李明") + "\nsecret-pw\n");
   lib.write("Anna_Folder/reading.tst", gbk("阅读练习一") + "\n");
   lib.write(QString::fromUtf8("Anna_Folder/阅读练习一.rtf"), "{\\rtf1 my answers}");
   lib.write("Anna_Folder/listen.tst", gbk("听写一 校园的早晨") + "\nNever Saved\n");
-  lib.write(QString::fromUtf8("Anna_Folder/听写一 校园的早晨.rtf"), "{\\rtf1 Good morning, this is the campus}");
+  lib.write(QString::fromUtf8("Anna_Folder/听写一 校园的早晨.rtf"),
+            "{\\rtf1 Good morning, this is the campus}");
   lib.write(QString::fromUtf8("李明_Folder/test.tst"), gbk("模拟试卷一") + "\n");
   lib.write(QString::fromUtf8("李明_Folder/模拟试卷一.rtf"), "{\\rtf1 1. A 2. B}");
   const QByteArray before = digest(lib.root());

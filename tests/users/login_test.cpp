@@ -22,7 +22,6 @@
 
 namespace {
 
-
 class Login : public ::testing::Test {
  protected:
   void SetUp() override { qputenv("DRAVIK_SPLASH_WAIT_MS", "0"); }
@@ -360,7 +359,8 @@ TEST_F(Login, PaintsGradientLabelsAndTheCaptionBand) {
     const QImage img = d.grab().toImage();
     SaveShot(img, QStringLiteral("users_login"));
     const QRect c = d.clientRect();
-    EXPECT_EQ(d.size(), QSize(c.width() + 2 * d.borderWidth(), c.height() + d.bandHeight() + d.borderWidth()));
+    EXPECT_EQ(d.size(),
+              QSize(c.width() + 2 * d.borderWidth(), c.height() + d.bandHeight() + d.borderWidth()));
     // Client: white at the top turning to button face at the bottom, ruled every 8 rows.
     const std::vector<QRgb> rows = GradientRows(0, c.height(), qRgb(255, 255, 255), qRgb(212, 208, 200));
     for (int y : {1, 2, 50, 100, c.height() - 2}) {

@@ -29,20 +29,19 @@ TEST_P(UserListParse, ReadsCountAndPairs) {
 using P = std::pair<QByteArray, QByteArray>;
 INSTANTIATE_TEST_SUITE_P(
     Cases, UserListParse,
-    ::testing::Values(
-        ParseCase{"Empty", "", {}},
-        ParseCase{"Zero", "0\n", {}},
-        ParseCase{"NotANumber", "abc\ntom\npw\n", {}},
-        ParseCase{"Negative", "-3\ntom\npw\n", {}},
-        ParseCase{"AtoiPrefix", " +2x\ntom\npw\njerry\njp\n", {P("tom", "pw"), P("jerry", "jp")}},
-        ParseCase{"CrLf", "2\r\ntom\r\npw\r\njerry\r\njp", {P("tom", "pw"), P("jerry", "jp")}},
-        // Lines after the N-th pair are ignored.
-        ParseCase{"ExtraLines", "1\ntom\npw\njerry\njp\n", {P("tom", "pw")}},
-        // A short file: the missing pairs are empty entries.
-        ParseCase{"ShortByPairs", "3\ntom\npw\n", {P("tom", "pw"), P("", ""), P("", "")}},
-        ParseCase{"ShortByALine", "2\ntom\npw\njerry\n", {P("tom", "pw"), P("jerry", "")}},
-        ParseCase{"EmptyLinesAreFields", "2\n\n\ntom\npw\n", {P("", ""), P("tom", "pw")}},
-        ParseCase{"GbkNames", gbk("1\n汤姆\n密码\n"), {P(gbk("汤姆"), gbk("密码"))}}),
+    ::testing::Values(ParseCase{"Empty", "", {}}, ParseCase{"Zero", "0\n", {}},
+                      ParseCase{"NotANumber", "abc\ntom\npw\n", {}},
+                      ParseCase{"Negative", "-3\ntom\npw\n", {}},
+                      ParseCase{
+                          "AtoiPrefix", " +2x\ntom\npw\njerry\njp\n", {P("tom", "pw"), P("jerry", "jp")}},
+                      ParseCase{"CrLf", "2\r\ntom\r\npw\r\njerry\r\njp", {P("tom", "pw"), P("jerry", "jp")}},
+                      // Lines after the N-th pair are ignored.
+                      ParseCase{"ExtraLines", "1\ntom\npw\njerry\njp\n", {P("tom", "pw")}},
+                      // A short file: the missing pairs are empty entries.
+                      ParseCase{"ShortByPairs", "3\ntom\npw\n", {P("tom", "pw"), P("", ""), P("", "")}},
+                      ParseCase{"ShortByALine", "2\ntom\npw\njerry\n", {P("tom", "pw"), P("jerry", "")}},
+                      ParseCase{"EmptyLinesAreFields", "2\n\n\ntom\npw\n", {P("", ""), P("tom", "pw")}},
+                      ParseCase{"GbkNames", gbk("1\n汤姆\n密码\n"), {P(gbk("汤姆"), gbk("密码"))}}),
     [](const ::testing::TestParamInfo<ParseCase>& i) { return std::string(i.param.name); });
 
 TEST(UserListParse, AHugeCountNeverSizesTheList) {
@@ -81,14 +80,26 @@ TEST(UserNames, FolderRules) {
     bool usable;
   };
   const std::vector<Row> rows{
-      {"tom", true},          {gbk("学生 一"), true}, {"a.b", true},   {"...", true},
-      {"", false},            {".", false},          {"..", false},  {"a\\b", false},
-      {"a/b", false},         {"a\nb", false},       {"a\rb", false}, {QByteArray("a\0b", 3), false},
+      {"tom", true},
+      {gbk("学生 一"), true},
+      {"a.b", true},
+      {"...", true},
+      {"", false},
+      {".", false},
+      {"..", false},
+      {"a\\b", false},
+      {"a/b", false},
+      {"a\nb", false},
+      {"a\rb", false},
+      {QByteArray("a\0b", 3), false},
       {QByteArray(248, 'x'), true},  // 248 + "_Folder" = 255 bytes
       {QByteArray(249, 'x'), false},
       {QByteArray(82, 'x') + gbk("学"), true},  // 82 + 3 (UTF-8) + 7 = 92 bytes
       // Characters whose trail byte is 0x5C are names, not separators.
-      {gbk("籠"), true},      {gbk("王淺"), true},   {gbk("禱") + "\\b", false}, {gbk("礬") + "/b", false},
+      {gbk("籠"), true},
+      {gbk("王淺"), true},
+      {gbk("禱") + "\\b", false},
+      {gbk("礬") + "/b", false},
       // A last lead byte takes the "_" of "_Folder" as its trail byte.
       {"..\xfe", true},
 

@@ -25,7 +25,8 @@ class BalloonExtentTest : public ::testing::TestWithParam<ExtentCase> {};
 
 TEST_P(BalloonExtentTest, SizesAndClamps) {
   const ExtentCase& c = GetParam();
-  const BalloonExtent e = ComputeBalloonExtent(c.x, c.y, c.refWidth, c.charWidth, c.lineHeight, c.bytes, c.above);
+  const BalloonExtent e =
+      ComputeBalloonExtent(c.x, c.y, c.refWidth, c.charWidth, c.lineHeight, c.bytes, c.above);
   EXPECT_EQ(e.rect, c.expected);
   EXPECT_EQ(e.extraLines, c.extraLines);
 }
@@ -74,7 +75,7 @@ TEST(BalloonShape, BelowMirrorsTheTailToTheTop) {
   EXPECT_EQ(s.tail[1], QPoint(70, 0));
   const QRegion r = BalloonRegion(s);
   EXPECT_TRUE(r.contains(QPoint(100, 60)));
-  EXPECT_TRUE(r.contains(QPoint(60, 15)));   // tail above the body
+  EXPECT_TRUE(r.contains(QPoint(60, 15)));    // tail above the body
   EXPECT_FALSE(r.contains(QPoint(150, 10)));  // beside the tail
   EXPECT_FALSE(r.contains(QPoint(0, 99)));
 }
@@ -93,7 +94,8 @@ class BalloonWidget : public ::testing::Test {
     EXPECT_EVENTUALLY(!CBalloonWnd::IsShown());
   }
   CBalloonWnd* show(const char* utf8 = "请选择一个用户！", int seconds = 1, bool above = true) {
-    return ShowBalloon(400, 300, QRect(0, 0, 280, 100), 12, 16, gbk(utf8), QFont("Arial", 10), seconds, above);
+    return ShowBalloon(400, 300, QRect(0, 0, 280, 100), 12, 16, gbk(utf8), QFont("Arial", 10), seconds,
+                       above);
   }
 };
 

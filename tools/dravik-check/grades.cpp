@@ -31,7 +31,8 @@ struct ListKind {
 
 // The pages that keep work, by their record lists.
 const ListKind kLists[] = {
-    {"reading", "阅读练习"}, {"cloze", "完形练习"}, {"writing", "写作范例"}, {"listen", "听写"}, {"test", "真题"},
+    {"reading", "阅读练习"}, {"cloze", "完形练习"}, {"writing", "写作范例"},
+    {"listen", "听写"},      {"test", "真题"},
 };
 
 struct Row {
@@ -167,22 +168,25 @@ int Run_grades(const QStringList& args) {
         r.user = cp936::toText(user);
         r.lesson = cp936::toText(name);
         r.page = QString::fromUtf8(k.page);
-        r.saved = QDateTime::fromSecsSinceEpoch(worked.value(key).lastTime).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        r.saved = QDateTime::fromSecsSinceEpoch(worked.value(key).lastTime)
+                      .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         fillHistory(r, k.list, name);
         rows.push_back(r);
       }
     }
   }
 
-  const QStringList header = {QStringLiteral("用户"),   QStringLiteral("课程"),   QStringLiteral("页面"),
-                              QStringLiteral("最后保存"), QStringLiteral("正确率"), QStringLiteral("原文词数"),
-                              QStringLiteral("听对"),   QStringLiteral("漏听"),   QStringLiteral("多写"),
-                              QStringLiteral("最近成绩"), QStringLiteral("练习次数")};
+  const QStringList header = {
+      QStringLiteral("用户"),     QStringLiteral("课程"),    QStringLiteral("页面"),
+      QStringLiteral("最后保存"), QStringLiteral("正确率"),  QStringLiteral("原文词数"),
+      QStringLiteral("听对"),     QStringLiteral("漏听"),    QStringLiteral("多写"),
+      QStringLiteral("最近成绩"), QStringLiteral("练习次数")};
   auto cells = [](const Row& r) {
     QStringList c = {r.user, r.lesson, r.page, r.saved};
     if (r.checked) {
       c << QStringLiteral("%1%").arg(r.figures.accuracy * 100, 0, 'f', 1) << QString::number(r.figures.words)
-        << QString::number(r.figures.correct) << QString::number(r.figures.missing) << QString::number(r.figures.extra);
+        << QString::number(r.figures.correct) << QString::number(r.figures.missing)
+        << QString::number(r.figures.extra);
     } else {
       c << QString() << QString() << QString() << QString() << QString();
     }

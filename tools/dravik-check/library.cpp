@@ -47,11 +47,13 @@ void add(Report& r, const libcheck::FileToCheck& f, Severity s, const QString& k
 void checkRtf(const libcheck::FileToCheck& f, const QByteArray& data, Report& r) {
   const QString what = libcheck::RoleText(f.role) + QChar(' ') + shown(f.path);
   if (data.isEmpty()) {
-    add(r, f, Severity::Error, QStringLiteral("empty-rtf"), QStringLiteral("%1 是空文件：页面上什么也不显示").arg(what));
+    add(r, f, Severity::Error, QStringLiteral("empty-rtf"),
+        QStringLiteral("%1 是空文件：页面上什么也不显示").arg(what));
     return;
   }
   if (!data.startsWith("{\\rtf")) {
-    add(r, f, Severity::Warning, QStringLiteral("not-rtf"), QStringLiteral("%1 不是 RTF 文件，按纯文本显示").arg(what));
+    add(r, f, Severity::Warning, QStringLiteral("not-rtf"),
+        QStringLiteral("%1 不是 RTF 文件，按纯文本显示").arg(what));
   }
   if (rtf::PlainText(data).trimmed().isEmpty())
     add(r, f, Severity::Error, QStringLiteral("empty-rtf"), QStringLiteral("%1 没有可显示的文字").arg(what));
@@ -71,10 +73,14 @@ void checkDrill(const libcheck::FileToCheck& f, const QByteArray& data, Report& 
   }
   if (questions < kDrillQuestions)
     add(r, f, Severity::Error, QStringLiteral("short-drill"),
-        QStringLiteral("练习题 %1 只有 %2 道题（应为 %3 道）").arg(shown(f.path)).arg(questions).arg(kDrillQuestions));
+        QStringLiteral("练习题 %1 只有 %2 道题（应为 %3 道）")
+            .arg(shown(f.path))
+            .arg(questions)
+            .arg(kDrillQuestions));
   if (!badKeys.isEmpty())
     add(r, f, Severity::Error, QStringLiteral("drill-key"),
-        QStringLiteral("练习题 %1 的答案不是 A、B、C、D 之一：%2").arg(shown(f.path), badKeys.join(QStringLiteral("，"))));
+        QStringLiteral("练习题 %1 的答案不是 A、B、C、D 之一：%2")
+            .arg(shown(f.path), badKeys.join(QStringLiteral("，"))));
 }
 
 void checkWordUnit(const libcheck::FileToCheck& f, const QByteArray& data, Report& r) {
@@ -87,16 +93,20 @@ void checkWordUnit(const libcheck::FileToCheck& f, const QByteArray& data, Repor
   const qsizetype nl = data.indexOf('\n');
   const int held = ParseWordList("1000000000\n" + (nl < 0 ? QByteArray() : data.mid(nl + 1))).count();
   if (shownWords == 0) {
-    add(r, f, Severity::Error, QStringLiteral("word-count"), QStringLiteral("单词表 %1 没有单词").arg(shown(f.path)));
+    add(r, f, Severity::Error, QStringLiteral("word-count"),
+        QStringLiteral("单词表 %1 没有单词").arg(shown(f.path)));
   } else if (declared != held) {
     add(r, f, Severity::Error, QStringLiteral("word-count"),
-        QStringLiteral("单词表 %1 第一行写 %2 个单词，文件里有 %3 个").arg(shown(f.path)).arg(declared).arg(held));
+        QStringLiteral("单词表 %1 第一行写 %2 个单词，文件里有 %3 个")
+            .arg(shown(f.path))
+            .arg(declared)
+            .arg(held));
   }
 }
 
 class Checks {
  public:
-  explicit Checks(bool lengths) : lengths_(lengths) {}
+  explicit Checks(bool lengths) : m_lengths(lengths) {}
   void operator()(const libcheck::FileToCheck& f, const QByteArray& data, Report& r) {
     switch (f.role) {
       case Role::Lesson:
@@ -114,12 +124,12 @@ class Checks {
 
  private:
   void recording(const libcheck::FileToCheck& f, Report& r) {
-    if (!lengths_) return;
-    if (!player_) player_ = std::make_unique<CAudioPlayer>();
-    player_->SetFileName(f.path);
-    const double seconds = player_->HasFile() ? player_->GetDuration() : 0;
-    const QString error = player_->ErrorText();
-    player_->SetFileName(QByteArray());
+    if (!m_lengths) return;
+    if (!m_player) m_player = std::make_unique<CAudioPlayer>();
+    m_player->SetFileName(f.path);
+    const double seconds = m_player->HasFile() ? m_player->GetDuration() : 0;
+    const QString error = m_player->ErrorText();
+    m_player->SetFileName(QByteArray());
     if (seconds > 0) {
       r.recordings.push_back({f.path, seconds});
     } else {
@@ -129,33 +139,33 @@ class Checks {
     }
   }
 
-  bool lengths_;
-  std::unique_ptr<CAudioPlayer> player_;
+  bool m_lengths;
+  std::unique_ptr<CAudioPlayer> m_player;
 };
 
 // A bar on standard error, only when it is a terminal and the check has
 // run for more than a second.
 class Progress {
  public:
-  Progress() : tty_(::isatty(2)) { clock_.start(); }
+  Progress() : m_tty(::isatty(2)) { m_clock.start(); }
   ~Progress() {
-    if (drawn_) std::fputs("\r\033[K", stderr);
+    if (m_drawn) std::fputs("\r\033[K", stderr);
   }
   void operator()(int done, int total) {
-    if (!tty_ || clock_.elapsed() < 1000 || (last_.isValid() && last_.elapsed() < 100)) return;
-    last_.start();
+    if (!m_tty || m_clock.elapsed() < 1000 || (m_last.isValid() && m_last.elapsed() < 100)) return;
+    m_last.start();
     const int width = 30;
     const int filled = total > 0 ? std::min(width, done * width / total) : 0;
     std::fprintf(stderr, "\r检查中 [%s%s] %d/%d", QByteArray(filled, '#').constData(),
                  QByteArray(width - filled, ' ').constData(), done, total);
     std::fflush(stderr);
-    drawn_ = true;
+    m_drawn = true;
   }
 
  private:
-  bool tty_;
-  bool drawn_ = false;
-  QElapsedTimer clock_, last_;
+  bool m_tty;
+  bool m_drawn = false;
+  QElapsedTimer m_clock, m_last;
 };
 
 QString locationOf(const Problem& p) {
@@ -186,7 +196,8 @@ QString textReport(const Report& r) {
       if (groupOf(p) != g) continue;
       const QString loc = locationOf(p);
       out += QStringLiteral("  %1  %2%3\n")
-                 .arg(libcheck::SeverityText(p.severity), loc.isEmpty() ? QString() : loc + QStringLiteral("：  "), p.message);
+                 .arg(libcheck::SeverityText(p.severity),
+                      loc.isEmpty() ? QString() : loc + QStringLiteral("：  "), p.message);
     }
   }
   if (!r.recordings.empty()) {
@@ -195,10 +206,12 @@ QString textReport(const Report& r) {
       out += QStringLiteral("  %1  %2 秒\n").arg(shown(rec.path)).arg(rec.seconds, 0, 'f', 1);
   }
   if (r.missingTailUnits > 0)
-    out += QStringLiteral("注：“初记”的单词表 Vexa_%1 至 Vexa_%2 不在内容库中（%3 个），学生打开它们时会看到“没有找到”。\n")
-               .arg(r.firstMissingTailUnit)
-               .arg(r.firstMissingTailUnit + r.missingTailUnits - 1)
-               .arg(r.missingTailUnits);
+    out +=
+        QStringLiteral(
+            "注：“初记”的单词表 Vexa_%1 至 Vexa_%2 不在内容库中（%3 个），学生打开它们时会看到“没有找到”。\n")
+            .arg(r.firstMissingTailUnit)
+            .arg(r.firstMissingTailUnit + r.missingTailUnits - 1)
+            .arg(r.missingTailUnits);
   out += QStringLiteral("汇总：%1 个索引表，%2 个条目，%3 个文件；%4 个错误，%5 个警告\n")
              .arg(r.lists)
              .arg(r.entries)
@@ -223,17 +236,14 @@ QString jsonReport(const Report& r, const QString& dir) {
     problems.append(o);
   }
   QJsonArray recordings;
-  for (const auto& rec : r.recordings) recordings.append(QJsonObject{{"path", shown(rec.path)}, {"seconds", rec.seconds}});
-  QJsonObject root{{"library", dir},
-                   {"lists", r.lists},
-                   {"entries", r.entries},
-                   {"files", r.files},
-                   {"errors", r.errors()},
-                   {"warnings", r.warnings()},
-                   {"problems", problems},
-                   {"recordings", recordings}};
+  for (const auto& rec : r.recordings)
+    recordings.append(QJsonObject{{"path", shown(rec.path)}, {"seconds", rec.seconds}});
+  QJsonObject root{{"library", dir},       {"lists", r.lists},        {"entries", r.entries},
+                   {"files", r.files},     {"errors", r.errors()},    {"warnings", r.warnings()},
+                   {"problems", problems}, {"recordings", recordings}};
   if (r.missingTailUnits > 0)
-    root.insert("missing_units", QJsonObject{{"first", r.firstMissingTailUnit}, {"count", r.missingTailUnits}});
+    root.insert("missing_units",
+                QJsonObject{{"first", r.firstMissingTailUnit}, {"count", r.missingTailUnits}});
   return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
@@ -288,7 +298,9 @@ int Run_library(const QStringList& args) {
   Checks checks(lengths);
   Progress progress;
   libcheck::Options options;
-  options.content = [&](const libcheck::FileToCheck& f, const QByteArray& data, Report& r) { checks(f, data, r); };
+  options.content = [&](const libcheck::FileToCheck& f, const QByteArray& data, Report& r) {
+    checks(f, data, r);
+  };
   if (::isatty(2)) options.progress = [&](int done, int total) { progress(done, total); };
   const Report report = libcheck::CheckLibrary(options);
   if (!report.isLibrary) {

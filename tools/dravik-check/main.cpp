@@ -29,7 +29,8 @@ const Subcommand kSubcommands[] = {
 
 int Usage(FILE* out) {
   std::fputs("usage: dravik-check SUBCOMMAND ARGUMENTS...\n\nsubcommands:\n", out);
-  for (const Subcommand& s : kSubcommands) std::fprintf(out, "  %s %s\n      %s\n", s.name, s.arguments, s.summary);
+  for (const Subcommand& s : kSubcommands)
+    std::fprintf(out, "  %s %s\n      %s\n", s.name, s.arguments, s.summary);
   return out == stdout ? 0 : 2;
 }
 
@@ -39,7 +40,8 @@ namespace check {
 
 int UsageError(const char* subcommand) {
   for (const Subcommand& s : kSubcommands)
-    if (std::strcmp(s.name, subcommand) == 0) std::fprintf(stderr, "usage: dravik-check %s %s\n", s.name, s.arguments);
+    if (std::strcmp(s.name, subcommand) == 0)
+      std::fprintf(stderr, "usage: dravik-check %s %s\n", s.name, s.arguments);
   return 2;
 }
 

@@ -11,8 +11,9 @@
 
 namespace {
 
-const QColor kModule[] = {QColor(220, 80, 60), QColor(40, 120, 200), QColor(60, 160, 80), QColor(200, 150, 30),
-                          QColor(140, 80, 180), QColor(30, 150, 160), QColor(120, 120, 40), QColor(200, 60, 140)};
+const QColor kModule[] = {QColor(220, 80, 60),  QColor(40, 120, 200), QColor(60, 160, 80),
+                          QColor(200, 150, 30), QColor(140, 80, 180), QColor(30, 150, 160),
+                          QColor(120, 120, 40), QColor(200, 60, 140)};
 
 // A lesson page with lines of text (tree entries), in a square of side s.
 void lessonPage(QPainter& p, int s) {

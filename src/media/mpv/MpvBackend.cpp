@@ -19,18 +19,18 @@ using media::EndReason;
 
 class MpvCore final : public media::IAudioCore {
  public:
-  explicit MpvCore(mpv_handle* mpv) : mpv_(mpv) {
-    mpv_observe_property(mpv_, 0, "eof-reached", MPV_FORMAT_FLAG);
+  explicit MpvCore(mpv_handle* mpv) : m_mpv(mpv) {
+    mpv_observe_property(m_mpv, 0, "eof-reached", MPV_FORMAT_FLAG);
   }
   ~MpvCore() override {
-    mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
-    mpv_terminate_destroy(mpv_);
+    mpv_set_wakeup_callback(m_mpv, nullptr, nullptr);
+    mpv_terminate_destroy(m_mpv);
   }
 
   std::int64_t LoadFile(const char* absolutePath) override {
     const char* args[] = {"loadfile", absolutePath, "replace", nullptr};
     mpv_node result;
-    if (mpv_command_ret(mpv_, args, &result) < 0) return -1;
+    if (mpv_command_ret(m_mpv, args, &result) < 0) return -1;
     std::int64_t id = 0;
     if (result.format == MPV_FORMAT_NODE_MAP) {
       for (int i = 0; i < result.u.list->num; ++i) {
@@ -47,7 +47,7 @@ class MpvCore final : public media::IAudioCore {
 
   void SetPause(bool on) override {
     int flag = on ? 1 : 0;
-    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &flag);
+    mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
   }
 
   void Seek(double seconds) override {
@@ -56,7 +56,7 @@ class MpvCore final : public media::IAudioCore {
     command({"seek", target, "absolute+exact", nullptr});
   }
 
-  void SetSpeed(double factor) override { mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &factor); }
+  void SetSpeed(double factor) override { mpv_set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &factor); }
 
   bool Position(double* seconds) const override { return doubleProperty("time-pos", seconds); }
   bool Duration(double* seconds) const override { return doubleProperty("duration", seconds); }
@@ -64,17 +64,14 @@ class MpvCore final : public media::IAudioCore {
   CoreEvent WaitEvent(double timeoutSeconds) override {
     CoreEvent out;
     for (;;) {
-      const mpv_event* e = mpv_wait_event(mpv_, timeoutSeconds);
+      const mpv_event* e = mpv_wait_event(m_mpv, timeoutSeconds);
       switch (e->event_id) {
-        case MPV_EVENT_NONE:
-          return out;
+        case MPV_EVENT_NONE: return out;
         case MPV_EVENT_START_FILE:
           out.kind = CoreEventKind::StartFile;
           out.entry = static_cast<const mpv_event_start_file*>(e->data)->playlist_entry_id;
           return out;
-        case MPV_EVENT_FILE_LOADED:
-          out.kind = CoreEventKind::FileLoaded;
-          return out;
+        case MPV_EVENT_FILE_LOADED: out.kind = CoreEventKind::FileLoaded; return out;
         case MPV_EVENT_END_FILE: {
           const auto* ef = static_cast<const mpv_event_end_file*>(e->data);
           out.kind = CoreEventKind::EndFile;
@@ -82,9 +79,7 @@ class MpvCore final : public media::IAudioCore {
           out.reason = reason(ef->reason);
           return out;
         }
-        case MPV_EVENT_PLAYBACK_RESTART:
-          out.kind = CoreEventKind::PlaybackRestart;
-          return out;
+        case MPV_EVENT_PLAYBACK_RESTART: out.kind = CoreEventKind::PlaybackRestart; return out;
         case MPV_EVENT_PROPERTY_CHANGE: {
           const auto* p = static_cast<const mpv_event_property*>(e->data);
           if (std::strcmp(p->name, "eof-reached") == 0 && p->format == MPV_FORMAT_FLAG &&
@@ -94,8 +89,7 @@ class MpvCore final : public media::IAudioCore {
           }
           break;
         }
-        default:
-          break;
+        default: break;
       }
       // An event the players do not use: look at the next one without
       // waiting again.
@@ -104,7 +98,7 @@ class MpvCore final : public media::IAudioCore {
   }
 
   void SetWakeup(void (*callback)(void*), void* context) override {
-    mpv_set_wakeup_callback(mpv_, callback, context);
+    mpv_set_wakeup_callback(m_mpv, callback, context);
   }
 
  private:
@@ -120,17 +114,17 @@ class MpvCore final : public media::IAudioCore {
   }
 
   void command(std::initializer_list<const char*> args) {
-    mpv_command(mpv_, const_cast<const char**>(args.begin()));
+    mpv_command(m_mpv, const_cast<const char**>(args.begin()));
   }
 
   bool doubleProperty(const char* name, double* value) const {
     double v = 0;
-    if (mpv_get_property(mpv_, name, MPV_FORMAT_DOUBLE, &v) < 0 || !std::isfinite(v)) return false;
+    if (mpv_get_property(m_mpv, name, MPV_FORMAT_DOUBLE, &v) < 0 || !std::isfinite(v)) return false;
     *value = v;
     return true;
   }
 
-  mpv_handle* mpv_;
+  mpv_handle* m_mpv;
 };
 
 media::IAudioCore* CreateCore(bool keepOpen, const char* audioOutput) {
@@ -139,17 +133,29 @@ media::IAudioCore* CreateCore(bool keepOpen, const char* audioOutput) {
   mpv_handle* mpv = mpv_create();
   if (!mpv) return nullptr;
   const std::pair<const char*, const char*> options[] = {
-      {"config", "no"},          {"load-scripts", "no"},  {"ytdl", "no"},
-      {"terminal", "no"},        {"input-default-bindings", "no"},
-      {"vid", "no"},             {"vo", "null"},          {"audio-display", "no"},
-      {"sub-auto", "no"},        {"audio-file-auto", "no"}, {"resume-playback", "no"},
-      {"idle", "yes"},           {"keep-open", keepOpen ? "yes" : "no"},
-      {"hr-seek", "yes"},        {"audio-client-name", "Dravik"},
-      {"ao", audioOutput},       {"audio-fallback-to-null", "yes"},
+      {"config", "no"},
+      {"load-scripts", "no"},
+      {"ytdl", "no"},
+      {"terminal", "no"},
+      {"input-default-bindings", "no"},
+      {"vid", "no"},
+      {"vo", "null"},
+      {"audio-display", "no"},
+      {"sub-auto", "no"},
+      {"audio-file-auto", "no"},
+      {"resume-playback", "no"},
+      {"idle", "yes"},
+      {"keep-open", keepOpen ? "yes" : "no"},
+      {"hr-seek", "yes"},
+      {"audio-client-name", "Dravik"},
+      {"ao", audioOutput},
+      {"audio-fallback-to-null", "yes"},
       // None of mpv's built-in scripts (statistics, console, automatic
       // profiles) or its on-screen controller: each would start a Lua state
       // of its own in every core.
-      {"load-stats-overlay", "no"}, {"load-osd-console", "no"}, {"load-auto-profiles", "no"},
+      {"load-stats-overlay", "no"},
+      {"load-osd-console", "no"},
+      {"load-auto-profiles", "no"},
       {"osc", "no"},
       // Slower or faster playback keeps the pitch: the speed goes through
       // mpv's tempo filter.

@@ -15,7 +15,9 @@ QStringList TextFamilies() {
   return {QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
           QStringLiteral("WenQuanYi Micro Hei")};
 }
-QStringList PhoneticFamilies() { return {QString::fromLatin1(kIpaFontFamily), QStringLiteral("WenQuanYi Micro Hei")}; }
+QStringList PhoneticFamilies() {
+  return {QString::fromLatin1(kIpaFontFamily), QStringLiteral("WenQuanYi Micro Hei")};
+}
 
 // The gap kept between a text and the next thing to its right.
 constexpr int kGap = 12;
@@ -28,8 +30,8 @@ QString Slashed(const QByteArray& phonetic) {
 
 // Lays out text with its top-left corner at (x, y) within x .. right; an
 // empty text takes no place.
-void Place(CardLayout& card, const CardMetrics& m, QFont font, QColor color, int x, int y, const QString& text,
-           int right) {
+void Place(CardLayout& card, const CardMetrics& m, QFont font, QColor color, int x, int y,
+           const QString& text, int right) {
   if (text.isEmpty()) return;
   const int room = right - x;
   int w = m.Advance(font, text);
@@ -52,7 +54,9 @@ void Place(CardLayout& card, const CardMetrics& m, QFont font, QColor color, int
 
 int CardMetrics::Height(const QFont& f) const { return QFontMetrics(f).height(); }
 
-int CardMetrics::Advance(const QFont& f, const QString& text) const { return QFontMetrics(f).horizontalAdvance(text); }
+int CardMetrics::Advance(const QFont& f, const QString& text) const {
+  return QFontMetrics(f).horizontalAdvance(text);
+}
 
 QString CardMetrics::Elided(const QFont& f, const QString& text, int width) const {
   return QFontMetrics(f).elidedText(text, Qt::ElideRight, width);

@@ -39,7 +39,8 @@ bool CChoiceDrillPage::OnInitDialog() {
   if (auto* number = item<QLineEdit>(IDC_NUMBER)) {
     // A box for digits only, its number centred.
     number->setAlignment(Qt::AlignCenter);
-    number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
+    number->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), number));
     // Only the user's typing counts as a change; transfers from the page do not.
     connect(number, &QLineEdit::textEdited, this, [this] { OnNumberTyped(); });
   }
@@ -140,7 +141,7 @@ int LongestUnbrokenRun(const QString& text) {
 void ApplyQuestionWrap(QPlainTextEdit& box, const QString& text) {
   constexpr int kLongestWord = 1000;
   box.setWordWrapMode(LongestUnbrokenRun(text) > kLongestWord ? QTextOption::WrapAnywhere
-                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                                                              : QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void CChoiceDrillPage::ShowQuestion(int n) {
@@ -197,13 +198,17 @@ QString CChoiceDrillPage::ScoreText(int right, int answered) {
 }
 
 QString CChoiceDrillPage::SummaryText(int right, int wrong, int notAnswered) {
-  return QStringLiteral("练习结束\n答对 %1 题\n答错 %2 题\n未答 %3 题").arg(right).arg(wrong).arg(notAnswered);
+  return QStringLiteral("练习结束\n答对 %1 题\n答错 %2 题\n未答 %3 题")
+      .arg(right)
+      .arg(wrong)
+      .arg(notAnswered);
 }
 
 void CChoiceDrillPage::ShowMarks(int n) {
   using Mark = COptionButton::Mark;
   const int last = (n >= 1 && n <= kDrillQuestions) ? m_last[static_cast<size_t>(n - 1)] : -1;
-  const int answer = (n >= 1 && n <= kDrillQuestions) ? RightOption(m_questions[static_cast<size_t>(n - 1)]) : -1;
+  const int answer =
+      (n >= 1 && n <= kDrillQuestions) ? RightOption(m_questions[static_cast<size_t>(n - 1)]) : -1;
   for (int i = 0; i < 4; ++i) {
     COptionButton* o = m_options[static_cast<size_t>(i)];
     if (!o) continue;
@@ -218,10 +223,13 @@ void CChoiceDrillPage::ShowMarks(int n) {
 
 void CChoiceDrillPage::ShowScore() {
   const int right = rightCount(), wrong = wrongCount();
-  if (auto* l = item<QLabel>(IDC_SCORE)) l->setText(m_present > 0 ? ScoreText(right, right + wrong) : QString());
+  if (auto* l = item<QLabel>(IDC_SCORE))
+    l->setText(m_present > 0 ? ScoreText(right, right + wrong) : QString());
   if (auto* l = item<QLabel>(IDC_RESULT)) {
     QString text = m_outcome;
-    if (m_finished) text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) + SummaryText(right, wrong, notAnsweredCount());
+    if (m_finished)
+      text += (text.isEmpty() ? QString() : QStringLiteral("\n\n")) +
+              SummaryText(right, wrong, notAnsweredCount());
     l->setText(text);
   }
 }
@@ -235,7 +243,8 @@ void CChoiceDrillPage::OnCommand(int id) {
     case IDC_OPTION_C:
     case IDC_OPTION_D: {
       const int letter = id - IDC_OPTION_A;
-      CheckRadioInGroup(m_options[static_cast<size_t>(letter)], {m_options[0], m_options[1], m_options[2], m_options[3]});
+      CheckRadioInGroup(m_options[static_cast<size_t>(letter)],
+                        {m_options[0], m_options[1], m_options[2], m_options[3]});
       OnPick(letter);
       break;
     }
@@ -269,7 +278,8 @@ void CChoiceDrillPage::OnPick(int letter) {
     m_last[i] = letter;
     const int answer = RightOption(m_questions[i]);
     if (right) m_outcome = QStringLiteral("第 %1 题：答对了").arg(q);
-    else if (answer >= 0) m_outcome = QStringLiteral("第 %1 题：答错了，正确答案是 %2").arg(q).arg(QChar('A' + answer));
+    else if (answer >= 0)
+      m_outcome = QStringLiteral("第 %1 题：答错了，正确答案是 %2").arg(q).arg(QChar('A' + answer));
     else m_outcome = QStringLiteral("第 %1 题：答错了").arg(q);
     ShowMarks(q);
     bool allAnswered = true;

@@ -35,8 +35,8 @@ class CChoiceDrillPage : public CPropertyViewPage {
     IDC_SCORE = 1061,
     IDC_RESULT = 1062,
   };
-  static constexpr QRgb kOptionColor = 0xfff4f4e8;    // RGB(244,244,232)
-  static constexpr QRgb kQuestionColor = 0xffeaead0;  // RGB(234,234,208)
+  static constexpr QRgb kOptionColor = 0xfff4f4e8;      // RGB(244,244,232)
+  static constexpr QRgb kQuestionColor = 0xffeaead0;    // RGB(234,234,208)
   static constexpr QRgb kOptionTextColor = 0xff0064b4;  // RGB(0,100,180)
 
   explicit CChoiceDrillPage(QWidget* parent = nullptr);

@@ -8,8 +8,8 @@
 COptionButton::COptionButton(QWidget* parent) : QRadioButton(parent) { setAutoExclusive(false); }
 
 void COptionButton::setMark(Mark mark) {
-  if (mark_ == mark) return;
-  mark_ = mark;
+  if (m_mark == mark) return;
+  m_mark = mark;
   update();
 }
 
@@ -28,9 +28,9 @@ void COptionButton::paintEvent(QPaintEvent*) {
   QStyleOptionButton opt;
   initStyleOption(&opt);
   int markWidth = 0;
-  if (mark_ != Mark::None) {
-    p.fillRect(rect(), MarkColor(mark_));
-    const bool cross = mark_ == Mark::Wrong;
+  if (m_mark != Mark::None) {
+    p.fillRect(rect(), MarkColor(m_mark));
+    const bool cross = m_mark == Mark::Wrong;
     QFont f = font();
     f.setBold(true);
     f.setPixelSize(qMax(12, qMin(height() - 4, 20)));
@@ -52,7 +52,8 @@ void COptionButton::paintEvent(QPaintEvent*) {
   if (hasFocus() && !text().isEmpty()) {
     QStyleOptionFocusRect fr;
     fr.initFrom(this);
-    fr.rect = p.boundingRect(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text()).adjusted(-1, 0, 1, 0);
+    fr.rect = p.boundingRect(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text())
+                  .adjusted(-1, 0, 1, 0);
     p.drawPrimitive(QStyle::PE_FrameFocusRect, fr);
   }
 }
@@ -61,7 +62,9 @@ void COptionButton::paintEvent(QPaintEvent*) {
 // the caption takes.
 bool COptionButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
 
-CSliderCtrl::CSliderCtrl(QWidget* parent) : QSlider(Qt::Horizontal, parent) { setTickPosition(QSlider::NoTicks); }
+CSliderCtrl::CSliderCtrl(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+  setTickPosition(QSlider::NoTicks);
+}
 
 void CSliderCtrl::mouseReleaseEvent(QMouseEvent* e) {
   QSlider::mouseReleaseEvent(e);

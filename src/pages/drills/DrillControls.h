@@ -16,7 +16,7 @@ class COptionButton : public QRadioButton {
   enum class Mark { None, Right, Wrong, Answer };
   explicit COptionButton(QWidget* parent = nullptr);
 
-  Mark mark() const { return mark_; }
+  Mark mark() const { return m_mark; }
   void setMark(Mark mark);
   static QColor MarkColor(Mark mark);
 
@@ -25,7 +25,7 @@ class COptionButton : public QRadioButton {
   bool hitButton(const QPoint& pos) const override;
 
  private:
-  Mark mark_ = Mark::None;
+  Mark m_mark = Mark::None;
 };
 
 // A trackbar that tells when the mouse lets it go (the capture is released),

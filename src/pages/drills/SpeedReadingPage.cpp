@@ -62,7 +62,9 @@ bool CSpeedReadingPage::OnKillActive() {
 
 void CSpeedReadingPage::LoadLesson(const QByteArray& name) {
   if (!m_passage) return;
-  if (!WithFileErrorsReported([&] { LoadRtfFile(*m_passage, lesson::SpeedPassage(name), RtfOpen::MustExist); })) return;
+  if (!WithFileErrorsReported(
+          [&] { LoadRtfFile(*m_passage, lesson::SpeedPassage(name), RtfOpen::MustExist); }))
+    return;
   ScrollToTop(*m_passage);
   StopPacing();
   m_lesson = name;

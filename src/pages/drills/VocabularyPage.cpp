@@ -79,7 +79,8 @@ void CVocabularyPage::OnInitialUpdate() {
   m_reviewUser = UserName();
   const QByteArray path = ReviewListPath(m_reviewUser);
   QByteArray data;
-  if (!WithFileErrorsReported([&] { data = ReadWholeFile(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate); }))
+  if (!WithFileErrorsReported(
+          [&] { data = ReadWholeFile(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate); }))
     return;
   ReadReviewList(data, m_flags);
   if (IReviewBranchHost* host = FindReviewHost()) host->AddReviewBranch(path);
@@ -203,7 +204,9 @@ void CVocabularyPage::OnCardChanged(int previousIndex, bool byTimerOrLoad) {
 int CVocabularyPage::CurrentWordIndex() const {
   if (m_words.empty()) return -1;
   int index = m_pos;
-  if (m_nOrder > 0) index = (m_pos >= 0 && m_pos < static_cast<int>(m_shuffle.size())) ? m_shuffle[static_cast<size_t>(m_pos)] : -1;
+  if (m_nOrder > 0)
+    index = (m_pos >= 0 && m_pos < static_cast<int>(m_shuffle.size())) ? m_shuffle[static_cast<size_t>(m_pos)]
+                                                                       : -1;
   return (index >= 0 && index < m_words.count()) ? index : -1;
 }
 
@@ -220,14 +223,16 @@ void CVocabularyPage::OnCommand(int id) {
   switch (id) {
     case IDC_AUTO:
     case IDC_MANUAL:
-      CheckRadioInGroup(item<QAbstractButton>(id), {item<QAbstractButton>(IDC_AUTO), item<QAbstractButton>(IDC_MANUAL)});
+      CheckRadioInGroup(item<QAbstractButton>(id),
+                        {item<QAbstractButton>(IDC_AUTO), item<QAbstractButton>(IDC_MANUAL)});
       if (id == IDC_AUTO) OnAuto();
       else OnManual();
       break;
     case IDC_SEQUENTIAL:
     case IDC_RANDOM: {
       const int before = CurrentWordIndex();
-      CheckRadioInGroup(item<QAbstractButton>(id), {item<QAbstractButton>(IDC_SEQUENTIAL), item<QAbstractButton>(IDC_RANDOM)});
+      CheckRadioInGroup(item<QAbstractButton>(id),
+                        {item<QAbstractButton>(IDC_SEQUENTIAL), item<QAbstractButton>(IDC_RANDOM)});
       UpdateData(true);
       // The position stays; the card on show becomes the other order's word there.
       RepaintIfShown();
@@ -325,6 +330,7 @@ void CVocabularyPage::DrawCard(QPainter& p, const WordEntry& w) {
   p.setPen(QPen(QColor(CardLayout::kRuleColor), CardLayout::kRuleWidth, Qt::SolidLine));
   p.drawLine(card.rule1);
   const QPixmap icon = AppIcon();
-  if (!icon.isNull()) p.drawPixmap(QRect(card.iconAt, QSize(CardLayout::kIconSize, CardLayout::kIconSize)), icon);
+  if (!icon.isNull())
+    p.drawPixmap(QRect(card.iconAt, QSize(CardLayout::kIconSize, CardLayout::kIconSize)), icon);
   p.drawLine(card.rule2);
 }

@@ -10,18 +10,18 @@ namespace {
 // Lines of the file with "the end of the file reads as an empty line".
 class FieldReader {
  public:
-  explicit FieldReader(const QByteArray& data) : lines_(SplitLines(data)) {}
-  QByteArray next() { return exhausted() ? QByteArray() : lines_[next_++]; }
+  explicit FieldReader(const QByteArray& data) : m_lines(SplitLines(data)) {}
+  QByteArray next() { return exhausted() ? QByteArray() : m_lines[m_next++]; }
   int count() {
     const int n = RtAtoi(next());
     return n < 0 ? 0 : n;
   }
   // True when no line is left to read.
-  bool exhausted() const { return next_ >= lines_.size(); }
+  bool exhausted() const { return m_next >= m_lines.size(); }
 
  private:
-  QList<QByteArray> lines_;
-  qsizetype next_ = 0;
+  QList<QByteArray> m_lines;
+  qsizetype m_next = 0;
 };
 
 }  // namespace

@@ -42,11 +42,11 @@ CPropertyView::CPropertyView(QWidget* parent) : QScrollArea(parent) {
   QPalette pal = viewport()->palette();
   pal.setColor(QPalette::Window, Qt::white);
   viewport()->setPalette(pal);
-  canvas_ = new QWidget;
-  canvas_->setAutoFillBackground(false);
-  tab_ = new TabControl(canvas_);
-  setWidget(canvas_);
-  zoomStep_ = qBound(-kMaxZoomSteps, AppSettings::PageZoomStep(), kMaxZoomSteps);
+  m_canvas = new QWidget;
+  m_canvas->setAutoFillBackground(false);
+  m_tab = new TabControl(m_canvas);
+  setWidget(m_canvas);
+  m_zoomStep = qBound(-kMaxZoomSteps, AppSettings::PageZoomStep(), kMaxZoomSteps);
   // The view sees the keys of everything inside it before they are handled.
   qApp->installEventFilter(this);
 }
@@ -58,7 +58,7 @@ double CPropertyView::zoomFor(const CPropertyViewPage* page) const {
   const double fitW = double(vp.width() - 2 * kTabFrame - 2) / page->templateWidth();
   const double fitH = double(vp.height() - 2 * kTabFrame - 3) / page->templateHeight();
   const double fit = qMax(1.0, qMin(fitW, fitH));
-  return qBound(1.0, fit * std::pow(kZoomStep, zoomStep_), kMaxZoom);
+  return qBound(1.0, fit * std::pow(kZoomStep, m_zoomStep), kMaxZoom);
 }
 
 double CPropertyView::PageZoom() const {
@@ -68,8 +68,8 @@ double CPropertyView::PageZoom() const {
 
 void CPropertyView::SetZoomStep(int step) {
   step = qBound(-kMaxZoomSteps, step, kMaxZoomSteps);
-  if (step == zoomStep_) return;
-  zoomStep_ = step;
+  if (step == m_zoomStep) return;
+  m_zoomStep = step;
   AppSettings::SetPageZoomStep(step);
   positionPage(GetActivePage(), false);
 }
@@ -80,16 +80,16 @@ bool CPropertyView::AddPage(CPropertyViewPage* page, int image) {
   if (!page || page->isCreated() || GetPageIndex(page) >= 0) return false;
   page->m_pView = this;
   page->m_firstActivationPending = false;
-  if (!page->Create(tab_)) {
+  if (!page->Create(m_tab)) {
     page->m_pView = nullptr;
     return false;
   }
   page->m_templateWidth = page->templateSizePixels().width();
   page->m_templateHeight = page->templateSizePixels().height();
-  pages_.push_back({page, image});
-  if (firstLayoutDone_) positionPage(GetActivePage() ? GetActivePage() : page, true);
-  if (active_ == -1) {
-    active_ = 0;
+  m_pages.push_back({page, image});
+  if (m_firstLayoutDone) positionPage(GetActivePage() ? GetActivePage() : page, true);
+  if (m_active == -1) {
+    m_active = 0;
     page->m_firstActivationPending = true;
     page->OnSetActive();
     showPage(page, true);
@@ -101,30 +101,30 @@ bool CPropertyView::AddPage(CPropertyViewPage* page, int image) {
 
 CPropertyViewPage* CPropertyView::GetPage(int index) const {
   if (index < 0 || index >= GetPageCount()) return nullptr;
-  return pages_[static_cast<size_t>(index)].page;
+  return m_pages[static_cast<size_t>(index)].page;
 }
 
 int CPropertyView::GetPageIndex(const CPropertyViewPage* page) const {
   if (!page) return -1;
-  for (size_t i = 0; i < pages_.size(); ++i)
-    if (pages_[i].page == page) return static_cast<int>(i);
+  for (size_t i = 0; i < m_pages.size(); ++i)
+    if (m_pages[i].page == page) return static_cast<int>(i);
   return -1;
 }
 
 int CPropertyView::tabImage(int index) const {
   if (index < 0 || index >= GetPageCount()) return -1;
-  return pages_[static_cast<size_t>(index)].image;
+  return m_pages[static_cast<size_t>(index)].image;
 }
 
 bool CPropertyView::SetActivePage(int index) {
   if (index < 0 || index >= GetPageCount()) return false;
-  if (index == active_) return true;
-  CPropertyViewPage* oldPage = GetPage(active_);
+  if (index == m_active) return true;
+  CPropertyViewPage* oldPage = GetPage(m_active);
   CPropertyViewPage* newPage = GetPage(index);
   if (oldPage && !oldPage->OnKillActive()) return false;
   if (!newPage->OnSetActive()) return false;
   showPage(oldPage, false);
-  active_ = index;
+  m_active = index;
   showPage(newPage, true);
   return true;
 }
@@ -135,11 +135,11 @@ bool CPropertyView::SetActivePage(CPropertyViewPage* page) {
 }
 
 void CPropertyView::OnInitialUpdate() {
-  for (const Item& it : pages_) it.page->OnInitialUpdate();
+  for (const Item& it : m_pages) it.page->OnInitialUpdate();
 }
 
 void CPropertyView::OnUpdate(CPropertyView* sender, long hint, void* hintObject) {
-  for (const Item& it : pages_) it.page->OnUpdate(sender, hint, hintObject);
+  for (const Item& it : m_pages) it.page->OnUpdate(sender, hint, hintObject);
 }
 
 void CPropertyView::showPage(CPropertyViewPage* page, bool show) {
@@ -176,13 +176,14 @@ void CPropertyView::positionPage(CPropertyViewPage* page, bool fromResize) {
   const QSize total(qMax(tw, avail.width()), qMax(th, avail.height()));
   // The tab control starts kTabRowAbove pixels above the view's top edge;
   // its display area is what lies below the row.
-  canvas_->resize(total);
-  tab_->setGeometry(0, -kTabRowAbove, total.width(), total.height() + kTabRowAbove);
-  const QRect display(kTabFrame, kTabRowAbove + kTabFrame, total.width() - 2 * kTabFrame, total.height() - 2 * kTabFrame);
+  m_canvas->resize(total);
+  m_tab->setGeometry(0, -kTabRowAbove, total.width(), total.height() + kTabRowAbove);
+  const QRect display(kTabFrame, kTabRowAbove + kTabFrame, total.width() - 2 * kTabFrame,
+                      total.height() - 2 * kTabFrame);
   page->setGeometry(display.adjusted(1, 1, -1, -1));
-  if (fromResize && !firstLayoutDone_ && !pages_.empty()) {
+  if (fromResize && !m_firstLayoutDone && !m_pages.empty()) {
     page->raise();
-    firstLayoutDone_ = true;
+    m_firstLayoutDone = true;
   }
 }
 
@@ -197,13 +198,13 @@ void CPropertyView::focusInEvent(QFocusEvent* e) {
 }
 
 bool CPropertyView::PreTranslateKey(int key, Qt::KeyboardModifiers mods) {
-  if (!(mods & Qt::ControlModifier) || pages_.empty()) return false;
+  if (!(mods & Qt::ControlModifier) || m_pages.empty()) return false;
   if (key == Qt::Key_Equal || key == Qt::Key_Plus) {
-    SetZoomStep(zoomStep_ + 1);
+    SetZoomStep(m_zoomStep + 1);
     return true;
   }
   if (key == Qt::Key_Minus) {
-    SetZoomStep(zoomStep_ - 1);
+    SetZoomStep(m_zoomStep - 1);
     return true;
   }
   if (key == Qt::Key_0) {
@@ -214,9 +215,9 @@ bool CPropertyView::PreTranslateKey(int key, Qt::KeyboardModifiers mods) {
   const bool shift = mods & Qt::ShiftModifier;
   int target = -1;
   if ((key == Qt::Key_Tab && !shift) || key == Qt::Key_PageDown) {
-    target = active_ >= n - 1 ? 0 : active_ + 1;
+    target = m_active >= n - 1 ? 0 : m_active + 1;
   } else if (key == Qt::Key_Backtab || (key == Qt::Key_Tab && shift) || key == Qt::Key_PageUp) {
-    target = active_ <= 0 ? n - 1 : active_ - 1;
+    target = m_active <= 0 ? n - 1 : m_active - 1;
   } else {
     return false;
   }
@@ -233,10 +234,11 @@ bool CPropertyView::eventFilter(QObject* watched, QEvent* event) {
   if (!w || (w != this && !isAncestorOf(w))) return false;
   auto* ke = static_cast<QKeyEvent*>(event);
   const int key = ke->key();
-  const bool ours = (ke->modifiers() & Qt::ControlModifier) &&
-                    (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
-                     key == Qt::Key_Equal || key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_0);
-  if (!ours || pages_.empty()) return false;
+  const bool ours =
+      (ke->modifiers() & Qt::ControlModifier) &&
+      (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+       key == Qt::Key_Equal || key == Qt::Key_Plus || key == Qt::Key_Minus || key == Qt::Key_0);
+  if (!ours || m_pages.empty()) return false;
   if (event->type() == QEvent::ShortcutOverride) {
     // Keep the key from becoming a shortcut or a focus change elsewhere.
     event->accept();

@@ -26,9 +26,9 @@ class CPropertyView : public QScrollArea {
   bool AddPage(CPropertyViewPage* page, int image = -1);
   CPropertyViewPage* GetPage(int index) const;
   int GetPageIndex(const CPropertyViewPage* page) const;
-  int GetPageCount() const { return static_cast<int>(pages_.size()); }
-  int GetActiveIndex() const { return active_; }
-  CPropertyViewPage* GetActivePage() const { return GetPage(active_); }
+  int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+  int GetActiveIndex() const { return m_active; }
+  CPropertyViewPage* GetActivePage() const { return GetPage(m_active); }
   bool SetActivePage(int index);
   bool SetActivePage(CPropertyViewPage* page);
 
@@ -38,10 +38,10 @@ class CPropertyView : public QScrollArea {
   void OnUpdate(CPropertyView* sender, long hint, void* hintObject);
 
   // The document as the pages see it: the signed-in user's session.
-  void SetDocument(const CSession* doc) { document_ = doc; }
-  const CSession* GetDocument() const { return document_; }
+  void SetDocument(const CSession* doc) { m_document = doc; }
+  const CSession* GetDocument() const { return m_document; }
 
-  QWidget* tabControl() const { return tab_; }
+  QWidget* tabControl() const { return m_tab; }
   int tabImage(int index) const;
 
   // Ctrl+Tab and the other page shortcuts, as the view pre-translates them;
@@ -57,7 +57,7 @@ class CPropertyView : public QScrollArea {
   static constexpr double kZoomStep = 1.1;
   static constexpr int kMaxZoomSteps = 10;
   static constexpr double kMaxZoom = 4.0;
-  int ZoomStep() const { return zoomStep_; }
+  int ZoomStep() const { return m_zoomStep; }
   void SetZoomStep(int step);
   // The zoom the page on show has now.
   double PageZoom() const;
@@ -72,15 +72,15 @@ class CPropertyView : public QScrollArea {
   void positionPage(CPropertyViewPage* page, bool fromResize);
   double zoomFor(const CPropertyViewPage* page) const;
 
-  QWidget* canvas_ = nullptr;  // the scrolled area
-  QWidget* tab_ = nullptr;     // child of the canvas, its tab row above it
+  QWidget* m_canvas = nullptr;  // the scrolled area
+  QWidget* m_tab = nullptr;     // child of the canvas, its tab row above it
   struct Item {
     CPropertyViewPage* page;
     int image;
   };
-  std::vector<Item> pages_;
-  int active_ = -1;
-  bool firstLayoutDone_ = false;
-  int zoomStep_ = 0;
-  const CSession* document_ = nullptr;
+  std::vector<Item> m_pages;
+  int m_active = -1;
+  bool m_firstLayoutDone = false;
+  int m_zoomStep = 0;
+  const CSession* m_document = nullptr;
 };

@@ -65,9 +65,7 @@ void CPropertyViewPage::keyPressEvent(QKeyEvent* e) {
       case Qt::Key_PageUp:
       case Qt::Key_PageDown:
       case Qt::Key_F4:
-      case Qt::Key_F6:
-        e->ignore();
-        return;
+      case Qt::Key_F6: e->ignore(); return;
       default: break;
     }
   }

@@ -19,14 +19,14 @@
 #include "platform/paths.h"
 #include "platform/numbers.h"
 
-
 namespace {
 
 // The ten buttons, in the order of the member array.
 constexpr int kButtonIds[10] = {
-    CDictationPage::IDC_SHOW,  CDictationPage::IDC_HIDE,  CDictationPage::IDC_LOOP,   CDictationPage::IDC_PLAY,
-    CDictationPage::IDC_INSERT, CDictationPage::IDC_DELETE, CDictationPage::IDC_LEFT, CDictationPage::IDC_RIGHT,
-    CDictationPage::IDC_PREV,  CDictationPage::IDC_NEXT,
+    CDictationPage::IDC_SHOW, CDictationPage::IDC_HIDE,   CDictationPage::IDC_LOOP,
+    CDictationPage::IDC_PLAY, CDictationPage::IDC_INSERT, CDictationPage::IDC_DELETE,
+    CDictationPage::IDC_LEFT, CDictationPage::IDC_RIGHT,  CDictationPage::IDC_PREV,
+    CDictationPage::IDC_NEXT,
 };
 
 // The check's colours: missed words, misspelled words and their typed forms,
@@ -43,7 +43,8 @@ QString KeyName(int key) { return QKeySequence(key).toString(QKeySequence::Nativ
 CDictationPage::CDictationPage(QWidget* parent)
     : CPropertyViewPage(IDD, parent),
       m_session("listen",
-                {{".rtf", [this] { return m_dictation->GetRtf(); }, [this] { return m_textWatch.Changed(*m_dictation); }},
+                {{".rtf", [this] { return m_dictation->GetRtf(); },
+                  [this] { return m_textWatch.Changed(*m_dictation); }},
                  // Written whole through a temporary file, so that a crash
                  // while saving leaves the old breakpoints as they were.
                  {".dd", [this] { return breakpoints::FileContent(Breakpoints()); },
@@ -62,9 +63,9 @@ const std::vector<CDictationPage::TransportKey>& CDictationPage::TransportKeys()
   // page shortcuts (Ctrl with Tab, Page Up, Page Down, F4, F6) nor the text
   // boxes use, so that they work while typing in the dictation box.
   static const std::vector<TransportKey> keys{
-      {Qt::Key_F2, IDC_LOOP},   {Qt::Key_F3, IDC_PLAY},     {Qt::Key_F4, kPauseKey}, {Qt::Key_F5, IDC_PREV},
-      {Qt::Key_F7, IDC_NEXT},   {Qt::Key_F8, IDC_INSERT},   {Qt::Key_F9, kSlowerKey}, {Qt::Key_F11, kFasterKey},
-      {Qt::Key_F12, IDC_CHECK},
+      {Qt::Key_F2, IDC_LOOP},   {Qt::Key_F3, IDC_PLAY},    {Qt::Key_F4, kPauseKey},
+      {Qt::Key_F5, IDC_PREV},   {Qt::Key_F7, IDC_NEXT},    {Qt::Key_F8, IDC_INSERT},
+      {Qt::Key_F9, kSlowerKey}, {Qt::Key_F11, kFasterKey}, {Qt::Key_F12, IDC_CHECK},
   };
   return keys;
 }
@@ -227,8 +228,9 @@ void CDictationPage::select(int index) {
 // --- lessons ---------------------------------------------------------------
 
 void CDictationPage::LoadLesson(const QByteArray& name) {
-  WithFileErrorsReported(
-      [&] { m_session.Load(name, UserName(), [&](const SheetSession::Saved& saved) { showLesson(name, saved); }); });
+  WithFileErrorsReported([&] {
+    m_session.Load(name, UserName(), [&](const SheetSession::Saved& saved) { showLesson(name, saved); });
+  });
 }
 
 void CDictationPage::showLesson(const QByteArray& name, const SheetSession::Saved& saved) {

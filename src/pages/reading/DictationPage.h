@@ -231,10 +231,10 @@ class CDictationPage : public CPropertyViewPage {
   int m_loopPeriod = 0;
   double m_loopSpeed = 1.0;  // the speed the loop's period was taken at
   QMetaObject::Connection m_speedConnection;
-  bool m_loopSuspended = false;    // looping, paused by the pause key
-  bool m_loopResumed = false;      // the timer runs the rest of a period
-  QElapsedTimer m_loopClock;       // since the loop timer was last set or ticked
-  qint64 m_loopDueMs = 0;          // when, on that clock, the next tick comes
+  bool m_loopSuspended = false;        // looping, paused by the pause key
+  bool m_loopResumed = false;          // the timer runs the rest of a period
+  QElapsedTimer m_loopClock;           // since the loop timer was last set or ticked
+  qint64 m_loopDueMs = 0;              // when, on that clock, the next tick comes
   std::optional<double> m_segmentEnd;  // one segment plays and pauses here
   bool m_checkShown = false;
   QString m_summaryLine;

@@ -9,7 +9,8 @@
 
 CExamPaperPage::CExamPaperPage(QWidget* parent)
     : CPropertyViewPage(IDD, parent),
-      m_session("test", {{".rtf", [this] { return m_sheet->GetRtf(); }, [this] { return m_sheetWatch.Changed(*m_sheet); }}}) {
+      m_session("test", {{".rtf", [this] { return m_sheet->GetRtf(); },
+                          [this] { return m_sheetWatch.Changed(*m_sheet); }}}) {
   BindControl(IDC_ANSWER, m_answer);
   BindControl(IDC_PAPER, m_paperBox);
   BindControl(IDC_SHEET, m_sheet);
@@ -102,7 +103,8 @@ void CExamPaperPage::StartExam() {
 
 void CExamPaperPage::ShowAnswers() {
   // A missing key is reported and the box keeps what it showed.
-  WithFileErrorsReported([&] { LoadRtfFile(*m_answer, lesson::PaperAnswerKey(paper()), RtfOpen::MustExist); });
+  WithFileErrorsReported(
+      [&] { LoadRtfFile(*m_answer, lesson::PaperAnswerKey(paper()), RtfOpen::MustExist); });
 }
 
 void CExamPaperPage::HideAnswers() { m_answer->SetRtf(QByteArray()); }

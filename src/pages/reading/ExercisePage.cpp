@@ -30,7 +30,8 @@ void CExercisePage::SetFolder(const QByteArray& folder) {
 
 bool CExercisePage::OnInitDialog() {
   const bool ok = CPropertyViewPage::OnInitDialog();
-  const std::pair<int, CRtfEdit*> boxes[] = {{IDC_ANSWER, m_wndAnswer}, {IDC_LESSON, m_wndLesson}, {IDC_SHEET, m_wndSheet}};
+  const std::pair<int, CRtfEdit*> boxes[] = {
+      {IDC_ANSWER, m_wndAnswer}, {IDC_LESSON, m_wndLesson}, {IDC_SHEET, m_wndSheet}};
   for (const auto& [id, box] : boxes)
     if (const DialogControl* c = dialogTemplate().control(id); c && box) ApplyRichEditStyles(*box, *c);
   return ok;
@@ -83,7 +84,8 @@ void CExercisePage::OnInitialUpdate() {
 
 void CExercisePage::OnShowAnswer() {
   WithFileErrorsReported([&] {
-    LoadRtfFile(*m_wndAnswer, lesson::ExerciseAnswerKey(m_strFolder, m_session.lesson()), RtfOpen::CreateIfMissing);
+    LoadRtfFile(*m_wndAnswer, lesson::ExerciseAnswerKey(m_strFolder, m_session.lesson()),
+                RtfOpen::CreateIfMissing);
   });
 }
 

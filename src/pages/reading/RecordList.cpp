@@ -33,4 +33,6 @@ void RecordLesson(const QByteArray& listPath, const QByteArray& name) {
   SaveFileAtomic(listPath, content + end + name + '\n');
 }
 
-bool IsRecorded(const QByteArray& listPath, const QByteArray& name) { return HasLine(ReadList(listPath), name); }
+bool IsRecorded(const QByteArray& listPath, const QByteArray& name) {
+  return HasLine(ReadList(listPath), name);
+}

@@ -8,9 +8,9 @@
 void ApplyRichEditStyles(CRtfEdit& box, const DialogControl& control) {
   if (control.has("readonly")) box.SetReadOnly(true);
   if (control.has("vscroll"))
-    box.setVerticalScrollBarPolicy(control.has("disablenoscroll") ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
-  else
-    box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box.setVerticalScrollBarPolicy(control.has("disablenoscroll") ? Qt::ScrollBarAlwaysOn
+                                                                  : Qt::ScrollBarAsNeeded);
+  else box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
@@ -19,17 +19,21 @@ void ApplyReadingStyleAgain(CRtfEdit& box) {
   if (!(box.GetOptions() & ECO_SAVESEL)) box.SetOptions(ECOOP_OR, ECO_SAVESEL);
 }
 
-CRtfTextPage::CRtfTextPage(QWidget* parent) : CPropertyViewPage(IDD, parent) { BindControl(IDC_TEXT, m_wndText); }
+CRtfTextPage::CRtfTextPage(QWidget* parent) : CPropertyViewPage(IDD, parent) {
+  BindControl(IDC_TEXT, m_wndText);
+}
 
 bool CRtfTextPage::OnInitDialog() {
   const bool ok = CPropertyViewPage::OnInitDialog();
-  if (const DialogControl* c = dialogTemplate().control(IDC_TEXT); c && m_wndText) ApplyRichEditStyles(*m_wndText, *c);
+  if (const DialogControl* c = dialogTemplate().control(IDC_TEXT); c && m_wndText)
+    ApplyRichEditStyles(*m_wndText, *c);
   return ok;
 }
 
 void CRtfTextPage::LoadLesson(const QByteArray& name) {
   if (!m_wndText) return;
-  WithFileErrorsReported([&] { LoadRtfFile(*m_wndText, lesson::TextLesson(m_strFolder, name), RtfOpen::CreateIfMissing); });
+  WithFileErrorsReported(
+      [&] { LoadRtfFile(*m_wndText, lesson::TextLesson(m_strFolder, name), RtfOpen::CreateIfMissing); });
 }
 
 void CRtfTextPage::OnInitialUpdate() {

@@ -28,9 +28,12 @@ QHash<QByteArray, QByteArray>& OwnWrites() {
 
 }  // namespace
 
-SheetSession::SheetSession(QByteArray list, QList<File> files) : list_(std::move(list)), files_(std::move(files)) {}
+SheetSession::SheetSession(QByteArray list, QList<File> files)
+    : m_list(std::move(list)), m_files(std::move(files)) {}
 
-QByteArray SheetSession::path(int file) const { return lesson::UserFile(user_, lesson_ + files_[file].suffix); }
+QByteArray SheetSession::path(int file) const {
+  return lesson::UserFile(m_user, m_lesson + m_files[file].suffix);
+}
 
 SheetSession::Stamp SheetSession::StampOf(const QByteArray& content) {
   return {true, QCryptographicHash::hash(content, QCryptographicHash::Sha1)};
@@ -58,26 +61,27 @@ QByteArray SheetSession::KeptName(const QByteArray& path) {
 
 void SheetSession::Save() {
   if (!isOpen()) return;
-  const QByteArray list = lesson::RecordList(user_, list_);
-  RecordLesson(list, lesson_);
+  const QByteArray list = lesson::RecordList(m_user, m_list);
+  RecordLesson(list, m_lesson);
   QList<QPair<QByteArray, QByteArray>> kept;  // (file, where the other version went)
-  bool saved = false;                          // the user's own work was written
+  bool saved = false;                         // the user's own work was written
   {
     // Another program of the same user may save the same files: the look at
     // the disk and the write that follows it are made under the list's lock.
     FileLock lock(list);
-    for (int i = 0; i < files_.size(); ++i) {
+    for (int i = 0; i < m_files.size(); ++i) {
       const QByteArray target = path(i);
       QByteArray onDisk;
       const Stamp now = StampOnDisk(target, &onDisk);
-      const bool changed = files_[i].changed();
+      const bool changed = m_files[i].changed();
       // Nothing changed on the page: the file stays as it is (also when
       // another program saved it since); only a missing file is written.
       if (!changed && now.exists) continue;
-      const QByteArray content = files_[i].held();
+      const QByteArray content = m_files[i].held();
       // An empty file (made by another program's load before its save) holds
       // nothing to keep.
-      if (changed && now.exists && !onDisk.isEmpty() && (!loaded_[i].exists || now.digest != loaded_[i].digest) &&
+      if (changed && now.exists && !onDisk.isEmpty() &&
+          (!m_loaded[i].exists || now.digest != m_loaded[i].digest) &&
           StampOf(content).digest != now.digest && OwnWrites().value(target) != now.digest) {
         const QByteArray other = KeptName(target);
         SaveFileAtomic(other, onDisk);
@@ -85,12 +89,12 @@ void SheetSession::Save() {
       }
       SaveFileAtomic(target, content);
       saved = saved || changed;
-      loaded_[i] = StampOf(content);
-      OwnWrites().insert(target, loaded_[i].digest);
+      m_loaded[i] = StampOf(content);
+      OwnWrites().insert(target, m_loaded[i].digest);
     }
   }
   // The study history notes the sheet (by its record list: the module folder).
-  if (saved) history::Record(user_, history::SheetEvent(list_, lesson_));
+  if (saved) history::Record(m_user, history::SheetEvent(m_list, m_lesson));
   if (!kept.isEmpty()) {
     QStringList lines;
     for (const auto& [file, other] : kept)
@@ -103,37 +107,38 @@ void SheetSession::Load(const QByteArray& name, const QByteArray& user, const Sh
   Save();
   if (name.isEmpty()) {
     show(std::nullopt);
-    lesson_.clear();
-    user_.clear();
-    loaded_.clear();
+    m_lesson.clear();
+    m_user.clear();
+    m_loaded.clear();
     return;
   }
   QList<Stamp> stamps;
   Saved saved;
-  if (IsRecorded(lesson::RecordList(user, list_), name)) {
+  if (IsRecorded(lesson::RecordList(user, m_list), name)) {
     saved.emplace();
-    for (const File& f : files_) {
-      QByteArray bytes =
-          ReadWholeFile(lesson::UserFile(user, name + f.suffix), CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate);
+    for (const File& f : m_files) {
+      QByteArray bytes = ReadWholeFile(lesson::UserFile(user, name + f.suffix),
+                                       CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate);
       stamps.append(StampOf(bytes));
       saved->append(std::move(bytes));
     }
   } else {
     // Not saved by this user: the page starts empty, and a file that a
     // second program saves meanwhile is seen as new at the save.
-    for (const File& f : files_) stamps.append(StampOnDisk(lesson::UserFile(user, name + f.suffix), nullptr));
+    for (const File& f : m_files)
+      stamps.append(StampOnDisk(lesson::UserFile(user, name + f.suffix), nullptr));
   }
   show(saved);
-  lesson_ = name;
-  user_ = user;
-  loaded_ = stamps;
+  m_lesson = name;
+  m_user = user;
+  m_loaded = stamps;
 }
 
 bool SheetSession::Close() {
   const bool ok = WithFileErrorsReported([&] { Save(); });
-  lesson_.clear();
-  user_.clear();
-  loaded_.clear();
+  m_lesson.clear();
+  m_user.clear();
+  m_loaded.clear();
   return ok;
 }
 
@@ -146,13 +151,15 @@ bool SheetSession::SignIn(const std::function<void()>& clear) {
 
 // --- EditWatch -----------------------------------------------------------------
 
-EditWatch::~EditWatch() { QObject::disconnect(connection_); }
+EditWatch::~EditWatch() { QObject::disconnect(m_connection); }
 
 void EditWatch::Reset(QTextEdit& box) {
-  QObject::disconnect(connection_);
-  doc_ = box.document();
-  dirty_ = false;
-  connection_ = QObject::connect(doc_.data(), &QTextDocument::contentsChanged, [this] { dirty_ = true; });
+  QObject::disconnect(m_connection);
+  m_doc = box.document();
+  m_dirty = false;
+  m_connection = QObject::connect(m_doc.data(), &QTextDocument::contentsChanged, [this] { m_dirty = true; });
 }
 
-bool EditWatch::Changed(const QTextEdit& box) const { return dirty_ || doc_.isNull() || box.document() != doc_; }
+bool EditWatch::Changed(const QTextEdit& box) const {
+  return m_dirty || m_doc.isNull() || box.document() != m_doc;
+}

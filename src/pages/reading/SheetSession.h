@@ -40,9 +40,9 @@ class SheetSession {
   // list: the record list's name ("reading", "test", "listen", ...).
   SheetSession(QByteArray list, QList<File> files);
 
-  const QByteArray& lesson() const { return lesson_; }
-  const QByteArray& user() const { return user_; }
-  bool isOpen() const { return !lesson_.isEmpty(); }
+  const QByteArray& lesson() const { return m_lesson; }
+  const QByteArray& user() const { return m_user; }
+  bool isOpen() const { return !m_lesson.isEmpty(); }
 
   // Leaves the open lesson (Save), then reads the saved work of name for
   // user (the files are created empty when the record list names the lesson
@@ -80,11 +80,11 @@ class SheetSession {
   static Stamp StampOnDisk(const QByteArray& path, QByteArray* content);
   QByteArray path(int file) const;
 
-  QByteArray list_;
-  QList<File> files_;
-  QByteArray lesson_;
-  QByteArray user_;
-  QList<Stamp> loaded_;  // each file as it was on disk at the load (or last save)
+  QByteArray m_list;
+  QList<File> m_files;
+  QByteArray m_lesson;
+  QByteArray m_user;
+  QList<Stamp> m_loaded;  // each file as it was on disk at the load (or last save)
 };
 
 // Whether a text box's content changed since Reset: its document was edited
@@ -99,7 +99,7 @@ class EditWatch {
   bool Changed(const QTextEdit& box) const;
 
  private:
-  QPointer<QTextDocument> doc_;
-  QMetaObject::Connection connection_;
-  bool dirty_ = false;
+  QPointer<QTextDocument> m_doc;
+  QMetaObject::Connection m_connection;
+  bool m_dirty = false;
 };
