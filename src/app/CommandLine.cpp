@@ -79,9 +79,9 @@ QString AskForLibraryFolder(const QString& explanation) {
 QString ChooseLibrary(const QString& given, const FolderAsker& ask) {
   if (!given.isEmpty()) return QFileInfo(given).absoluteFilePath();
   if (library::HoldsLibrary(QDir::currentPath())) return QDir::currentPath();
-  const QString last = AppSettings::LastLibrary();
+  QString last = AppSettings::LastLibrary();
   if (!last.isEmpty() && library::HoldsLibrary(last)) return last;
-  const QString demo = library::InstalledDemoLibrary();
+  QString demo = library::InstalledDemoLibrary();
   if (!demo.isEmpty()) return demo;
   QString explanation;
   for (;;) {

@@ -229,7 +229,7 @@ void CMainFrame::keepTreeWithPage(int folder, int r, int studyPage, const QByteA
   // After the tree's own handling of the click or key is done: changed
   // inside its notification, the tree would move to the chosen entry again.
   QPointer<CFolderTree> tree = m_trees[folder];
-  const QByteArray lesson = *shown;
+  const QByteArray& lesson = *shown;  // the lambda keeps a copy
   QMetaObject::invokeMethod(
       this,
       [tree, r, lesson] {

@@ -238,6 +238,7 @@ Result Compare(const QString& transcript, const QString& typed) {
   while (tail < n - head && tail < m - head && num.a[n - 1 - tail] == num.b[m - 1 - tail]) ++tail;
 
   std::vector<std::pair<int, int>> pairs;
+  pairs.reserve(size_t(std::min(n, m)));
   for (int k = 0; k < head; ++k) pairs.emplace_back(k, k);
   CommonWords(num, head, n - tail, head, m - tail, pairs);
   for (int k = tail - 1; k >= 0; --k) pairs.emplace_back(n - 1 - k, m - 1 - k);

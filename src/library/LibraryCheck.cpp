@@ -176,7 +176,7 @@ class Walker {
     return true;
   }
 
-  void entry(Page page, Problem where) {
+  void entry(Page page, const Problem& where) {
     ++m_rep.entries;
     if (hasLoneLead(where.entry))
       add(where, Severity::Error, QStringLiteral("invalid-gbk"),

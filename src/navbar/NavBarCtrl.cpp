@@ -41,7 +41,8 @@ CNavBarCtrl::CNavBarCtrl(QWidget* parent)
   setAttribute(Qt::WA_NoSystemBackground);
 }
 
-CNavBarCtrl::~CNavBarCtrl() { FilterKeys(false); }
+// The bar's own FilterKeys: a derived class is already gone here.
+CNavBarCtrl::~CNavBarCtrl() { CNavBarCtrl::FilterKeys(false); }
 
 bool CNavBarCtrl::Create(const QRect& rect, QWidget* parent, int id, unsigned flags, bool visible) {
   m_flags = flags;

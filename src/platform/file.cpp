@@ -107,7 +107,7 @@ QByteArray mapForOpen(const QByteArray& path, unsigned flags) {
     const QByteArray found = mapOrThrow(path);
     return exists(found) ? found : mapForWritingOrThrow(path);
   }
-  const QByteArray target = mapForWritingOrThrow(path);
+  QByteArray target = mapForWritingOrThrow(path);
   const bool keepsContent = !(flags & CFile::modeCreate) || (flags & CFile::modeNoTruncate);
   if (keepsContent && !exists(target)) {
     const QByteArray found = mapOrThrow(path);

@@ -29,7 +29,7 @@ QString DecodeText(const QByteArray& bytes) {
   if (bytes.startsWith("{\\rtf")) return rtf::PlainText(bytes);
   if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
   QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8.decode(bytes);
+  QString text = utf8.decode(bytes);
   if (!utf8.hasError()) return text;
   return cp936::toText(bytes);
 }

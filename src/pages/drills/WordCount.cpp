@@ -41,5 +41,5 @@ int PageTurnTimerMs(int words, int rate) {
 
 int ReachedRate(int words, qint64 milliseconds) {
   if (milliseconds <= 0 || words <= 0) return 0;
-  return static_cast<int>(double(words) * 60000.0 / double(milliseconds) + 0.5);
+  return static_cast<int>(std::lround(double(words) * 60000.0 / double(milliseconds)));
 }
