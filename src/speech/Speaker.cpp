@@ -75,7 +75,9 @@ class Espeak {
       dlclose(m_handle);
       m_handle = nullptr;
     }
-    void* h = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped after dlclose: what the library leaves allocated stays
+    // attributable to it (the leak checker names it), and a reload is cheap.
+    void* h = dlopen(library.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!h) return NoLibraryMessage(library, QString::fromLocal8Bit(dlerror()));
     Functions f;
     bool all = true;
