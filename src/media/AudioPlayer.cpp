@@ -120,14 +120,7 @@ bool CAudioPlayer::restartSameFile(const QByteArray& programPath) {
   const QFileInfo info(file.absolutePath);
   if (!file.exists || info.size() != m_fileSize || info.lastModified() != m_fileTime) return false;
   m_lastOpenMs = 0;
-  m_startPending = false;
-  m_core->SetPause(true);
-  m_core->Seek(0);
-  m_seekTarget = 0.0;
-  m_seekDone = false;
-  m_seekClock.start();
-  setState(mpStopped);
-  emit positionChanged(0);
+  stopAndRewind();
   setState(mpPlaying);
   startSoon();
   return true;
