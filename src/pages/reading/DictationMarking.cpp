@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/paths.h"
 #include "widgets/RtfEdit.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -106,9 +107,8 @@ void CDictationPage::CheckDictation() {
     transcriptRtf = ReadWholeFile(path);
   } catch (const FileError& e) {
     m_answer->SetRtf(QByteArray());
-    showSummary(e.cause() == FileCause::FileNotFound
-                    ? QStringLiteral("没有找到原文 %1，无法检查。").arg(PathForDisplay(path))
-                    : e.message());
+    showSummary(e.cause() == FileCause::FileNotFound ? LoadString(IDS_NO_TRANSCRIPT).arg(PathForDisplay(path))
+                                                     : e.message());
     return;
   }
   m_answer->SetRtf(transcriptRtf);

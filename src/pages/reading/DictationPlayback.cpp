@@ -11,6 +11,7 @@
 #include "media/MediaPlayer2.h"
 #include "pages/reading/DictationPage.h"
 #include "widgets/RtfEdit.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ void CDictationPage::installTransportKeys() {
     connect(shortcut, &QShortcut::activated, this, [this, command = k.command] { runKey(command); });
     if (k.command > 0) {
       if (auto* b = qobject_cast<QAbstractButton*>(GetDlgItem(k.command)))
-        b->setToolTip(QStringLiteral("%1（%2）").arg(b->text(), KeyName(k.key)));
+        b->setToolTip(LoadString(IDS_KEY_TOOLTIP).arg(b->text(), KeyName(k.key)));
     }
   }
   if (m_player) {
-    m_player->pauseButton()->setToolTip(QStringLiteral("暂停/继续（%1）").arg(KeyName(Qt::Key_F4)));
+    m_player->pauseButton()->setToolTip(LoadString(IDS_PAUSE_TOOLTIP).arg(KeyName(Qt::Key_F4)));
     m_player->speedButton()->setToolTip(
-        QStringLiteral("播放速度（慢一档 %1，快一档 %2）").arg(KeyName(Qt::Key_F9), KeyName(Qt::Key_F11)));
+        LoadString(IDS_SPEED_TOOLTIP).arg(KeyName(Qt::Key_F9), KeyName(Qt::Key_F11)));
   }
 }
 
