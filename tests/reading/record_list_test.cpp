@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(RecordList, RecordedName, ::testing::ValuesIn(kRecorded
                            return CaseName(i.index, i.param.name.toStdString());
                          });
 
-TEST(RecordList, NamesCompareByteForByte) {
+TEST(RecordList, RecordingComparesByteForByte) {
   TempLibrary lib;
   lib.write("u_Folder/reading.tst", "Lesson 1\r\n" + gbk("阅读") + "\n\n");
   const QByteArray list = "u_Folder\\reading.tst";

@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(UserNames, UserNameRule, ::testing::ValuesIn(kUserNameR
                            return CaseName(i.index, i.param.name.toStdString());
                          });
 
-TEST(UserNames, FolderRules) {
+TEST(UserNames, ChineseCharactersCountAsTheirUtf8Bytes) {
   // Characters count as they are stored on Linux: 83 Chinese characters are
   // 249 bytes in UTF-8, too long with "_Folder".
   QByteArray chinese;
