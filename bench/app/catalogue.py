@@ -16,7 +16,12 @@ memory (VmHWM). Then the cost of one entry: the median at
 N less the median of the demo library as it is (a few dozen entries),
 divided by N, and the program's cost over the bare program's.
 
-Usage: bench/app/catalogue.py [build-folder] [runs] [sizes...]
+With --papers, the past-paper list (test/test.txt, the bar's icon folder)
+holds the N entries instead, and only the program runs (dravik-startup-bench
+papers: that folder shown and one step of its down scroll button, reported
+at the bar's next paint); a bare Qt program has no such bar.
+
+Usage: bench/app/catalogue.py [--papers] [build-folder] [runs] [sizes...]
        (default: build 5 10000 100000 1000000; QT_QPA_PLATFORM as set,
        offscreen by default)
 """
@@ -30,14 +35,22 @@ import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 repo = os.path.dirname(os.path.dirname(here))
-build = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else os.path.join(repo, "build")
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-sizes = [int(x) for x in sys.argv[3:]] or [10000, 100000, 1000000]
+args = sys.argv[1:]
+papers = "--papers" in args
+args = [a for a in args if a != "--papers"]
+build = os.path.abspath(args[0]) if len(args) > 0 else os.path.join(repo, "build")
+runs = int(args[1]) if len(args) > 1 else 5
+sizes = [int(x) for x in args[2:]] or [10000, 100000, 1000000]
 
-commands = {
-    "bare": [os.path.join(build, "bench/app/dravik-bare-window"), "tree"],
-    "program": [os.path.join(build, "bench/app/dravik-startup-bench"), "tree"],
-}
+if papers:
+    list_path, entry = "test/test.txt", "真题"
+    commands = {"program": [os.path.join(build, "bench/app/dravik-startup-bench"), "papers"]}
+else:
+    list_path, entry = "listen/listen.txt", "听写"
+    commands = {
+        "bare": [os.path.join(build, "bench/app/dravik-bare-window"), "tree"],
+        "program": [os.path.join(build, "bench/app/dravik-startup-bench"), "tree"],
+    }
 
 env = dict(os.environ)
 env.setdefault("QT_QPA_PLATFORM", "offscreen")
@@ -45,12 +58,12 @@ env["DRAVIK_AO"] = "null"
 
 
 def make_library(n, root):
-    """The demo library in root; with n > 0 its dictation list holds n entries."""
+    """The demo library in root; with n > 0 the measured list holds n entries."""
     shutil.copytree(os.path.join(repo, "content/demo"), root, dirs_exist_ok=True)
     os.makedirs(os.path.join(root, "bench_Folder"), exist_ok=True)
     if n > 0:
-        lines = "".join(f"听写{i:06d}\r\n" for i in range(n))
-        with open(os.path.join(root, "listen/listen.txt"), "wb") as f:
+        lines = "".join(f"{entry}{i:06d}\r\n" for i in range(n))
+        with open(os.path.join(root, list_path), "wb") as f:
             f.write(lines.encode("gbk"))
 
 
@@ -109,6 +122,10 @@ def main():
             print(line)
     print("per entry (median at N less the demo library's, over N):")
     for n in sizes:
+        if papers:
+            p = [(stat("program", n, k)[0] - stat("program", 0, k)[0]) / n for k in ("paint_ms", "cpu_ms", "peak_mib")]
+            print(f"{n:>8}  program {p[0] * 1000:.2f} us wall, {p[1] * 1000:.2f} us cpu, {p[2] * 1024 * 1024:.0f} B")
+            continue
         per = {}
         for name in commands:
             t = (stat(name, n, "paint_ms")[0] - stat(name, 0, "paint_ms")[0]) * 1000 / n

@@ -12,9 +12,13 @@
 //   tree     as program, then the listening folder shown with its first
 //            root expanded, reported at that tree's first paint (the
 //            catalogue benchmark: catalogue.py)
+//   papers   as program, then the past-paper folder shown and one press
+//            and release of its down scroll button (a step down), reported
+//            at the bar's next paint
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstring>
@@ -78,9 +82,9 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   const double tApp = benchpoint::MsSinceDriverStart();
   const std::string mode = argc > 1 ? argv[1] : "";
-  if (mode != "program" && mode != "signin" && mode != "modules" && mode != "tree") {
+  if (mode != "program" && mode != "signin" && mode != "modules" && mode != "tree" && mode != "papers") {
     std::fprintf(stderr,
-                 "usage: dravik-startup-bench program|signin|modules|tree (run in a content library)\n");
+                 "usage: dravik-startup-bench program|signin|modules|tree|papers (run in a content library)\n");
     return 2;
   }
   qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
@@ -127,6 +131,22 @@ int main(int argc, char** argv) {
       QTreeView* tree = frame->GetTree(kFolderListening);
       tree->viewport()->installEventFilter(&treePainted);
       tree->expand(tree->model()->index(0, 0));
+      return;
+    }
+    if (mode == "papers") {
+      phases += " frame_paint_ms " + std::to_string(benchpoint::MsSinceDriverStart());
+      CNavBarCtrl* bar = app.mainFrame()->GetNavBar();
+      bar->SelectFolder(kFolderPapers);
+      bar->repaint();
+      bar->installEventFilter(&treePainted);
+      const QPointF at = bar->GetScrollButtons().down.q().center();
+      for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, at, bar->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &e);
+      }
+      phases += " first_visible " + std::to_string(bar->GetFirstVisibleItem());
+      bar->update();
       return;
     }
     report();
