@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
   const double tApp = benchpoint::MsSinceDriverStart();
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode != "program" && mode != "signin" && mode != "modules" && mode != "tree" && mode != "papers") {
-    std::fprintf(stderr,
-                 "usage: dravik-startup-bench program|signin|modules|tree|papers (run in a content library)\n");
+    std::fprintf(
+        stderr,
+        "usage: dravik-startup-bench program|signin|modules|tree|papers (run in a content library)\n");
     return 2;
   }
   qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
@@ -122,8 +123,8 @@ int main(int argc, char** argv) {
   OnFirstPaint treePainted(report);
   OnFirstPaint done([&] {
     if (mode == "modules") OpenEveryModule(app.mainFrame());
-    phases = "main_ms " + std::to_string(tMain) + " qapp_ms " + std::to_string(tApp) +
-             " library_ms " + std::to_string(tLib) + " init_ms " + std::to_string(tInit);
+    phases = "main_ms " + std::to_string(tMain) + " qapp_ms " + std::to_string(tApp) + " library_ms " +
+             std::to_string(tLib) + " init_ms " + std::to_string(tInit);
     if (mode == "tree") {
       phases += " frame_paint_ms " + std::to_string(benchpoint::MsSinceDriverStart());
       CMainFrame* frame = app.mainFrame();

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     paints.push_back(t.nsecsElapsed() / 1e6);
   }
   std::sort(paints.begin(), paints.end());
-  std::printf("load_ms %.2f paint_ms %.2f hwm_kib %ld related %zu\n", loadMs, paints[paints.size() / 2], PeakKib(),
-              page->words().words.empty() ? size_t(0) : page->words().words[0].related.size());
+  std::printf("load_ms %.2f paint_ms %.2f hwm_kib %ld related %zu\n", loadMs, paints[paints.size() / 2],
+              PeakKib(), page->words().words.empty() ? size_t(0) : page->words().words[0].related.size());
   return 0;
 }

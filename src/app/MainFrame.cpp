@@ -177,9 +177,7 @@ void CMainFrame::AddReviewBranch(const QByteArray& path) {
   if (!tree) return;
   QTreeWidgetItem* root = tree->InsertItem(caption(61225), 0, 0);
   // A missing review list is a file error; the root stays, empty.
-  WithFileErrorsReported([&] {
-    tree->InsertItems(ReadReviewEntries(path), 1, 1, root);
-  });
+  WithFileErrorsReported([&] { tree->InsertItems(ReadReviewEntries(path), 1, 1, root); });
 }
 
 void CMainFrame::showPage(int studyPage) {

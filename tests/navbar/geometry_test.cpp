@@ -157,8 +157,8 @@ TEST(NavBarLayout, AMillionItemsMeasureOnlyWhatShows) {
   } cases[] = {
       {0, true, 499, false},
       {kCount / 2, true, 400, false},
-      {kCount - 18, false, 483, false},  // the last 18 fit; 483 lies in the last (468 .. 484)
-      {kCount - 18, false, 490, true},   // and below it
+      {kCount - 18, false, 483, false},     // the last 18 fit; 483 lies in the last (468 .. 484)
+      {kCount - 18, false, 490, true},      // and below it
       {kCount - 1, false, 26 + 16, true},   // only the last: the room under it
       {kCount - 1, false, 26 + 15, false},  // within the last item
   };

@@ -106,9 +106,10 @@ CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& ca
   const QFont smallPhonetic = CellFont(PhoneticFamilies(), 22, m);
   // Rows below the page are not laid out: the loop ends at the first one.
   constexpr int kRelatedTop = 385, kRelatedPitch = 30;
-  const size_t rows = clientHeight <= kRelatedTop
-                          ? 0
-                          : std::min(w.related.size(), size_t(clientHeight - kRelatedTop - 1) / kRelatedPitch + 1);
+  const size_t rows =
+      clientHeight <= kRelatedTop
+          ? 0
+          : std::min(w.related.size(), size_t(clientHeight - kRelatedTop - 1) / kRelatedPitch + 1);
   for (size_t i = 0; i < rows; ++i) {
     const RelatedEntry& r = w.related[i];
     const int y = kRelatedTop + kRelatedPitch * static_cast<int>(i);
