@@ -290,6 +290,7 @@ TEST(FrameStart, ALongIndexListOpensAndSelectsAsAShortOne) {
   EXPECT_TRUE(tree->IsTextCut(root->child(kEntries - 1)));
   EXPECT_FALSE(tree->IsTextCut(root->child(kEntries - 2)));
   const QImage shot = tree->viewport()->grab().toImage();
+  SaveShot(frame.grab().toImage(), "long_index_list");
   auto marksBelowMiddle = [&](int i) {
     const QRect r = tree->visualItemRect(root->child(i));
     const int x = r.left() - tree->indentation() / 2 - 1;
