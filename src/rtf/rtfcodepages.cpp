@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/codepage.h"
+#include "rtf/rtfscan.h"
 
 namespace rtf::detail {
 namespace {
@@ -354,9 +355,7 @@ char16_t SymbolChar(int cp, unsigned char b) {
 }
 
 void Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
-  unsigned char high = 0;  // all bytes or'ed: below 0x80 when all are ASCII
-  for (qsizetype i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
-  if (high < 0x80 && cp != kWingdingsCodepage && cp != kSymbolCodepage) {
+  if (cp != kWingdingsCodepage && cp != kSymbolCodepage && AllAscii(p, n)) {
     out += QLatin1StringView(p, n);
     return;
   }

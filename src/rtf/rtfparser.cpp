@@ -5,19 +5,9 @@
 #include <cstring>
 
 #include "rtf/rtfparser.h"
+#include "rtf/rtfscan.h"
 
 namespace rtf::detail {
-
-namespace {
-
-// Bytes that end a run of plain text: '\\', '{', '}', CR, LF and NUL.
-constexpr std::array<bool, 256> kEndsText = [] {
-  std::array<bool, 256> t{};
-  for (unsigned char c : {'\\', '{', '}', '\r', '\n', '\0'}) t[c] = true;
-  return t;
-}();
-
-}  // namespace
 
 int Parser::codepageFor(const CharProps& cp) const {
   const int f = cp.font >= 0 ? cp.font : m_deff;
@@ -175,7 +165,7 @@ void Parser::readHexByte() {
 // A run of plain bytes.
 void Parser::readText() {
   const unsigned char* s = m_p;
-  while (m_p < m_end && !kEndsText[*m_p]) ++m_p;
+  m_p = FindTextEnd(m_p, m_end);
   if (m_skipChars > 0) {
     const qsizetype n = std::min<qsizetype>(m_skipChars, m_p - s);
     m_skipChars -= static_cast<int>(n);
@@ -464,18 +454,27 @@ void Parser::appendBytes(const char* s, qsizetype n) {
     if (st.dest == Dest::Text && st.cp.hidden) return;
     cp = codepageFor(st.cp);
   }
-  if (!m_pending.isEmpty() && m_pendingCp != cp) flushPending();
+  if (!m_pending.empty() && m_pendingCp != cp) flushPending();
   m_pendingCp = cp;
-  m_pending.append(s, n);
+  m_pending.append(s, size_t(n));
 }
 
 void Parser::flushPending() {
-  if (m_pending.isEmpty()) return;
-  // The buffers keep their memory from one run to the next.
-  m_decoded.truncate(0);
-  m_decoders.append(m_decoded, m_pendingCp, m_pending.constData(), m_pending.size());
-  m_pending.truncate(0);
-  destinationText(m_decoded);
+  if (m_pending.empty()) return;
+  if (!m_stack.empty() && top().dest == Dest::Text) {
+    // Document text is decoded straight into its paragraph.
+    bool made = false;
+    QString& t = textItem(made);
+    const qsizetype base = t.size();
+    m_decoders.append(t, m_pendingCp, m_pending.data(), qsizetype(m_pending.size()));
+    endText(t, base, made);
+  } else {
+    // The buffers keep their memory from one run to the next.
+    m_decoded.truncate(0);
+    m_decoders.append(m_decoded, m_pendingCp, m_pending.data(), qsizetype(m_pending.size()));
+    destinationText(m_decoded);
+  }
+  m_pending.clear();
 }
 
 void Parser::appendUnicode(QStringView s) {
@@ -528,32 +527,11 @@ void Parser::destinationText(QStringView s) {
 }
 
 void Parser::addToParagraph(QStringView in) {
-  QString cleaned;
-  QStringView s = in;
-  // Most text has no character below U+0020 or above U+2028: one pass
-  // without branches tells, and only text that has one is looked at closely.
-  bool suspect = false;
-  for (QChar c : in) suspect |= char16_t(c.unicode() - 0x20) > char16_t(0x2028 - 0x20);
-  for (QChar c : suspect ? in : QStringView()) {
-    if (IsStrayChar(c.unicode())) {
-      cleaned.reserve(in.size());
-      for (QChar d : in) {
-        if (d.unicode() == 0x2029)
-          cleaned += QChar::LineSeparator;  // a paragraph separator inside text breaks the line
-        else if (!IsStrayChar(d.unicode())) cleaned += d;
-      }
-      s = cleaned;
-      break;
-    }
-  }
-  if (s.isEmpty()) return;
-  CharProps cp = top().cp;
-  if (cp.font < 0) cp.font = m_deff;
-  if (!m_para.items.empty() && m_para.items.back().picture < 0 && m_para.items.back().cp == cp) {
-    m_para.items.back().text += s;
-  } else {
-    m_para.items.push_back(Item{cp, s.toString(), -1});
-  }
+  bool made = false;
+  QString& t = textItem(made);
+  const qsizetype base = t.size();
+  t += in;
+  endText(t, base, made);
 }
 
 }  // namespace rtf::detail

@@ -9,6 +9,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QGuiApplication>
 #include <QTextDocument>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -17,15 +23,36 @@
 
 namespace {
 
+// Reads the whole file: a regular file in one read of its size, anything
+// else (or a file that grows meanwhile) a block at a time.
 bool readFile(const char* path, QByteArray& out) {
-  FILE* f = std::fopen(path, "rb");
-  if (!f) return false;
-  char buf[1 << 16];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, qsizetype(n));
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  qsizetype size = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) size = qsizetype(st.st_size);
+  out.resize(size + 1);  // one byte more, to see the end in the same read
+  qsizetype got = 0;
+  for (;;) {
+    if (got == out.size()) out.resize(got + std::max<qsizetype>(got, 1 << 16));
+    const ssize_t n = ::read(fd, out.data() + got, size_t(out.size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int e = errno;
+      ::close(fd);
+      errno = e;
+      return false;
+    }
+    if (n == 0) break;
+    got += n;
+  }
+  ::close(fd);
+  out.truncate(got);
+  return true;
+}
+
+bool writeOut(QByteArrayView b) {
+  return std::fwrite(b.data(), 1, size_t(b.size()), stdout) == size_t(b.size());
 }
 
 int usage() {
@@ -47,12 +74,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dravik-rtf: cannot read %s: %s\n", argv[2], std::strerror(errno));
     return 1;
   }
-  QByteArray out;
   if (text) {
-    // The plain-text reader needs no window system.
-    out = rtf::PlainText(data).toUtf8();
-    out += '\n';
-  } else {
+    // The plain-text reader needs no window system, and its text is written
+    // as it is read.
+    const bool ok = rtf::WritePlainText(data, writeOut) && writeOut("\n");
+    return ok && std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  QByteArray out;
+  {
     // Pictures are decoded and made into images: that needs a GUI application.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
