@@ -56,8 +56,8 @@ QString& Parser::textItem(bool& made) {
 // a new item that ends up empty is taken back.
 void Parser::endText(QString& t, qsizetype base, bool made) {
   const qsizetype n = t.size();
-  // Most text has no character below U+0020 or above U+2028: one quick
-  // pass tells, and only text that has one is looked at closely.
+  // Most text has none of them: one quick pass tells, and only text that
+  // has one is looked at closely.
   if (MayHoldStrayChar(reinterpret_cast<const char16_t*>(t.constData()) + base, n - base)) {
     QChar* w = t.data();
     qsizetype k = base;

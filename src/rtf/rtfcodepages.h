@@ -27,10 +27,11 @@ class Decoders {
 
  private:
   static void appendCp1252(QString& out, const char* p, qsizetype n);
-  static bool appendGbkPairs(QString& out, const char* p, qsizetype n);
+  bool appendGbkPairs(QString& out, const char* p, qsizetype n);
   QStringDecoder* decoder(int cp);
 
   std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_cache;
+  const char16_t* m_gbk = nullptr;  // the table of GBK pairs, once looked up
 };
 
 }  // namespace rtf::detail

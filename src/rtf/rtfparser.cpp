@@ -11,16 +11,14 @@ namespace rtf::detail {
 
 int Parser::codepageFor(const CharProps& cp) const {
   const int f = cp.font >= 0 ? cp.font : m_deff;
-  // Text comes in many short runs of one font: the last answer is kept
+  // Text comes in many short runs of a few fonts: each font's answer is kept
   // until the font table or the document's code page changes.
-  if (f == m_cpCacheFont && m_docCodepage == m_cpCacheDoc && m_fontsVersion == m_cpCacheVersion)
-    return m_cpCacheValue;
+  CodepageCache* cached = f >= 0 && f < int(m_cpCache.size()) ? &m_cpCache[size_t(f)] : nullptr;
+  if (cached && cached->valid && cached->version == m_fontsVersion && cached->doc == m_docCodepage)
+    return cached->value;
   auto it = m_fonts.find(f);
   const int value = it != m_fonts.end() ? fontCodepage(it->second) : m_docCodepage;
-  m_cpCacheFont = f;
-  m_cpCacheDoc = m_docCodepage;
-  m_cpCacheVersion = m_fontsVersion;
-  m_cpCacheValue = value;
+  if (cached) *cached = CodepageCache{true, m_fontsVersion, m_docCodepage, value};
   return value;
 }
 
@@ -106,23 +104,26 @@ void Parser::readControl() {
 }
 
 void Parser::readControlWord() {
-  const unsigned char* w = m_p;
-  while (m_p < m_end && IsLetter(*m_p)) ++m_p;
+  const unsigned char* p = m_p;
+  const unsigned char* const end = m_end;
+  const unsigned char* const w = p;
+  while (p < end && IsLetter(*p)) ++p;
   const std::string_view word(reinterpret_cast<const char*>(w),
-                              std::min<qsizetype>(m_p - w, kMaxWordLength + 1));
+                              std::min<qsizetype>(p - w, kMaxWordLength + 1));
   bool hasParam = false;
   bool neg = false;
   long long value = 0;
-  if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && *(m_p + 1) >= '0' && *(m_p + 1) <= '9') {
+  if (p < end && *p == '-' && p + 1 < end && p[1] >= '0' && p[1] <= '9') {
     neg = true;
-    ++m_p;
+    ++p;
   }
-  while (m_p < m_end && *m_p >= '0' && *m_p <= '9') {
+  while (p < end && *p >= '0' && *p <= '9') {
     hasParam = true;
-    if (value < 10000000000LL) value = value * 10 + (*m_p - '0');
-    ++m_p;
+    if (value < 10000000000LL) value = value * 10 + (*p - '0');
+    ++p;
   }
-  if (m_p < m_end && *m_p == ' ') ++m_p;
+  if (p < end && *p == ' ') ++p;
+  m_p = p;
   if (neg) value = -value;
   const int param = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
   if (m_skipChars > 0 && word != "bin") {
@@ -150,15 +151,20 @@ void Parser::readHexByte() {
   m_groupStart = false;
   if (top().dest == Dest::Pict) return;  // not picture data
   // Text in a code page comes as runs of \'hh: read the run at once.
-  char run[64];
+  char run[256];
   int n = 0;
   run[n++] = static_cast<char>(v);
-  while (n < int(sizeof run) && m_end - m_p >= 4 && m_p[0] == '\\' && m_p[1] == '\'') {
-    const int h = HexValue(m_p[2]), l = HexValue(m_p[3]);
-    if (h < 0 || l < 0) break;
+  const unsigned char* p = m_p;
+  const unsigned char* const end = m_end;
+  // Each \'hh takes four bytes; the run holds sizeof run of them.
+  const unsigned char* const stop = end - p >= 4 ? std::min(end - 3, p + 4 * (int(sizeof run) - 1)) : p;
+  while (p < stop && p[0] == '\\' && p[1] == '\'') {
+    const int h = HexValue(p[2]), l = HexValue(p[3]);
+    if ((h | l) < 0) break;
     run[n++] = static_cast<char>(h * 16 + l);
-    m_p += 4;
+    p += 4;
   }
+  m_p = p;
   appendBytes(run, n);
 }
 
@@ -214,13 +220,13 @@ void Parser::pushGroup() {
     m_groupStart = true;
     return;
   }
-  State s = top();
+  m_stack.push_back(top());
+  State& s = top();
   s.open = m_p - 1;
   // Inside the font table each group is one font.
   if (s.dest == Dest::FontTable) s.dest = Dest::FontEntry;
   const bool inUpr = s.upr;
   s.upr = false;
-  m_stack.push_back(std::move(s));
   m_groupStart = true;
   m_starPending = false;
   if (inUpr) {
@@ -247,10 +253,11 @@ void Parser::popGroup() {
     return;
   }
   if (m_stack.empty()) return;
-  const State closed = top();
-  if (closed.dest == Dest::Pict && m_pictDepth == static_cast<int>(m_stack.size())) finishPicture();
-  if (closed.dest == Dest::FontEntry) endFontEntry();
+  const Dest closing = top().dest;
+  if (closing == Dest::Pict && m_pictDepth == static_cast<int>(m_stack.size())) finishPicture();
+  if (closing == Dest::FontEntry) endFontEntry();
   if (m_note.open && m_stack.size() == m_note.depth) closeNote();
+  const State closed = std::move(top());
   m_stack.pop_back();
   if (m_stack.empty()) {
     m_finalPp = closed.pp;

@@ -402,8 +402,13 @@ class Parser {
 
   int codepageFor(const CharProps& cp) const;
   unsigned m_fontsVersion = 0;  // changes whenever an entry of the font table does
-  mutable int m_cpCacheFont = INT_MIN, m_cpCacheDoc = 0, m_cpCacheValue = 0;
-  mutable unsigned m_cpCacheVersion = 0;
+  struct CodepageCache {
+    bool valid = false;
+    unsigned version = 0;  // m_fontsVersion when it was found
+    int doc = 0;           // m_docCodepage then
+    int value = 0;
+  };
+  mutable std::array<CodepageCache, 256> m_cpCache{};  // by font number
   int fontCodepage(const FontInfo& f) const;
   int fontCodepageOf(int font) const;  // 0 for a font not in the table
 

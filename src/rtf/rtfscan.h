@@ -4,6 +4,7 @@
 // loops of reading text, so that each costs a fraction of an instruction per
 // byte.
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -41,36 +42,49 @@ inline const unsigned char* FindTextEnd(const unsigned char* p, const unsigned c
 
 // Whether every byte of [p, p + n) is below 0x80.
 inline bool AllAscii(const char* p, qsizetype n) {
-  qsizetype i = 0;
   unsigned long long high = 0;
-  for (; i + 8 <= n; i += 8) {
-    unsigned long long w;
-    std::memcpy(&w, p + i, 8);
-    high |= w;
+  if (n >= 8) {
+    // Eight bytes at a time; the last eight may overlap the ones before.
+    for (qsizetype i = 0; i < n; i += 8) {
+      unsigned long long w;
+      std::memcpy(&w, p + std::min<qsizetype>(i, n - 8), 8);
+      high |= w;
+    }
+  } else {
+    for (qsizetype i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
   }
-  for (; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
   return (high & 0x8080808080808080ULL) == 0;
 }
 
-// Whether a character of [p, p + n) is below U+0020 or above U+2028: text
-// that may hold a character that is no text of a paragraph.
+// Whether [p, p + n) may hold a character that is no text of a paragraph
+// (IsStrayChar): one below U+0020 (a tab too), U+2029, U+FDD0, U+FDD1 or
+// U+FFFC. False means it holds none.
 inline bool MayHoldStrayChar(const char16_t* p, qsizetype n) {
-  qsizetype i = 0;
 #if defined(__SSE2__)
-  // c - 0x20 > 0x2008 as unsigned 16-bit numbers, compared as signed ones
-  // with the sign bit turned over.
-  const __m128i shift = _mm_set1_epi16(short(0x8000 - 0x20));
-  const __m128i limit = _mm_set1_epi16(short(0x2008 - 0x8000));
-  __m128i any = _mm_setzero_si128();
-  for (; i + 8 <= n; i += 8) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    any = _mm_or_si128(any, _mm_cmpgt_epi16(_mm_add_epi16(v, shift), limit));
+  if (n >= 8) {
+    // c < 0x20 as unsigned 16-bit numbers, compared as signed ones with the
+    // sign bit turned over; U+FDD0 and U+FDD1 are c & ~1 == U+FDD0.
+    const __m128i flip = _mm_set1_epi16(short(0x8000));
+    const __m128i below = _mm_set1_epi16(short(0x20 - 0x8000));
+    const __m128i ps = _mm_set1_epi16(short(0x2029)), obj = _mm_set1_epi16(short(0xFFFC));
+    const __m128i pair = _mm_set1_epi16(short(0xFDD0)), notOne = _mm_set1_epi16(short(0xFFFE));
+    __m128i any = _mm_setzero_si128();
+    // The last eight may overlap the ones before.
+    for (qsizetype i = 0; i < n; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::min<qsizetype>(i, n - 8)));
+      const __m128i low = _mm_cmplt_epi16(_mm_xor_si128(v, flip), below);
+      const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, ps), _mm_cmpeq_epi16(v, obj)),
+                                         _mm_cmpeq_epi16(_mm_and_si128(v, notOne), pair));
+      any = _mm_or_si128(any, _mm_or_si128(low, marks));
+    }
+    return _mm_movemask_epi8(any) != 0;
   }
-  if (_mm_movemask_epi8(any)) return true;
 #endif
-  bool suspect = false;
-  for (; i < n; ++i) suspect |= char16_t(p[i] - 0x20) > char16_t(0x2028 - 0x20);
-  return suspect;
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    if (c < 0x20 || c == 0x2029 || c == 0xFFFC || (c & 0xFFFE) == 0xFDD0) return true;
+  }
+  return false;
 }
 
 }  // namespace rtf::detail
