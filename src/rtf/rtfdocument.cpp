@@ -363,10 +363,6 @@ bool FitTables(QTextDocument& doc, double width) {
                   width - 2 * doc.documentMargin() - doc.rootFrame()->frameFormat().padding());
 }
 
-QString LabelLine(const QString& label, int level) {
-  return QString(4 * (std::clamp(level, 0, 8) + 1), u' ') + label + u' ';
-}
-
 void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) {
   const bool undo = doc.isUndoRedoEnabled();
   doc.setUndoRedoEnabled(false);

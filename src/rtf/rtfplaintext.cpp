@@ -1,6 +1,7 @@
 // The plain-text sink of the reader: the text of a document as lines, by
 // the block rules of the document sink (see rtfdocument.cpp), so that the
 // plain text of a file is the text of the document it loads into.
+#include <algorithm>
 #include <functional>
 
 #include "rtf/rtfreader.h"
@@ -99,6 +100,10 @@ class PlainSink : public Sink {
 };
 
 }  // namespace
+
+QString LabelLine(const QString& label, int level) {
+  return QString(4 * (std::clamp(level, 0, 8) + 1), u' ') + label + u' ';
+}
 
 QString PlainText(const QByteArray& rtf) {
   PlainSink sink;

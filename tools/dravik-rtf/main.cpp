@@ -6,9 +6,14 @@
 //                     box shows it; prints the document's height
 //   --html FILE       prints the document the file gives as Qt's HTML (the same content for
 //                     a program that has only Qt's own import)
-#include <QAbstractTextDocumentLayout>
-#include <QGuiApplication>
-#include <QTextDocument>
+//
+// --text needs Qt Core alone; the other modes are in a plugin
+// (libdravik-rtf-document.so, document.cpp) that links Qt Gui, loaded only
+// for them: found in DRAVIK_PLUGIN_DIR when set, else in the library folder
+// of an installed program (lib/dravik beside bin), beside the tool, and
+// where the build puts it.
+#include <QByteArray>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,10 +21,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include <string>
+#include <vector>
+
 #include "rtf/rtfreader.h"
-#include "rtf/rtfwriter.h"
+#include "rtfdocumentplugin.h"
 
 namespace {
 
@@ -55,6 +64,50 @@ bool writeOut(QByteArrayView b) {
   return std::fwrite(b.data(), 1, size_t(b.size()), stdout) == size_t(b.size());
 }
 
+std::vector<std::string> pluginCandidates() {
+  std::vector<std::string> dirs;
+  if (const char* env = std::getenv("DRAVIK_PLUGIN_DIR"); env && *env) {
+    dirs.emplace_back(env);
+  } else {
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+      std::string dir(exe, size_t(n));
+      dir.erase(dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
+      dirs.push_back(dir + "/" DRAVIK_RTF_PLUGIN_RELATIVE_DIR);
+      dirs.push_back(dir);
+    }
+    dirs.emplace_back(DRAVIK_RTF_PLUGIN_BUILD_DIR);
+  }
+  for (std::string& d : dirs) d += "/" DRAVIK_RTF_DOCUMENT_PLUGIN;
+  return dirs;
+}
+
+// Runs a document mode through the plugin; 1 with a message when it cannot
+// be loaded.
+int runDocumentMode(int argc, char** argv, const QByteArray& data) {
+  std::string why;
+  for (const std::string& path : pluginCandidates()) {
+    if (::access(path.c_str(), F_OK) != 0) continue;
+    void* lib = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      why += std::string(why.empty() ? "" : "; ") + ::dlerror();
+      continue;
+    }
+    auto entry = reinterpret_cast<DravikRtfDocumentMain>(::dlsym(lib, kDravikRtfDocumentMainSymbol));
+    if (!entry) {
+      why += std::string(why.empty() ? "" : "; ") + path + ": not the tool's document plugin";
+      ::dlclose(lib);
+      continue;
+    }
+    return entry(argc, argv, data.constData(), data.size());
+  }
+  if (why.empty()) why = "no " DRAVIK_RTF_DOCUMENT_PLUGIN " found";
+  std::fprintf(stderr, "dravik-rtf: %s needs the document plugin, which cannot be loaded: %s\n", argv[1],
+               why.c_str());
+  return 1;
+}
+
 int usage() {
   std::fputs("usage: dravik-rtf --text FILE | --roundtrip FILE | --load FILE | --html FILE\n", stderr);
   return 2;
@@ -80,22 +133,5 @@ int main(int argc, char** argv) {
     const bool ok = rtf::WritePlainText(data, writeOut) && writeOut("\n");
     return ok && std::fflush(stdout) == 0 ? 0 : 1;
   }
-  QByteArray out;
-  {
-    // Pictures are decoded and made into images: that needs a GUI application.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QTextDocument doc;
-    rtf::ReadIntoDocument(data, doc);
-    if (load) {
-      doc.setTextWidth(660);
-      out = QByteArray::number(doc.documentLayout()->documentSize().height()) + '\n';
-    } else if (html) {
-      out = doc.toHtml().toUtf8();
-    } else {
-      out = rtf::Write(doc);
-    }
-  }
-  if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size())) return 1;
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return runDocumentMode(argc, argv, data);
 }
