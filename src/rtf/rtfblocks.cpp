@@ -53,12 +53,13 @@ QString& Parser::textItem(bool& made) {
 
 // Text appended to t from base on: the characters that are no text of a
 // paragraph are taken out (a paragraph separator breaks the line instead);
-// a new item that ends up empty is taken back.
-void Parser::endText(QString& t, qsizetype base, bool made) {
+// a new item that ends up empty is taken back. mayHoldStray false: the text
+// is known to hold none.
+void Parser::endText(QString& t, qsizetype base, bool made, bool mayHoldStray) {
   const qsizetype n = t.size();
   // Most text has none of them: one quick pass tells, and only text that
   // has one is looked at closely.
-  if (MayHoldStrayChar(reinterpret_cast<const char16_t*>(t.constData()) + base, n - base)) {
+  if (mayHoldStray && MayHoldStrayChar(reinterpret_cast<const char16_t*>(t.constData()) + base, n - base)) {
     QChar* w = t.data();
     qsizetype k = base;
     for (qsizetype i = base; i < n; ++i) {

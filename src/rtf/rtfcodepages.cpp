@@ -354,11 +354,19 @@ char16_t SymbolChar(int cp, unsigned char b) {
   return b;
 }
 
-void Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
-  if (cp != kWingdingsCodepage && cp != kSymbolCodepage && AllAscii(p, n)) {
-    out += QLatin1StringView(p, n);
-    return;
+bool Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
+  if (cp != kWingdingsCodepage && cp != kSymbolCodepage) {
+    const AsciiRun ascii = ScanAscii(p, n);
+    if (ascii != AsciiRun::No) {
+      AppendLatin1(out, p, n);
+      return ascii == AsciiRun::WithControls;
+    }
   }
+  appendDecoded(out, cp, p, n);
+  return true;
+}
+
+void Decoders::appendDecoded(QString& out, int cp, const char* p, qsizetype n) {
   if (cp == 936 || cp == 10008) {  // Mac Simplified Chinese: GB 2312, which GBK holds
     if (!appendGbkPairs(out, p, n)) out += cp936::toText(QByteArray::fromRawData(p, n));
     return;

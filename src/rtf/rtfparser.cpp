@@ -473,8 +473,9 @@ void Parser::flushPending() {
     bool made = false;
     QString& t = textItem(made);
     const qsizetype base = t.size();
-    m_decoders.append(t, m_pendingCp, m_pending.data(), qsizetype(m_pending.size()));
-    endText(t, base, made);
+    const bool mayHoldStray =
+        m_decoders.append(t, m_pendingCp, m_pending.data(), qsizetype(m_pending.size()));
+    endText(t, base, made, mayHoldStray);
   } else {
     // The buffers keep their memory from one run to the next.
     m_decoded.truncate(0);

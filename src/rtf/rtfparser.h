@@ -433,7 +433,7 @@ class Parser {
   void destinationText(QStringView s);
   void addToParagraph(QStringView s);
   QString& textItem(bool& made);
-  void endText(QString& t, qsizetype base, bool made);
+  void endText(QString& t, qsizetype base, bool made, bool mayHoldStray = true);
   void resetParagraph();
 
   // handlers of control words (rtfcontrols.cpp)

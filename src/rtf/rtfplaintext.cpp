@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "rtf/rtfreader.h"
+#include "rtf/rtfscan.h"
 
 namespace rtf {
 namespace {
@@ -67,8 +68,9 @@ class PlainSink : public Sink {
       if (it.picture < 0) m_out += it.text;
     }
     // Line breaks become line ends, and pictures' marks go.
-    const QStringView added = QStringView(m_out).sliced(base);
-    if (!added.contains(QChar::LineSeparator) && !added.contains(QChar::ObjectReplacementCharacter)) return;
+    if (!detail::HoldsEither(reinterpret_cast<const char16_t*>(m_out.constData()) + base, m_out.size() - base,
+                             QChar::LineSeparator, QChar::ObjectReplacementCharacter))
+      return;
     QChar* w = m_out.data();
     qsizetype k = base;
     for (qsizetype i = base; i < m_out.size(); ++i) {

@@ -3,7 +3,7 @@
 // a time where the processor has SSE2, one at a time elsewhere: the hot
 // loops of reading text, so that each costs a fraction of an instruction per
 // byte.
-#include <QtGlobal>
+#include <QString>
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -40,20 +40,52 @@ inline const unsigned char* FindTextEnd(const unsigned char* p, const unsigned c
   return p;
 }
 
-// Whether every byte of [p, p + n) is below 0x80.
-inline bool AllAscii(const char* p, qsizetype n) {
-  unsigned long long high = 0;
+// What a run of bytes is: not all below 0x80, all below 0x80 and none below
+// 0x20, or all below 0x80 with some below 0x20 (controls, a tab).
+enum class AsciiRun { No, Plain, WithControls };
+
+inline AsciiRun ScanAscii(const char* p, qsizetype n) {
+  constexpr unsigned long long kHigh = 0x8080808080808080ULL, k60 = 0x6060606060606060ULL;
+  unsigned long long high = 0, control = 0;
+  // A byte below 0x80 is below 0x20 when adding 0x60 leaves its top bit clear
+  // (no carry reaches the next byte).
+  auto word = [&](unsigned long long w) {
+    high |= w;
+    control |= ~(w + k60);
+  };
   if (n >= 8) {
     // Eight bytes at a time; the last eight may overlap the ones before.
     for (qsizetype i = 0; i < n; i += 8) {
       unsigned long long w;
       std::memcpy(&w, p + std::min<qsizetype>(i, n - 8), 8);
-      high |= w;
+      word(w);
     }
   } else {
-    for (qsizetype i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
+    for (qsizetype i = 0; i < n; ++i) {
+      const auto b = static_cast<unsigned char>(p[i]);
+      high |= b;
+      control |= b < 0x20 ? 0x80 : 0;
+    }
   }
-  return (high & 0x8080808080808080ULL) == 0;
+  if (high & kHigh) return AsciiRun::No;
+  return (control & kHigh) ? AsciiRun::WithControls : AsciiRun::Plain;
+}
+
+// Appends n Latin-1 bytes to out.
+inline void AppendLatin1(QString& out, const char* p, qsizetype n) {
+  const qsizetype base = out.size();
+  out.resize(base + n);
+  char16_t* o = reinterpret_cast<char16_t*>(out.data()) + base;
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i + 8), _mm_unpackhi_epi8(v, zero));
+  }
+#endif
+  for (; i < n; ++i) o[i] = static_cast<unsigned char>(p[i]);
 }
 
 // Whether [p, p + n) may hold a character that is no text of a paragraph
@@ -83,6 +115,27 @@ inline bool MayHoldStrayChar(const char16_t* p, qsizetype n) {
   for (qsizetype i = 0; i < n; ++i) {
     const char16_t c = p[i];
     if (c < 0x20 || c == 0x2029 || c == 0xFFFC || (c & 0xFFFE) == 0xFDD0) return true;
+  }
+  return false;
+}
+
+// Whether [p, p + n) holds a or b.
+inline bool HoldsEither(const char16_t* p, qsizetype n, char16_t a, char16_t b) {
+  qsizetype i = 0;
+#if defined(__SSE2__)
+  if (n >= 8) {
+    const __m128i va = _mm_set1_epi16(short(a)), vb = _mm_set1_epi16(short(b));
+    __m128i any = _mm_setzero_si128();
+    // The last eight may overlap the ones before.
+    for (; i < n; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + std::min<qsizetype>(i, n - 8)));
+      any = _mm_or_si128(any, _mm_or_si128(_mm_cmpeq_epi16(v, va), _mm_cmpeq_epi16(v, vb)));
+    }
+    return _mm_movemask_epi8(any) != 0;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == a || p[i] == b) return true;
   }
   return false;
 }

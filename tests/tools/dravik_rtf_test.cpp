@@ -84,7 +84,8 @@ TEST(DravikRtf, WithoutItsPluginTextStillWorksAndTheOtherModesSaySo) {
 TEST(DravikRtf, AnUnreadableFileIsSaid) {
   const Outcome r = RunTool(QStringLiteral("--text"), QStringLiteral("/nonexistent/lesson.rtf"));
   EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, QByteArray("dravik-rtf: cannot read /nonexistent/lesson.rtf: No such file or directory\n"));
+  EXPECT_EQ(r.err,
+            QByteArray("dravik-rtf: cannot read /nonexistent/lesson.rtf: No such file or directory\n"));
 }
 
 }  // namespace

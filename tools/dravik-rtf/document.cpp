@@ -12,8 +12,8 @@
 #include "rtfdocumentplugin.h"
 
 extern "C" __attribute__((visibility("default"))) int dravik_rtf_document_main(int argc, char** argv,
-                                                                                 const char* data,
-                                                                                 long long size) {
+                                                                               const char* data,
+                                                                               long long size) {
   const char* mode = argv[1];
   // Pictures are decoded and made into images: that needs a GUI application.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,33 +33,78 @@
 
 namespace {
 
-// Reads the whole file: a regular file in one read of its size, anything
-// else (or a file that grows meanwhile) a block at a time.
-bool readFile(const char* path, QByteArray& out) {
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  qsizetype size = 0;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) size = qsizetype(st.st_size);
-  out.resize(size + 1);  // one byte more, to see the end in the same read
-  qsizetype got = 0;
-  for (;;) {
-    if (got == out.size()) out.resize(got + std::max<qsizetype>(got, 1 << 16));
-    const ssize_t n = ::read(fd, out.data() + got, size_t(out.size() - got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int e = errno;
-      ::close(fd);
-      errno = e;
-      return false;
-    }
-    if (n == 0) break;
-    got += n;
+// The bytes of a file, read whole: a regular file in one read of its size,
+// anything else (or a file that grows meanwhile) a block at a time. A large
+// file goes into memory of 2 MiB pages where the system has them: each
+// fresh 4 KiB page costs a fault, and those made reading a 10 MB lesson
+// spend a fifth of its time in the kernel.
+class FileData {
+ public:
+  FileData() = default;
+  FileData(const FileData&) = delete;
+  FileData& operator=(const FileData&) = delete;
+  ~FileData() { std::free(m_mem); }
+
+  bool read(const char* path) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    qsizetype size = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) size = qsizetype(st.st_size);
+    const bool ok = size >= kHuge ? readLarge(fd, size) : readBlocks(fd, size + 1);
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+    return ok;
   }
-  ::close(fd);
-  out.truncate(got);
-  return true;
-}
+
+  const QByteArray& bytes() const { return m_bytes; }
+
+ private:
+  static constexpr qsizetype kHuge = 2 << 20;
+
+  bool readLarge(int fd, qsizetype size) {
+    // One byte more than the size, to see the end in the same read.
+    const qsizetype capacity = (size + 1 + kHuge - 1) / kHuge * kHuge;
+    m_mem = static_cast<char*>(std::aligned_alloc(size_t(kHuge), size_t(capacity)));
+    if (!m_mem) return readBlocks(fd, size + 1);
+#ifdef MADV_HUGEPAGE
+    ::madvise(m_mem, size_t(capacity), MADV_HUGEPAGE);  // only advice: without it, small pages
+#endif
+    qsizetype got = 0;
+    while (got < capacity) {
+      const ssize_t n = ::read(fd, m_mem + got, size_t(capacity - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) {
+        m_bytes = QByteArray::fromRawData(m_mem, got);
+        return true;
+      }
+      got += n;
+    }
+    // The file grew: the rest a block at a time.
+    m_bytes = QByteArray(m_mem, got);
+    return readBlocks(fd, got + (1 << 16));
+  }
+
+  bool readBlocks(int fd, qsizetype capacity) {
+    qsizetype got = m_bytes.size();
+    m_bytes.resize(std::max(capacity, got + 1));
+    for (;;) {
+      if (got == m_bytes.size()) m_bytes.resize(got + std::max<qsizetype>(got, 1 << 16));
+      const ssize_t n = ::read(fd, m_bytes.data() + got, size_t(m_bytes.size() - got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;
+      got += n;
+    }
+    m_bytes.truncate(got);
+    return true;
+  }
+
+  char* m_mem = nullptr;
+  QByteArray m_bytes;
+};
 
 bool writeOut(QByteArrayView b) {
   return std::fwrite(b.data(), 1, size_t(b.size()), stdout) == size_t(b.size());
@@ -122,11 +168,12 @@ int main(int argc, char** argv) {
   const bool load = std::strcmp(argv[1], "--load") == 0;
   const bool html = std::strcmp(argv[1], "--html") == 0;
   if (!text && !roundtrip && !load && !html) return usage();
-  QByteArray data;
-  if (!readFile(argv[2], data)) {
+  FileData file;
+  if (!file.read(argv[2])) {
     std::fprintf(stderr, "dravik-rtf: cannot read %s: %s\n", argv[2], std::strerror(errno));
     return 1;
   }
+  const QByteArray& data = file.bytes();
   if (text) {
     // The plain-text reader needs no window system, and its text is written
     // as it is read.
