@@ -76,16 +76,20 @@ inline void AppendLatin1(QString& out, const char* p, qsizetype n) {
   const qsizetype base = out.size();
   out.resize(base + n);
   char16_t* o = reinterpret_cast<char16_t*>(out.data()) + base;
-  qsizetype i = 0;
 #if defined(__SSE2__)
   const __m128i zero = _mm_setzero_si128();
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i), _mm_unpacklo_epi8(v, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(o + i + 8), _mm_unpackhi_epi8(v, zero));
+  if (n >= 8) {
+    // Eight bytes at a time; the last eight may overlap the ones before
+    // (and write the same characters again).
+    for (qsizetype i = 0; i < n; i += 8) {
+      const qsizetype at = std::min<qsizetype>(i, n - 8);
+      const __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + at));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + at), _mm_unpacklo_epi8(v, zero));
+    }
+    return;
   }
 #endif
-  for (; i < n; ++i) o[i] = static_cast<unsigned char>(p[i]);
+  for (qsizetype i = 0; i < n; ++i) o[i] = static_cast<unsigned char>(p[i]);
 }
 
 // Whether [p, p + n) may hold a character that is no text of a paragraph
