@@ -157,7 +157,7 @@ void Parser::readHexByte() {
   const unsigned char* p = m_p;
   const unsigned char* const end = m_end;
   // Each \'hh takes four bytes; the run holds sizeof run of them.
-  const unsigned char* const stop = end - p >= 4 ? std::min(end - 3, p + 4 * (int(sizeof run) - 1)) : p;
+  const unsigned char* const stop = p + 4 * std::min<qsizetype>((end - p) / 4, qsizetype(sizeof run) - 1);
   while (p < stop && p[0] == '\\' && p[1] == '\'') {
     const int h = HexValue(p[2]), l = HexValue(p[3]);
     if ((h | l) < 0) break;
@@ -413,6 +413,8 @@ void Parser::text(const unsigned char* s, qsizetype n) {
   switch (st.dest) {
     case Dest::Skip: return;
     case Dest::Pict:
+      // Of a picture's bytes, the text alone needs only whether there are any.
+      if (m_textOnly && !m_pict.data.isEmpty()) return;
       for (qsizetype i = 0; i < n; ++i) {
         const int v = HexValue(s[i]);
         if (v < 0) continue;
