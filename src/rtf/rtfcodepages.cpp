@@ -415,8 +415,8 @@ const std::vector<char16_t>& gbkPairTable() {
       if (nl == size) break;
       if (nl - pos == 1) {
         const char16_t c = d[pos];
-        if (c != 0xFFFD && !QChar::isSurrogate(c))
-          t[size_t((0x81 + i / kTrails) * 256 + 0x40 + i % kTrails)] = c;
+        const int lead = 0x81 + i / kTrails, trail = 0x40 + i % kTrails;
+        if (c != 0xFFFD && !QChar::isSurrogate(c)) t[size_t(lead) * 256 + size_t(trail)] = c;
       }
       pos = nl + 1;
     }
