@@ -33,7 +33,8 @@ QByteArray pngHex() {
 // pictures and a kept header.
 QByteArray lesson(int paragraphs) {
   QByteArray r =
-      "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss "
+      "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 "
+      "\\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss "
       "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\header header text\\par}\\f0\\fs21 ";
   const QByteArray png = pngHex();
   for (int p = 0; p < paragraphs; ++p) {
@@ -141,7 +142,8 @@ TEST(LongText, BackgroundReadDroppedBeforeTheEnd) {
     QElapsedTimer clock;
     clock.start();
     {
-      rtf::BackgroundRead read(rtf, [](QTextDocument&) {}, 500, QThread::currentThread());
+      rtf::BackgroundRead read(
+          rtf, [](QTextDocument&) {}, 500, QThread::currentThread());
       QThread::msleep(wait);
       EXPECT_FALSE(read.Done());
     }
