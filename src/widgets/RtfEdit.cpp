@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
+#include <QDynamicPropertyChangeEvent>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -26,7 +27,10 @@ constexpr int kSliceChars = 2000;                  // characters read in between
 constexpr qint64 kBuildSliceNs = 8'000'000;        // one slice of reading in
 }  // namespace
 
-CRtfEdit::~CRtfEdit() { dropLoading(); }
+CRtfEdit::~CRtfEdit() {
+  dropLoading();
+  QTextEdit::document()->documentLayout()->setPaintDevice(nullptr);  // m_zoomDevice goes before the document
+}
 
 QTextDocument* CRtfEdit::document() const {
   finishLoading();
@@ -139,6 +143,7 @@ CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 void CRtfEdit::watchDocument() {
+  applyZoom(QTextEdit::document());
   connect(QTextEdit::document(), &QTextDocument::contentsChanged, this, [this] { invalidateLines(); });
   connect(QTextEdit::document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { invalidateLines(); });
@@ -275,7 +280,7 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
 
 long CRtfEdit::StreamOut(unsigned format, EDITSTREAM& es) {
   finishLoading();
-  const QByteArray out = (format & SF_RTF) ? rtf::Write(*QTextEdit::document())
+  const QByteArray out = (format & SF_RTF) ? rtf::Write(*QTextEdit::document(), unzoomedFont())
                                            : cp936::fromText(QTextEdit::document()->toPlainText());
   es.dwError = 0;
   qsizetype pos = 0;
@@ -386,6 +391,68 @@ void CRtfEdit::paintEvent(QPaintEvent* e) {
   QTextEdit::paintEvent(e);
 }
 
+// ---- page zoom
+
+void CRtfEdit::SetZoom(double zoom) {
+  if (zoom <= 0 || qFuzzyCompare(zoom, m_zoom)) return;
+  m_zoom = zoom;
+  QTextEdit::document()->setDefaultFont(documentFont());
+  applyZoom(QTextEdit::document());
+  fitTables(QTextEdit::document());
+  invalidateLines();
+  viewport()->update();
+}
+
+// The layout's paint device decides at what size point sizes are drawn and
+// how far the layout's own spacing (margins, indents) reaches, in the box's
+// pixels; the document is not touched. At zoom 1 the box's own screen is used.
+void CRtfEdit::applyZoom(QTextDocument* doc) {
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  if (qFuzzyCompare(m_zoom, 1.0)) {
+    if (!layout->paintDevice()) return;
+    layout->setPaintDevice(nullptr);
+  } else {
+    const double dotsPerMeter = logicalDpiY() * m_zoom / 0.0254;
+    m_zoomDevice = QImage(1, 1, QImage::Format_RGB32);
+    m_zoomDevice.setDotsPerMeterX(qRound(dotsPerMeter));
+    m_zoomDevice.setDotsPerMeterY(qRound(dotsPerMeter));
+    layout->setPaintDevice(&m_zoomDevice);
+  }
+  doc->markContentsDirty(0, doc->characterCount());
+}
+
+// The box's font without the page zoom, as the RTF names the default font:
+// the zoomed page gives the box a zoomed pixel size.
+QFont CRtfEdit::unzoomedFont() const {
+  QFont f = font();
+  if (!qFuzzyCompare(m_zoom, 1.0) && f.pixelSize() > 0) f.setPixelSize(qRound(f.pixelSize() / m_zoom));
+  return f;
+}
+
+// The document's default font: the box's font, zoomed by the layout's device
+// like every other size, so its unzoomed pixel size in points at the box's
+// resolution.
+QFont CRtfEdit::documentFont() const {
+  QFont f = unzoomedFont();
+  if (!qFuzzyCompare(m_zoom, 1.0) && f.pixelSize() > 0) f.setPointSizeF(f.pixelSize() * 72.0 / logicalDpiY());
+  return f;
+}
+
+bool CRtfEdit::event(QEvent* e) {
+  if (e->type() == QEvent::FontChange) {
+    const bool handled = QTextEdit::event(e);  // gives the document the box's font
+    QTextEdit::document()->setDefaultFont(documentFont());
+    return handled;
+  }
+  if (e->type() == QEvent::DynamicPropertyChange &&
+      static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "pageZoom") {
+    bool ok = false;
+    const double z = property("pageZoom").toDouble(&ok);
+    if (ok) SetZoom(z);
+  }
+  return QTextEdit::event(e);
+}
+
 void CRtfEdit::resizeEvent(QResizeEvent* e) {
   QTextEdit::resizeEvent(e);
   fitTables(QTextEdit::document());
@@ -397,7 +464,9 @@ void CRtfEdit::resizeEvent(QResizeEvent* e) {
 // is no step to undo (a box whose table changes width forgets its undo steps).
 void CRtfEdit::fitTables(QTextDocument* doc) {
   const bool modified = doc->isModified();
-  if (rtf::FitTables(*doc, viewport()->width())) {
+  // The tables are fitted in the document's own units: a zoomed box is no
+  // wider for them than the same box unzoomed.
+  if (rtf::FitTables(*doc, qRound(viewport()->width() / m_zoom))) {
     doc->clearUndoRedoStacks();
     doc->setModified(modified);
   }
