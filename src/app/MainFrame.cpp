@@ -36,16 +36,16 @@ QByteArray caption(int id) { return cp936::fromText(LoadString(id)); }
 CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setWindowIcon(QIcon(QStringLiteral(":/res/images/icon_128.png")));
-  setWindowTitle((m_doc ? m_doc->GetTitle() : QStringLiteral("无标题")) + QStringLiteral(" - ") +
+  setWindowTitle((m_doc ? m_doc->GetTitle() : LoadString(IDS_UNTITLED)) + QStringLiteral(" - ") +
                  ProgramNameAndVersion());
 
   // Menu 128: the one command "关于".
   m_menu = new QMenuBar(this);
   m_menu->setNativeMenuBar(false);
-  QAction* about = m_menu->addAction(QStringLiteral("关于"));
+  QAction* about = m_menu->addAction(LoadString(IDS_MENU_ABOUT));
   connect(about, &QAction::triggered, this, &CMainFrame::aboutRequested);
   // The study record of the signed-in user, also on Ctrl+R.
-  QAction* record = m_menu->addAction(QStringLiteral("学习记录"));
+  QAction* record = m_menu->addAction(LoadString(IDS_MENU_STUDY_RECORD));
   connect(record, &QAction::triggered, this, &CMainFrame::OpenStudyRecord);
   auto* recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
   connect(recordKey, &QShortcut::activated, this, &CMainFrame::OpenStudyRecord);

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include "platform/paths.h"
+#include "platform/strings.h"
 
 #ifndef DRAVIK_PLUGIN_RELATIVE_DIR
 #define DRAVIK_PLUGIN_RELATIVE_DIR "../lib/dravik"
@@ -72,7 +73,7 @@ const AudioBackend* Load() {
     auto entry = reinterpret_cast<DravikAudioBackendFn>(lib.resolve(DRAVIK_AUDIO_BACKEND_SYMBOL));
     const AudioBackend* b = entry ? entry() : nullptr;
     if (!b || b->version != kAudioBackendVersion) {
-      why << QStringLiteral("%1: 不是本程序的播放组件").arg(path);
+      why << LoadString(IDS_NOT_OUR_PLUGIN).arg(path);
       lib.unload();
       continue;
     }
@@ -82,7 +83,7 @@ const AudioBackend* Load() {
     s.loadMs = clock.nsecsElapsed() / 1e6;
     return b;
   }
-  if (why.isEmpty()) why << QStringLiteral("没有找到 libdravik-mpv.so");
+  if (why.isEmpty()) why << LoadString(IDS_NO_PLUGIN);
   s.error = why.join(QStringLiteral("; "));
   qWarning("Dravik: the audio plugin cannot be loaded: %s", qPrintable(s.error));
   return nullptr;
@@ -95,7 +96,7 @@ IAudioCore* CreateCore(bool keepOpen) {
   if (!b) return nullptr;
   const QByteArray ao = AudioOutputSetting();
   IAudioCore* core = b->createCore(keepOpen, ao.constData());
-  if (!core && State().error.isEmpty()) State().error = QStringLiteral("libmpv 无法启动");
+  if (!core && State().error.isEmpty()) State().error = LoadString(IDS_MPV_FAILED);
   return core;
 }
 

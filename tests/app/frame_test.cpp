@@ -28,51 +28,10 @@
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "platform/syscolors.h"
+#include "demo_frame.h"
 #include "testutil.h"
 
-namespace {
-
-struct Frame : ::testing::Test {
-  TempLibrary lib;
-  CDravikDoc doc;
-  std::unique_ptr<CMainFrame> frame;
-  std::unique_ptr<MessageRecorder> messages;
-
-  void SetUp() override {
-    qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
-    qputenv("DRAVIK_AO", "null");
-    CopyDemoLibrary(lib.root());
-    lib.mkdir("tom_Folder");
-    doc.SetUserName("tom");
-    messages = std::make_unique<MessageRecorder>();
-    frame = std::make_unique<CMainFrame>(&doc);
-    ASSERT_TRUE(frame->Create());
-    frame->InitialUpdate();
-    frame->resize(1400, 900);
-    frame->show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    frame.reset();
-    messages.reset();
-  }
-
-  CDravikView* view() { return frame->GetView(); }
-  CNavBarCtrl* bar() { return frame->GetNavBar(); }
-  int active() { return view()->GetActiveIndex(); }
-  // Selects an entry of a folder's tree by its path of child positions.
-  void choose(int folder, std::initializer_list<int> path) {
-    bar()->SelectFolder(folder);
-    CFolderTree* t = frame->GetTree(folder);
-    QTreeWidgetItem* item = nullptr;
-    for (int i : path) item = item ? item->child(i) : t->topLevelItem(i);
-    ASSERT_NE(item, nullptr);
-    t->setCurrentItem(item);
-  }
-  QString text(CRtfEdit* box) { return box->toPlainText(); }
-};
-
-}  // namespace
+using Frame = DemoFrame;
 
 TEST_F(Frame, CatalogueFromTheIndexLists) {
   ASSERT_EQ(bar()->GetFolderCount(), 8);

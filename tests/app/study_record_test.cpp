@@ -24,6 +24,7 @@
 #include "pages/reading/DictationPage.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "demo_frame.h"
 #include "testutil.h"
 
 using history::Event;
@@ -170,31 +171,9 @@ TEST(StudyRecordWnd, SkippedLinesAreSaidAndExportWritesTheFile) {
 
 namespace {
 
-struct RecordFrame : ::testing::Test {
-  TempLibrary lib;
-  CDravikDoc doc;
-  std::unique_ptr<CMainFrame> frame;
-  std::unique_ptr<MessageRecorder> messages;
-
-  void SetUp() override {
-    qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
-    qputenv("DRAVIK_AO", "null");
-    CopyDemoLibrary(lib.root());
-    lib.mkdir("tom_Folder");
-    lib.mkdir("ann_Folder");
-    doc.SetUserName("tom");
-    messages = std::make_unique<MessageRecorder>();
-    frame = std::make_unique<CMainFrame>(&doc);
-    ASSERT_TRUE(frame->Create());
-    frame->InitialUpdate();
-    frame->resize(1400, 900);
-    frame->show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    frame.reset();
-    messages.reset();
-  }
+// ann has a folder too, for a second sign-in.
+struct RecordFrame : DemoFrame {
+  RecordFrame() : DemoFrame({"tom", "ann"}) {}
 };
 
 }  // namespace

@@ -321,7 +321,7 @@ void CVocabularyPage::paintEvent(QPaintEvent* e) {
 }
 
 QString CVocabularyPage::EmptyUnitText(const QByteArray& unit) {
-  return QStringLiteral("单元 %1 中没有单词。").arg(cp936::toText(unit));
+  return LoadString(IDS_EMPTY_UNIT).arg(cp936::toText(unit));
 }
 
 void CVocabularyPage::DrawCard(QPainter& p, const WordEntry& w) {
