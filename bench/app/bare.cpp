@@ -3,6 +3,8 @@
 // with a splitter, on its left six trees filled from the same index lists
 // of the library in the working directory (GBK, one entry a line), on its
 // right a text box. It reports at its first paint (benchpoint.h) and ends.
+// With the argument "tree" the first tree's first root is expanded, and the
+// report comes at that tree's first paint (the catalogue benchmark).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -12,6 +14,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "benchpoint.h"
 
@@ -102,7 +105,12 @@ int main(int argc, char** argv) {
   splitter->addWidget(new QTextEdit);
   window.setCentralWidget(splitter);
   FirstPaint fp;
-  window.installEventFilter(&fp);
+  if (argc > 1 && std::strcmp(argv[1], "tree") == 0) {
+    trees[0]->expandItem(trees[0]->topLevelItem(0));
+    trees[0]->viewport()->installEventFilter(&fp);
+  } else {
+    window.installEventFilter(&fp);
+  }
   window.showMaximized();
   return QApplication::exec();
 }

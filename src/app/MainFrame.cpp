@@ -150,10 +150,10 @@ void CMainFrame::buildCatalogue(const Catalogue& c) {
     tree->SetOwner(this);
     for (const CatalogueRoot& r : folder.roots) {
       QTreeWidgetItem* root = tree->InsertItem(caption(r.captionId), 0, 0);
-      for (const QByteArray& e : r.entries) tree->InsertItem(e, 1, 1, root);
+      tree->InsertItems(r.entries, 1, 1, root);
       for (const CatalogueGroup& g : r.groups) {
         QTreeWidgetItem* group = tree->InsertItem(g.name, 0, 0, root);
-        for (const QByteArray& e : g.entries) tree->InsertItem(e, 1, 1, group);
+        tree->InsertItems(g.entries, 1, 1, group);
       }
     }
     m_trees[f] = tree;
@@ -177,9 +177,7 @@ void CMainFrame::AddReviewBranch(const QByteArray& path) {
   if (!tree) return;
   QTreeWidgetItem* root = tree->InsertItem(caption(61225), 0, 0);
   // A missing review list is a file error; the root stays, empty.
-  WithFileErrorsReported([&] {
-    for (const QByteArray& e : ReadReviewEntries(path)) tree->InsertItem(e, 1, 1, root);
-  });
+  WithFileErrorsReported([&] { tree->InsertItems(ReadReviewEntries(path), 1, 1, root); });
 }
 
 void CMainFrame::showPage(int studyPage) {

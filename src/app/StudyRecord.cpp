@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "app/Routing.h"
@@ -135,8 +136,16 @@ StudyRecord ComputeStudyRecord(const history::ReadResult& h, const QList<StudyMo
   }
   for (const StudyModule& m : modules) {
     StudyModule left{m.name, {}};
-    for (const StudyLesson& l : m.lessons)
-      if (!touched.contains(key(l.page, l.lesson)) && !left.lessons.contains(l)) left.lessons.append(l);
+    // A lesson listed twice counts once. The keys already taken are looked
+    // up in a set: searching the list kept so far would cost the square of
+    // the module's length, hours for an index list of a million lines.
+    QSet<QByteArray> kept;
+    for (const StudyLesson& l : m.lessons) {
+      const QByteArray k = key(l.page, l.lesson);
+      if (touched.contains(k) || kept.contains(k)) continue;
+      kept.insert(k);
+      left.lessons.append(l);
+    }
     rec.untouched.append(left);
   }
   QList<WeakLesson> results = lastResult.values();

@@ -27,6 +27,20 @@
 
 namespace {
 
+// A lesson of the untouched list: its GBK name, decoded only when the list
+// shows it. A module may list a whole index list of any length.
+class LessonItem : public QTreeWidgetItem {
+ public:
+  explicit LessonItem(const QByteArray& lesson) : m_lesson(lesson) {}
+  QVariant data(int column, int role) const override {
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) return cp936::toText(m_lesson);
+    return QTreeWidgetItem::data(column, role);
+  }
+
+ private:
+  QByteArray m_lesson;
+};
+
 constexpr int kCell = 14;
 constexpr int kGap = 3;
 constexpr int kLeft = 22;  // room for the weekday labels
@@ -226,7 +240,10 @@ void CStudyRecordWnd::addUntouchedTab() {
     if (m.lessons.isEmpty()) continue;
     auto* item = new QTreeWidgetItem(m_untouched,
                                      {LoadString(IDS_UNTOUCHED_MODULE).arg(m.name).arg(m.lessons.size())});
-    for (const StudyLesson& l : m.lessons) new QTreeWidgetItem(item, {cp936::toText(l.lesson)});
+    QList<QTreeWidgetItem*> lessons;
+    lessons.reserve(m.lessons.size());
+    for (const StudyLesson& l : m.lessons) lessons.append(new LessonItem(l.lesson));
+    item->addChildren(lessons);
     untouchedTotal += m.lessons.size();
   }
   if (untouchedTotal == 0) new QTreeWidgetItem(m_untouched, {LoadString(IDS_ALL_TOUCHED)});

@@ -325,7 +325,7 @@ QString CVocabularyPage::EmptyUnitText(const QByteArray& unit) {
 }
 
 void CVocabularyPage::DrawCard(QPainter& p, const WordEntry& w) {
-  const CardLayout card = LayoutCard(w, width(), Caption());
+  const CardLayout card = LayoutCard(w, width(), Caption(), CardMetrics::Installed(), height());
   p.setBackgroundMode(Qt::TransparentMode);
   for (const CardText& t : card.texts) {
     p.setFont(t.font);
