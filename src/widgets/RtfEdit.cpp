@@ -25,7 +25,10 @@ constexpr int kFirstChars = 20000;                 // characters shown before th
 constexpr int kLookInterval = 10;                  // ms between looks whether the rest is in
 }  // namespace
 
-CRtfEdit::~CRtfEdit() { dropLoading(); }
+CRtfEdit::~CRtfEdit() {
+  dropLoading();
+  QTextEdit::document()->documentLayout()->setPaintDevice(nullptr);  // m_zoomDevice goes before the document
+}
 
 QTextDocument* CRtfEdit::document() const {
   finishLoading();
@@ -58,7 +61,7 @@ void CRtfEdit::loaded() {
   const QTextCursor was = textCursor();
   const int anchor = was.anchor(), position = was.position();
   const int scroll = verticalScrollBar()->value();
-  if (viewport()->width() != m_loadWidth) fitTables(doc);
+  if (tableWidth() != m_loadWidth) fitTables(doc);
   // Without a page size the document is not laid out when the box takes it,
   // only when the box gives it its width: one pass over it, not two.
   doc->setPageSize(QSizeF(0, 0));
@@ -122,6 +125,7 @@ CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 void CRtfEdit::watchDocument() {
+  applyZoom(QTextEdit::document());
   connect(QTextEdit::document(), &QTextDocument::contentsChanged, this, [this] { invalidateLines(); });
   connect(QTextEdit::document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { invalidateLines(); });
@@ -256,7 +260,7 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
     const QFont font = doc->defaultFont();
     const qreal margin = doc->documentMargin();
     const bool undo = doc->isUndoRedoEnabled();
-    m_loadWidth = viewport()->width();
+    m_loadWidth = tableWidth();
     m_builder = std::make_unique<rtf::BackgroundRead>(
         data,
         [font, margin, undo](QTextDocument& d) {
@@ -272,7 +276,7 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
 
 long CRtfEdit::StreamOut(unsigned format, EDITSTREAM& es) {
   finishLoading();
-  const QByteArray out = (format & SF_RTF) ? rtf::Write(*QTextEdit::document())
+  const QByteArray out = (format & SF_RTF) ? rtf::Write(*QTextEdit::document(), unzoomedFont())
                                            : cp936::fromText(QTextEdit::document()->toPlainText());
   es.dwError = 0;
   qsizetype pos = 0;
@@ -392,9 +396,13 @@ void CRtfEdit::resizeEvent(QResizeEvent* e) {
 // Tables wider than the box share its width, read-only or not. That is a
 // matter of showing, not an edit: it does not mark the text changed, and it
 // is no step to undo (a box whose table changes width forgets its undo steps).
+// The tables are fitted in the document's own units: a zoomed box is no
+// wider for them than the same box unzoomed.
+int CRtfEdit::tableWidth() const { return qRound(viewport()->width() / m_zoom); }
+
 void CRtfEdit::fitTables(QTextDocument* doc) {
   const bool modified = doc->isModified();
-  if (rtf::FitTables(*doc, viewport()->width())) {
+  if (rtf::FitTables(*doc, tableWidth())) {
     doc->clearUndoRedoStacks();
     doc->setModified(modified);
   }
