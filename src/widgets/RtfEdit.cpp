@@ -65,6 +65,7 @@ void CRtfEdit::loaded() {
   // Without a page size the document is not laid out when the box takes it,
   // only when the box gives it its width: one pass over it, not two.
   doc->setPageSize(QSizeF(0, 0));
+  applyZoom(doc);
   setDocument(doc);
   delete shown;
   watchDocument();
