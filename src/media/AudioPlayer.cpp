@@ -44,6 +44,55 @@ bool CAudioPlayer::ensureCore() {
   return m_core != nullptr;
 }
 
+void CAudioPlayer::ReleaseEngine() {
+  if (!m_core || m_state == mpPlaying || m_loading) return;
+  if (m_loaded) m_releasedAt = GetCurrentPosition();
+  m_seekTarget.reset();
+  m_startPending = false;
+  m_entryId = -1;
+  m_started = false;
+  m_core->SetWakeup(nullptr, nullptr);
+  m_core.reset();
+}
+
+bool CAudioPlayer::reacquireCore() {
+  if (m_core) return true;
+  if (!m_releasedAt) return false;
+  const double at = *m_releasedAt;
+  m_releasedAt.reset();
+  const media::PlaybackFile file = media::ResolvePlaybackFile(m_programPath);
+  if (!ensureCore()) {
+    fail(QStringLiteral("无法播放：没有可用的播放组件（%1）").arg(media::BackendError()));
+    return false;
+  }
+  // The same file, opened paused and put back where it was; its events are
+  // taken here, since for the user nothing new was opened.
+  m_core->SetPause(true);
+  m_entryId = file.exists ? m_core->LoadFile(file.absolutePath.toUtf8().constData()) : -1;
+  bool loaded = false, ended = false;
+  if (m_entryId > 0) {
+    BlockUiThreadUntil(kLoadWaitMs, [&](int msLeft) {
+      const media::CoreEvent e = m_core->WaitEvent(msLeft / 1000.0);
+      if (e.kind == media::CoreEventKind::StartFile && e.entry == m_entryId) m_started = true;
+      if (e.kind == media::CoreEventKind::FileLoaded && m_started) loaded = true;
+      if (e.kind == media::CoreEventKind::EndFile && e.entry == m_entryId) ended = true;
+      return loaded || ended;
+    });
+  }
+  if (!loaded) {
+    fail(file.exists ? QStringLiteral("无法播放 %1").arg(m_displayName)
+                     : QStringLiteral("没有找到 %1").arg(m_displayName));
+    return false;
+  }
+  if (at > 0) {
+    m_core->Seek(at);
+    m_seekTarget = at;
+    m_seekDone = false;
+    m_seekClock.start();
+  }
+  return true;
+}
+
 void CAudioPlayer::onWakeup(void* ctx) {
   // Runs on one of the core's threads: only post the work to the UI thread,
   // once until it has run.
@@ -115,7 +164,7 @@ bool CAudioPlayer::restartSameFile(const QByteArray& programPath) {
   // beginning as a fresh open would (stopped, then playing from 0), without
   // loading it anew. The dictation loop sets its file at every restart, and
   // a load would delay each restart by the tens of milliseconds it takes.
-  if (!m_loaded || !m_core || programPath != m_programPath) return false;
+  if (!m_loaded || programPath != m_programPath || !reacquireCore()) return false;
   const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
   const QFileInfo info(file.absolutePath);
   if (!file.exists || info.size() != m_fileSize || info.lastModified() != m_fileTime) return false;
@@ -169,6 +218,7 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
 }
 
 void CAudioPlayer::closeFile() {
+  m_releasedAt.reset();
   m_startPending = false;
   m_entryId = -1;
   m_started = false;
@@ -219,6 +269,7 @@ bool CAudioPlayer::positionFollowsSeek(double t) const {
 
 double CAudioPlayer::GetCurrentPosition() const {
   if (!m_loaded) return 0;
+  if (m_releasedAt) return *m_releasedAt;
   if (m_seekTarget) {
     // The core's own position once playback runs from the target. Until then
     // it reads 0 (seek not yet done) or a little low (paused).
@@ -245,7 +296,7 @@ void CAudioPlayer::tick() {
 }
 
 void CAudioPlayer::SetCurrentPosition(double seconds) {
-  if (!m_loaded || !m_core) return;
+  if (!m_loaded || !reacquireCore()) return;
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   if (m_duration > 0 && seconds > m_duration) seconds = m_duration;
   m_core->Seek(seconds);
@@ -262,7 +313,7 @@ void CAudioPlayer::SetEnabled(bool on) {
 }
 
 void CAudioPlayer::Play() {
-  if (!m_loaded || m_state == mpPlaying) return;
+  if (!m_loaded || m_state == mpPlaying || !reacquireCore()) return;
   if (m_seekTarget) m_seekClock.start();
   setState(mpPlaying);
   startSoon();
@@ -295,7 +346,7 @@ void CAudioPlayer::Pause() {
 }
 
 void CAudioPlayer::Stop() {
-  if (!m_loaded || m_state == mpStopped) return;
+  if (!m_loaded || m_state == mpStopped || !reacquireCore()) return;
   stopAndRewind();
 }
 

@@ -47,6 +47,11 @@ class CAudioPlayer : public IMediaPlayer {
   double GetSpeed() const override { return m_speed; }
   QString ErrorText() const override { return m_message; }
   QString DisplayName() const override { return m_displayName; }
+  // Destroys the core (each holds 11 to 16 MiB of libmpv's) unless a file is
+  // playing or still loading; the open file is opened again at its position
+  // in a new core when it is next played, sought or stopped.
+  void ReleaseEngine() override;
+  bool HasCore() const { return m_core != nullptr; }
 
   // True from a seek until playback runs from its target (the position
   // reported meanwhile is the target).
@@ -59,6 +64,7 @@ class CAudioPlayer : public IMediaPlayer {
   void drainEvents();
   void handleEvent(const media::CoreEvent& e);
   bool ensureCore();
+  bool reacquireCore();
   bool restartSameFile(const QByteArray& programPath);
   void stopAndRewind();
   void setState(long state);
@@ -73,6 +79,8 @@ class CAudioPlayer : public IMediaPlayer {
 
   std::unique_ptr<media::IAudioCore> m_core;
   bool m_coreFailed = false;
+  // The position of the open file while its core is released.
+  std::optional<double> m_releasedAt;
   std::atomic<bool> m_wakeupPosted{false};
 
   QByteArray m_programPath;

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "media/AudioBackend.h"
+#include "media/AudioPlayer.h"
 #include "media/MediaPlayer2.h"
 #include "media/SoundPlayer.h"
 #include "mediatest.h"
@@ -358,6 +359,55 @@ TEST_F(PlayerTest, SameFileAgainRestartsAndAChangedFileIsLoadedAnew) {
   lib.write(QStringLiteral("listen/听力一.mp3"), Fixture("blip.wav"));
   player->SetFileName(speech);
   EXPECT_NEAR(player->GetDuration(), 0.3, 0.05) << "the new content is read";
+}
+
+// A player whose page is left gives its core back and keeps what the user
+// sees: the file, its length, the paused position. Played again, it goes on
+// from that position exactly, in a new core, with no signal of a new file; a
+// playing player keeps its core; the same file set again restarts as usual.
+TEST_F(PlayerTest, ReleasedEngineComesBackWhereItWas) {
+  auto* audio = qobject_cast<CAudioPlayer*>(player);
+  ASSERT_NE(audio, nullptr);
+  player->SetFileName(speech);
+  player->ReleaseEngine();
+  EXPECT_TRUE(audio->HasCore()) << "playing: kept";
+  player->Pause();
+  player->SetCurrentPosition(6.0);
+  QTest::qWait(100);
+  QSignalSpy durations(player, &IMediaPlayer::durationChanged);
+  QSignalSpy states(player, &IMediaPlayer::playStateChanged);
+  player->ReleaseEngine();
+  EXPECT_FALSE(audio->HasCore());
+  EXPECT_TRUE(player->HasFile());
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPaused);
+  EXPECT_NEAR(player->GetDuration(), kSpeechLength, 0.1);
+  EXPECT_DOUBLE_EQ(player->GetCurrentPosition(), 6.0);
+
+  player->Play();
+  EXPECT_TRUE(audio->HasCore());
+  QTest::qWait(300);
+  const double t = player->GetCurrentPosition();
+  EXPECT_GT(t, 6.1);
+  EXPECT_LT(t, 6.5);
+  EXPECT_TRUE(durations.isEmpty());
+  ASSERT_EQ(states.size(), 1);
+  EXPECT_EQ(states.at(0).at(0).toLongLong(), long(IMediaPlayer::mpPlaying));
+
+  // Seeking a released player, and the same file set again.
+  player->Pause();
+  player->ReleaseEngine();
+  player->SetCurrentPosition(2.0);
+  EXPECT_TRUE(audio->HasCore());
+  EXPECT_NEAR(player->GetCurrentPosition(), 2.0, 0.01);
+  player->ReleaseEngine();
+  states.clear();
+  player->SetFileName(speech);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_EQ(player->GetCurrentPosition(), 0.0);
+  EXPECT_EQ(states.size(), 2) << "stopped, then playing, as a fresh open says";
+  EXPECT_TRUE(durations.isEmpty());
+  QTest::qWait(300);
+  EXPECT_GT(player->GetCurrentPosition(), 0.1);
 }
 
 }  // namespace
