@@ -1,9 +1,9 @@
 // dravik-bare-window [modules]: the reference of the start-up benchmark. A
 // plain Qt Widgets program that links nothing of the project: a maximised
-// main window with a splitter, on its left six trees filled from the same
-// index lists of the library in the working directory (GBK, one entry a
-// line), on its right a text box. It reports at its first paint
-// (benchpoint.h) and ends.
+// main window with a menu bar of the program's two commands and a splitter,
+// on its left six trees filled from the same index lists of the library in
+// the working directory (GBK, one entry a line), on its right a text box. It
+// reports after its first paint (benchpoint.h) and ends.
 //
 // With "modules" it then opens the same lessons the program's modules mode
 // opens, one page each: the lesson's file in a text box (an exercise also
@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStringDecoder>
@@ -236,6 +237,8 @@ int main(int argc, char** argv) {
   const bool modules = argc > 1 && std::strcmp(argv[1], "modules") == 0;
   QMainWindow window;
   window.setWindowTitle(QStringLiteral("无标题 - Dravik"));
+  window.menuBar()->addAction(QStringLiteral("关于"));
+  window.menuBar()->addAction(QStringLiteral("学习记录"));
   auto* splitter = new QSplitter(&window);
   auto* left = new QWidget;
   auto* layout = new QVBoxLayout(left);

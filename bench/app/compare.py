@@ -59,18 +59,23 @@ def run_once(name, lib):
 
 def main():
     results = {name: [] for name in commands}
-    for r in range(runs):
-        # Interleaved, each round in the order rotated by one.
-        names = list(commands)
-        names = names[r % len(names):] + names[: r % len(names)]
-        for name in names:
-            lib = tempfile.mkdtemp(prefix="dravik-bench-")
-            try:
-                shutil.copytree(os.path.join(repo, "content/demo"), lib, dirs_exist_ok=True)
+    # Each run gets a fresh copy of the library, always in the same folder:
+    # as a student's start opens the library of the last time, the program
+    # has no new library folder to note in its settings.
+    top = tempfile.mkdtemp(prefix="dravik-bench-")
+    lib = os.path.join(top, "library")
+    try:
+        for r in range(runs):
+            # Interleaved, each round in the order rotated by one.
+            names = list(commands)
+            names = names[r % len(names):] + names[: r % len(names)]
+            for name in names:
+                shutil.rmtree(lib, ignore_errors=True)
+                shutil.copytree(os.path.join(repo, "content/demo"), lib)
                 os.makedirs(os.path.join(lib, "bench_Folder"), exist_ok=True)
                 results[name].append(run_once(name, lib))
-            finally:
-                shutil.rmtree(lib, ignore_errors=True)
+    finally:
+        shutil.rmtree(top, ignore_errors=True)
 
     def stat(name, key):
         v = [x[key] for x in results[name] if key in x]
