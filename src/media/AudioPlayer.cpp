@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "media/AudioBackend.h"
 #include "platform/uiwait.h"
@@ -15,15 +17,24 @@ constexpr int kLoadWaitMs = 2000;
 // How often a playing player reports its position.
 constexpr int kTickMs = 200;
 
+// Every player of the process, among which the one core is passed on.
+std::vector<CAudioPlayer*>& Players() {
+  static std::vector<CAudioPlayer*> players;
+  return players;
+}
+
 }  // namespace
 
 CAudioPlayer::CAudioPlayer(QObject* parent) : IMediaPlayer(parent) {
+  Players().push_back(this);
   m_tick = new QTimer(this);
   m_tick->setInterval(kTickMs);
   connect(m_tick, &QTimer::timeout, this, &CAudioPlayer::tick);
 }
 
 CAudioPlayer::~CAudioPlayer() {
+  std::vector<CAudioPlayer*>& all = Players();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   // After SetWakeup(null) returns the core no longer calls onWakeup with this
   // object; a wake-up already posted is dropped with the object.
   if (m_core) m_core->SetWakeup(nullptr, nullptr);
@@ -31,28 +42,43 @@ CAudioPlayer::~CAudioPlayer() {
 
 bool CAudioPlayer::ensureCore() {
   // The core, and with the first one the plugin and libmpv, is made when the
-  // first recording is opened: three pages hold a player, and most runs
-  // never open a recording in some of them.
+  // first recording is opened; after that the players pass it on.
   if (m_core || m_coreFailed) return m_core != nullptr;
-  m_core.reset(media::CreateCore(/*keepOpen=*/true));
-  if (m_core) {
-    m_core->SetWakeup(&CAudioPlayer::onWakeup, this);
-    if (m_speed != 1.0) m_core->SetSpeed(m_speed);
-  } else {
-    m_coreFailed = true;
+  for (CAudioPlayer* other : Players()) {
+    if (other == this) continue;
+    m_core = other->yieldCore();
+    if (m_core) break;
   }
-  return m_core != nullptr;
+  if (m_core) {
+    // What the last holder left queued is not this player's.
+    while (m_core->WaitEvent(0).kind != media::CoreEventKind::None) {
+    }
+    m_core->SetSpeed(m_speed);
+  } else {
+    m_core.reset(media::CreateCore(/*keepOpen=*/true));
+    if (!m_core) {
+      m_coreFailed = true;
+      return false;
+    }
+    if (m_speed != 1.0) m_core->SetSpeed(m_speed);
+  }
+  m_core->SetWakeup(&CAudioPlayer::onWakeup, this);
+  return true;
 }
 
-void CAudioPlayer::ReleaseEngine() {
-  if (!m_core || m_state == mpPlaying || m_loading) return;
+std::unique_ptr<media::IAudioCore> CAudioPlayer::yieldCore() {
+  // A file still loading keeps its core (a load that timed out ends later).
+  if (!m_core || m_loading) return nullptr;
+  // The page of the recording that opens next is about to be shown, and
+  // leaving this one would stop it.
+  if (m_state == mpPlaying) Stop();
   if (m_loaded) m_releasedAt = GetCurrentPosition();
   m_seekTarget.reset();
   m_startPending = false;
   m_entryId = -1;
   m_started = false;
   m_core->SetWakeup(nullptr, nullptr);
-  m_core.reset();
+  return std::move(m_core);
 }
 
 bool CAudioPlayer::reacquireCore() {

@@ -47,10 +47,11 @@ class CAudioPlayer : public IMediaPlayer {
   double GetSpeed() const override { return m_speed; }
   QString ErrorText() const override { return m_message; }
   QString DisplayName() const override { return m_displayName; }
-  // Destroys the core (each holds 11 to 16 MiB of libmpv's) unless a file is
-  // playing or still loading; the open file is opened again at its position
-  // in a new core when it is next played, sought or stopped.
-  void ReleaseEngine() override;
+  // One core (each holds 11 to 16 MiB of libmpv's) serves every player of
+  // the process, since one recording plays at a time: a player that needs it
+  // takes it from the one holding it, which stops if it was playing and
+  // keeps its file, length and position, and opens the file again there,
+  // without a signal, when it next needs the core (play, seek, stop).
   bool HasCore() const { return m_core != nullptr; }
 
   // True from a seek until playback runs from its target (the position
@@ -65,6 +66,7 @@ class CAudioPlayer : public IMediaPlayer {
   void handleEvent(const media::CoreEvent& e);
   bool ensureCore();
   bool reacquireCore();
+  std::unique_ptr<media::IAudioCore> yieldCore();
   bool restartSameFile(const QByteArray& programPath);
   void stopAndRewind();
   void setState(long state);
@@ -79,7 +81,7 @@ class CAudioPlayer : public IMediaPlayer {
 
   std::unique_ptr<media::IAudioCore> m_core;
   bool m_coreFailed = false;
-  // The position of the open file while its core is released.
+  // The position of the open file while another player has the core.
   std::optional<double> m_releasedAt;
   std::atomic<bool> m_wakeupPosted{false};
 

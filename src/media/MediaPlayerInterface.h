@@ -51,11 +51,6 @@ class IMediaPlayer : public QObject {
   virtual QString ErrorText() const = 0;
   // The file's name for the user (the last part of its path).
   virtual QString DisplayName() const = 0;
-  // The player is not needed for a while (its page was left) and, unless it
-  // is playing, lets go of what its engine holds; the open file, its length,
-  // the position and the speed stay, and the next operation that needs the
-  // engine takes it again without a signal.
-  virtual void ReleaseEngine() {}
 
   // A speed rounded to the step and kept within the range.
   static double ClampSpeed(double factor);

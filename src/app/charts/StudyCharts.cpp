@@ -45,7 +45,8 @@ QWidget* MakeChart(const ChartSpec& spec, QWidget* parent) {
     x->setRange(now.addDays(-spec.emptyDays), now);
   } else {
     // A day on either side, so that a single point is not on the frame.
-    x->setRange(QDateTime::fromMSecsSinceEpoch(first).addDays(-1), QDateTime::fromMSecsSinceEpoch(last).addDays(1));
+    x->setRange(QDateTime::fromMSecsSinceEpoch(first).addDays(-1),
+                QDateTime::fromMSecsSinceEpoch(last).addDays(1));
   }
   auto* view = new QChartView(chart, parent);
   view->setRenderHint(QPainter::Antialiasing);
@@ -65,4 +66,6 @@ const ChartBackend kBackend{kChartBackendVersion, &MakeChart, &SeriesPoints};
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const ChartBackend* dravik_chart_backend() { return &kBackend; }
+extern "C" __attribute__((visibility("default"))) const ChartBackend* dravik_chart_backend() {
+  return &kBackend;
+}

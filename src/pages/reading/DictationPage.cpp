@@ -287,8 +287,6 @@ bool CDictationPage::OnKillActive() {
   stopSegmentWatch();
   IMediaPlayer* p = player();
   if (p && p->GetPlayState() == IMediaPlayer::mpPlaying) p->Stop();
-  // One page plays at a time: the engine of a page left is given back.
-  if (p) p->ReleaseEngine();
   return CPropertyViewPage::OnKillActive();
 }
 

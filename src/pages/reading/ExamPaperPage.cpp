@@ -84,8 +84,6 @@ void CExamPaperPage::OnDestroy() {
 bool CExamPaperPage::OnKillActive() {
   IMediaPlayer* p = player();
   if (p && p->GetPlayState() == IMediaPlayer::mpPlaying) p->Stop();
-  // One page plays at a time: the engine of a page left is given back.
-  if (p) p->ReleaseEngine();
   return CPropertyViewPage::OnKillActive();
 }
 

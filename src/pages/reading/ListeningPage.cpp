@@ -33,7 +33,5 @@ void CListeningPage::LoadLesson(const QByteArray& name) {
 bool CListeningPage::OnKillActive() {
   IMediaPlayer* p = player();
   if (p && p->GetPlayState() == IMediaPlayer::mpPlaying) p->Stop();
-  // One page plays at a time: the engine of a page left is given back.
-  if (p) p->ReleaseEngine();
   return CPropertyViewPage::OnKillActive();
 }
