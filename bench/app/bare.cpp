@@ -1,4 +1,4 @@
-// dravik-bare-window [modules]: the reference of the start-up benchmark. A
+// dravik-bare-window [modules|tree]: the reference of the start-up benchmark. A
 // plain Qt Widgets program that links nothing of the project: a maximised
 // main window with a menu bar of the program's two commands and a splitter,
 // on its left six trees filled from the same index lists of the library in
@@ -11,6 +11,9 @@
 // extensive listening played by one libmpv core, loaded with dlopen only then
 // (so that start-up does not map it) and configured as the program's audio
 // engine; it reports after the last one.
+//
+// With "tree" the first tree's first root is expanded, and the report comes
+// after that tree's first paint (the catalogue benchmark).
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -279,7 +282,12 @@ int main(int argc, char** argv) {
     if (modules) OpenEveryModule(pages, trees);
     benchpoint::Report("main_ms " + std::to_string(tMain));
   });
-  window.installEventFilter(&fp);
+  if (argc > 1 && std::strcmp(argv[1], "tree") == 0) {
+    trees[0]->expandItem(trees[0]->topLevelItem(0));
+    trees[0]->viewport()->installEventFilter(&fp);
+  } else {
+    window.installEventFilter(&fp);
+  }
   window.showMaximized();
   return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "platform/strings.h"
 
 #ifndef DRAVIK_VERSION
 #define DRAVIK_VERSION "0"
@@ -63,17 +64,12 @@ QString UsageText() {
 QString NoLibraryExplanation(const QString& folder) {
   QStringList missing;
   for (const QByteArray& list : library::MissingIndexLists(folder)) missing.append(cp936::toText(list));
-  return QStringLiteral(
-             "文件夹 %1 中没有课程库。\n\n"
-             "课程库文件夹中应有模块文件夹 guider、listen、words、grammar、reading、cloze、writing 和 test，"
-             "以及各模块的索引列表。这个文件夹缺少：\n%2")
-      .arg(QDir::toNativeSeparators(folder), missing.join(QLatin1Char('\n')));
+  return LoadString(IDS_NO_LIBRARY).arg(QDir::toNativeSeparators(folder), missing.join(QLatin1Char('\n')));
 }
 
 QString AskForLibraryFolder(const QString& explanation) {
   if (!explanation.isEmpty()) AfxMessageBox(explanation, MsgIcon::Warning);
-  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("选择 Dravik 课程库文件夹"),
-                                           QDir::homePath());
+  return QFileDialog::getExistingDirectory(nullptr, LoadString(IDS_CHOOSE_LIBRARY_FOLDER), QDir::homePath());
 }
 
 QString ChooseLibrary(const QString& given, const FolderAsker& ask) {

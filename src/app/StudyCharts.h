@@ -16,7 +16,8 @@ struct ChartSeries {
 
 struct ChartSpec {
   QString title;
-  QString unit;  // the y axis' title
+  QString unit;       // the y axis' title
+  QString dateTitle;  // the x axis' title
   QList<ChartSeries> series;
   double maxY = 100;
   int emptyDays = 84;  // the date range shown when no series has a point

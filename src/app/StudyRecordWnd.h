@@ -66,6 +66,9 @@ class CStudyRecordWnd : public QDialog {
   bool ExportCsv(const QString& fileName);
 
  private:
+  QString summaryText() const;
+  void addChartTabs();
+  void addUntouchedTab();
   QWidget* makeWeakList();
   QWidget* makeChart(const QString& title, const QString& unit, const QList<ChartSeries>& series,
                      double maxY);

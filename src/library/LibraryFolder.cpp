@@ -10,6 +10,7 @@
 
 #include "library/LessonPaths.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 
 namespace library {
 
@@ -92,7 +93,7 @@ QString DataFolderFor(const QString& library) {
 bool OpenLibrary(const QString& folder, OpenedLibrary& opened, QString* error) {
   const QString root = QFileInfo(folder).canonicalFilePath();
   if (root.isEmpty() || !QDir::setCurrent(root)) {
-    if (error) *error = QStringLiteral("无法进入文件夹 %1。").arg(folder);
+    if (error) *error = LoadString(IDS_CANNOT_ENTER_FOLDER).arg(folder);
     return false;
   }
   opened = OpenedLibrary{};
@@ -107,7 +108,7 @@ bool OpenLibrary(const QString& folder, OpenedLibrary& opened, QString* error) {
   const QString data = DataFolderFor(root);
   const bool had = QFileInfo(data).isDir();
   if (!had && !QDir().mkpath(data)) {
-    if (error) *error = QStringLiteral("无法建立数据文件夹 %1。").arg(data);
+    if (error) *error = LoadString(IDS_CANNOT_MAKE_DATA_FOLDER).arg(data);
     return false;
   }
   opened.workFolder = data;

@@ -8,6 +8,7 @@
 
 #include "media/AudioBackend.h"
 #include "platform/uiwait.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void CAudioPlayer::handleEvent(const media::CoreEvent& e) {
       if (e.reason == EndReason::Error || (e.reason == EndReason::Eof && !m_loaded)) {
         // The file could not be opened, holds no audio, or broke while playing.
         m_entryId = -1;
-        fail(QStringLiteral("无法播放 %1").arg(m_displayName));
+        fail(LoadString(IDS_CANNOT_PLAY).arg(m_displayName));
       } else if (e.reason == EndReason::Eof) {
         // Closed at its end (the core keeps files open, so this is rare).
         const QString name = m_displayName;
@@ -215,19 +216,19 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
   QElapsedTimer clock;
   clock.start();
   if (!ensureCore()) {
-    fail(QStringLiteral("无法播放：没有可用的播放组件（%1）").arg(media::BackendError()));
+    fail(LoadString(IDS_NO_PLAYER_COMPONENT).arg(media::BackendError()));
     return;
   }
   if (!file.exists) {
     m_core->StopFile();
-    fail(QStringLiteral("没有找到 %1").arg(m_displayName));
+    fail(LoadString(IDS_RECORDING_NOT_FOUND).arg(m_displayName));
     return;
   }
   // Opened paused; once loaded it starts by itself (see startSoon).
   m_core->SetPause(true);
   m_entryId = m_core->LoadFile(file.absolutePath.toUtf8().constData());
   if (m_entryId < 0) {
-    fail(QStringLiteral("无法播放 %1").arg(m_displayName));
+    fail(LoadString(IDS_CANNOT_PLAY).arg(m_displayName));
     return;
   }
   m_loading = true;

@@ -13,6 +13,7 @@
 
 #include "media/AudioPlayer.h"
 #include "platform/settings.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ CMediaPlayer2::CMediaPlayer2(QWidget* parent) : QWidget(parent), m_own(new CAudi
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     return b;
   };
-  m_play = makeButton(QStyle::SP_MediaPlay, QStringLiteral("播放"));
-  m_pause = makeButton(QStyle::SP_MediaPause, QStringLiteral("暂停"));
-  m_stop = makeButton(QStyle::SP_MediaStop, QStringLiteral("停止"));
+  m_play = makeButton(QStyle::SP_MediaPlay, LoadString(IDS_PLAYER_PLAY));
+  m_pause = makeButton(QStyle::SP_MediaPause, LoadString(IDS_PLAYER_PAUSE));
+  m_stop = makeButton(QStyle::SP_MediaStop, LoadString(IDS_PLAYER_STOP));
   m_slider = new QSlider(Qt::Horizontal, this);
   m_slider->setMinimumWidth(16);
   m_slider->setRange(0, 0);
@@ -59,7 +60,7 @@ CMediaPlayer2::CMediaPlayer2(QWidget* parent) : QWidget(parent), m_own(new CAudi
 
   // The speed; a click opens the menu of the speeds offered.
   m_speedButton = new QToolButton(this);
-  m_speedButton->setToolTip(QStringLiteral("播放速度"));
+  m_speedButton->setToolTip(LoadString(IDS_PLAYER_SPEED));
   m_speedButton->setFocusPolicy(Qt::TabFocus);
   m_speedButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   m_speedButton->setAutoRaise(true);

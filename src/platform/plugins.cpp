@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include "platform/strings.h"
+
 #ifndef DRAVIK_PLUGIN_RELATIVE_DIR
 #define DRAVIK_PLUGIN_RELATIVE_DIR "../lib/dravik"
 #endif
@@ -44,7 +46,7 @@ PluginLoad LoadPlugin(const QString& fileName, const char* symbol, bool (*accept
     }
     void* entry = reinterpret_cast<void*>(lib.resolve(symbol));
     if (!entry || (accept && !accept(entry))) {
-      why << QStringLiteral("%1: 不是本程序的组件").arg(path);
+      why << LoadString(IDS_NOT_OUR_PLUGIN).arg(path);
       lib.unload();
       continue;
     }
@@ -53,7 +55,7 @@ PluginLoad LoadPlugin(const QString& fileName, const char* symbol, bool (*accept
     result.loadMs = clock.nsecsElapsed() / 1e6;
     return result;
   }
-  if (why.isEmpty()) why << QStringLiteral("没有找到 %1").arg(fileName);
+  if (why.isEmpty()) why << LoadString(IDS_NO_PLUGIN).arg(fileName);
   result.error = why.join(QStringLiteral("; "));
   return result;
 }

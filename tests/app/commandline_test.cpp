@@ -17,29 +17,44 @@
 #include "platform/settings.h"
 #include "testutil.h"
 
-TEST(CommandLine, ArgumentsGiveTheActionAndTheLibrary) {
-  using A = CommandLine::Action;
-  struct Case {
-    QStringList args;
-    A action;
-    QString library;
-  } cases[] = {
-      {{}, A::Run, ""},
-      {{"/srv/cet4"}, A::Run, "/srv/cet4"},
-      {{"--help"}, A::Help, ""},
-      {{"-h"}, A::Help, ""},
-      {{"lib", "--version"}, A::Version, ""},
-      {{"-v"}, A::Version, ""},
-      {{"--library"}, A::Wrong, ""},
-      {{"a", "b"}, A::Wrong, ""},
-      {{"--", "-odd name"}, A::Run, "-odd name"},
-  };
-  for (const Case& c : cases) {
-    const CommandLine cl = ParseCommandLine(c.args);
-    EXPECT_EQ(cl.action, c.action) << c.args.join(' ').toStdString();
-    if (c.action == A::Run) EXPECT_EQ(cl.library, c.library);
-    if (c.action == A::Wrong) EXPECT_FALSE(cl.wrong.isEmpty());
-  }
+namespace {
+
+struct ArgsCase {
+  QStringList args;
+  CommandLine::Action action;
+  QString library;
+};
+
+const ArgsCase kArgsCases[] = {
+    {{}, CommandLine::Action::Run, ""},
+    {{"/srv/cet4"}, CommandLine::Action::Run, "/srv/cet4"},
+    {{"--help"}, CommandLine::Action::Help, ""},
+    {{"-h"}, CommandLine::Action::Help, ""},
+    {{"lib", "--version"}, CommandLine::Action::Version, ""},
+    {{"-v"}, CommandLine::Action::Version, ""},
+    {{"--library"}, CommandLine::Action::Wrong, ""},
+    {{"a", "b"}, CommandLine::Action::Wrong, ""},
+    {{"--", "-odd name"}, CommandLine::Action::Run, "-odd name"},
+};
+
+}  // namespace
+
+class CommandLineArgs : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(CommandLineArgs, GiveTheActionAndTheLibrary) {
+  const ArgsCase& c = GetParam();
+  const CommandLine cl = ParseCommandLine(c.args);
+  EXPECT_EQ(cl.action, c.action);
+  if (c.action == CommandLine::Action::Run) EXPECT_EQ(cl.library, c.library);
+  if (c.action == CommandLine::Action::Wrong) EXPECT_FALSE(cl.wrong.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineArgs, ::testing::ValuesIn(kArgsCases),
+                         [](const ::testing::TestParamInfo<ArgsCase>& i) {
+                           return CaseName(i.index, i.param.args.join(' ').toStdString());
+                         });
+
+TEST(CommandLine, NameAndVersion) {
   EXPECT_TRUE(ProgramNameAndVersion().startsWith("Dravik "));
   EXPECT_GT(ProgramNameAndVersion().size(), 7);
 }

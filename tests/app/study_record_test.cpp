@@ -27,6 +27,7 @@
 #include "pages/reading/DictationPage.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "demo_frame.h"
 #include "testutil.h"
 
 using history::Event;
@@ -146,6 +147,30 @@ TEST(StudyRecordWnd, ChartsCalendarAndListsFromTheHistory) {
   EXPECT_EQ(openedLesson, "t1");
 }
 
+// A module of a long index list, some names listed twice: each untouched
+// lesson once, in list order, in the record and in the window's list (a
+// search of the kept list per lesson took hours here for a million lines).
+TEST(StudyRecordWnd, ALongModuleListsEachUntouchedLessonOnce) {
+  constexpr int kLessons = 300000;
+  StudyModule m{QStringLiteral("语法 · 练习"), {}};
+  for (int i = 0; i < kLessons; ++i) m.lessons.append({kDrillPage, gbk("练习") + QByteArray::number(i)});
+  for (int i = 0; i < 5; ++i) m.lessons.append(m.lessons[i]);
+  history::ReadResult h;
+  h.events = {At(history::DrillEvent(gbk("练习") + "7", 5, 5, 0), QDateTime::currentDateTime())};
+  CStudyRecordWnd w("tom", h, {m}, {});
+  ASSERT_EQ(w.record().untouched.size(), 1);
+  const QList<StudyLesson>& left = w.record().untouched[0].lessons;
+  ASSERT_EQ(left.size(), kLessons - 1);
+  EXPECT_EQ(left[0].lesson, gbk("练习0"));
+  EXPECT_EQ(left[7].lesson, gbk("练习8")) << "the touched one is left out";
+  EXPECT_EQ(left.last().lesson, gbk("练习") + QByteArray::number(kLessons - 1));
+  QTreeWidget* t = w.untouchedTree();
+  ASSERT_EQ(t->topLevelItemCount(), 1);
+  ASSERT_EQ(t->topLevelItem(0)->childCount(), kLessons - 1);
+  EXPECT_EQ(t->topLevelItem(0)->child(0)->text(0), QStringLiteral("练习0"));
+  EXPECT_EQ(t->topLevelItem(0)->child(kLessons - 2)->text(0), QStringLiteral("练习%1").arg(kLessons - 1));
+}
+
 TEST(StudyRecordWnd, NoHistoryIsAnEmptyFriendlyWindow) {
   CStudyRecordWnd w("ann", {}, TwoModules(), {});
   EXPECT_TRUE(w.summary()->text().startsWith(QStringLiteral("还没有学习记录")));
@@ -217,31 +242,9 @@ TEST(StudyRecordWnd, SkippedLinesAreSaidAndExportWritesTheFile) {
 
 namespace {
 
-struct RecordFrame : ::testing::Test {
-  TempLibrary lib;
-  CDravikDoc doc;
-  std::unique_ptr<CMainFrame> frame;
-  std::unique_ptr<MessageRecorder> messages;
-
-  void SetUp() override {
-    qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
-    qputenv("DRAVIK_AO", "null");
-    CopyDemoLibrary(lib.root());
-    lib.mkdir("tom_Folder");
-    lib.mkdir("ann_Folder");
-    doc.SetUserName("tom");
-    messages = std::make_unique<MessageRecorder>();
-    frame = std::make_unique<CMainFrame>(&doc);
-    ASSERT_TRUE(frame->Create());
-    frame->InitialUpdate();
-    frame->resize(1400, 900);
-    frame->show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    frame.reset();
-    messages.reset();
-  }
+// ann has a folder too, for a second sign-in.
+struct RecordFrame : DemoFrame {
+  RecordFrame() : DemoFrame({"tom", "ann"}) {}
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "DemoIcons.h"
 #include "navbar/FolderTree.h"
 #include "navbar/ImageList.h"
 #include "navbar/NavBarCtrl.h"
@@ -13,9 +14,6 @@ struct Note {
   int code;
   NavBarNotifyInfo info;
 };
-
-// Simple drawn icons: a coloured square with a letter, per index.
-CImageList MakeIcons(int cell, int count);
 
 class NavHost : public QWidget, public INavBarOwner, public ITreeSelectOwner {
  public:

@@ -18,7 +18,7 @@ QWidget* MakeChart(const ChartSpec& spec, QWidget* parent) {
   chart->legend()->setVisible(spec.series.size() > 1);
   auto* x = new QDateTimeAxis;
   x->setFormat(QStringLiteral("MM-dd"));
-  x->setTitleText(QStringLiteral("日期"));
+  x->setTitleText(spec.dateTitle);
   auto* y = new QValueAxis;
   y->setRange(0, spec.maxY);
   y->setLabelFormat(QStringLiteral("%d"));

@@ -316,11 +316,11 @@ void CVocabularyPage::paintEvent(QPaintEvent* e) {
 }
 
 QString CVocabularyPage::EmptyUnitText(const QByteArray& unit) {
-  return QStringLiteral("单元 %1 中没有单词。").arg(cp936::toText(unit));
+  return LoadString(IDS_EMPTY_UNIT).arg(cp936::toText(unit));
 }
 
 void CVocabularyPage::DrawCard(QPainter& p, const WordEntry& w) {
-  const CardLayout card = LayoutCard(w, width(), Caption());
+  const CardLayout card = LayoutCard(w, width(), Caption(), CardMetrics::Installed(), height());
   p.setBackgroundMode(Qt::TransparentMode);
   for (const CardText& t : card.texts) {
     p.setFont(t.font);
