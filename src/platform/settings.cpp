@@ -37,3 +37,9 @@ void AppSettings::SetLastLibrary(const QString& folder) {
 int AppSettings::PageZoomStep() { return Open()->value(QStringLiteral("View/PageZoomStep"), 0).toInt(); }
 
 void AppSettings::SetPageZoomStep(int step) { Open()->setValue(QStringLiteral("View/PageZoomStep"), step); }
+
+bool AppSettings::SpeakEachCard() {
+  return Open()->value(QStringLiteral("Words/SpeakEachCard"), false).toBool();
+}
+
+void AppSettings::SetSpeakEachCard(bool on) { Open()->setValue(QStringLiteral("Words/SpeakEachCard"), on); }
