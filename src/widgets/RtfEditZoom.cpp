@@ -66,4 +66,3 @@ bool CRtfEdit::event(QEvent* e) {
   }
   return QTextEdit::event(e);
 }
-
