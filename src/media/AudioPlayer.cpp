@@ -99,6 +99,10 @@ void CAudioPlayer::handleEvent(const media::CoreEvent& e) {
     }
     case CoreEventKind::PlaybackRestart:
       m_seekDone = true;
+      if (m_coreRunning && m_awaitingRun) {
+        m_lastRunFromTarget = std::chrono::steady_clock::now();
+        m_awaitingRun = false;
+      }
       settleSeek();
       break;
     case CoreEventKind::EofReached:
@@ -149,7 +153,7 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
     return;
   }
   // Opened paused; once loaded it starts by itself (see startSoon).
-  m_core->SetPause(true);
+  pauseCore(true);
   m_entryId = m_core->LoadFile(file.absolutePath.toUtf8().constData());
   if (m_entryId < 0) {
     fail(QStringLiteral("无法播放 %1").arg(m_displayName));
@@ -170,6 +174,7 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
 
 void CAudioPlayer::closeFile() {
   m_startPending = false;
+  m_rewindPending = false;
   m_entryId = -1;
   m_started = false;
   m_loading = false;
@@ -188,19 +193,35 @@ void CAudioPlayer::fail(const QString& message) {
   closeFile();
   m_displayName = name;
   m_message = message;
-  if (m_core) m_core->SetPause(true);
+  if (m_core) pauseCore(true);
   emit errorOccurred(message);
 }
 
 void CAudioPlayer::stopAndRewind() {
   m_startPending = false;
-  m_core->SetPause(true);
-  m_core->Seek(0);
+  pauseCore(true);
+  // The core goes back to 0 only when playback runs again (see startSoon),
+  // unless a seek goes elsewhere first: a loop restart rewinds and seeks to
+  // the segment's start, and a core seek to 0 before that one would make
+  // the core cut its audio at 0 and then at the start again (see
+  // MpvBackend.cpp), setting its filters up twice for each restart.
+  m_rewindPending = true;
   m_seekTarget = 0.0;
   m_seekDone = false;
+  m_awaitingRun = true;
   m_seekClock.start();
   setState(mpStopped);
   emit positionChanged(0);
+}
+
+void CAudioPlayer::pauseCore(bool on) {
+  m_core->SetPause(on);
+  m_coreRunning = !on;
+  // A seek done while paused: playback runs from its target from now on.
+  if (!on && m_awaitingRun && m_seekDone) {
+    m_lastRunFromTarget = std::chrono::steady_clock::now();
+    m_awaitingRun = false;
+  }
 }
 
 double CAudioPlayer::corePosition() const {
@@ -248,9 +269,11 @@ void CAudioPlayer::SetCurrentPosition(double seconds) {
   if (!m_loaded || !m_core) return;
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   if (m_duration > 0 && seconds > m_duration) seconds = m_duration;
+  m_rewindPending = false;
   m_core->Seek(seconds);
   m_seekTarget = seconds;
   m_seekDone = false;
+  m_awaitingRun = true;
   m_seekClock.start();
   emit positionChanged(seconds);
 }
@@ -280,7 +303,11 @@ void CAudioPlayer::startSoon() {
       this,
       [this] {
         m_startPosted = false;
-        if (m_startPending && m_loaded && m_state == mpPlaying) m_core->SetPause(false);
+        if (m_startPending && m_loaded && m_state == mpPlaying) {
+          if (m_rewindPending) m_core->Seek(0);
+          m_rewindPending = false;
+          pauseCore(false);
+        }
         m_startPending = false;
       },
       Qt::QueuedConnection);
@@ -289,7 +316,7 @@ void CAudioPlayer::startSoon() {
 void CAudioPlayer::Pause() {
   if (!m_loaded || m_state != mpPlaying) return;
   m_startPending = false;
-  m_core->SetPause(true);
+  pauseCore(true);
   setState(mpPaused);
   emit positionChanged(GetCurrentPosition());
 }
