@@ -1,6 +1,5 @@
 #include "media/AudioPlayer.h"
 
-#include <QFileInfo>
 #include <QTimer>
 #include <cmath>
 
@@ -121,8 +120,7 @@ bool CAudioPlayer::restartSameFile(const QByteArray& programPath) {
   // a load would delay each restart by the tens of milliseconds it takes.
   if (!m_loaded || !m_core || programPath != m_programPath) return false;
   const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
-  const QFileInfo info(file.absolutePath);
-  if (!file.exists || info.size() != m_fileSize || info.lastModified() != m_fileTime) return false;
+  if (!file.exists || file.size != m_fileSize || file.modifiedNs != m_fileTime) return false;
   m_lastOpenMs = 0;
   stopAndRewind();
   setState(mpPlaying);
@@ -154,15 +152,14 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
   }
   // Opened paused; once loaded it starts by itself (see startSoon).
   pauseCore(true);
-  m_entryId = m_core->LoadFile(file.absolutePath.toUtf8().constData());
+  m_entryId = m_core->LoadFile(file.absolutePath.constData());
   if (m_entryId < 0) {
     fail(QStringLiteral("无法播放 %1").arg(m_displayName));
     return;
   }
   m_loading = true;
-  const QFileInfo info(file.absolutePath);
-  m_fileSize = info.size();
-  m_fileTime = info.lastModified();
+  m_fileSize = file.size;
+  m_fileTime = file.modifiedNs;
   // The caller needs the file open (see platform/uiwait.h).
   BlockUiThreadUntil(kLoadWaitMs, [this](int msLeft) {
     handleEvent(m_core->WaitEvent(msLeft / 1000.0));

@@ -9,7 +9,6 @@
 // core's events are handled on the user-interface thread (its wake-up posts a
 // queued call); the getters only read what those events left.
 #include <QByteArray>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <atomic>
@@ -97,7 +96,7 @@ class CAudioPlayer : public IMediaPlayer {
   bool m_rewindPending = false;  // stopped at 0; the core's seek there is still to be made
   double m_lastOpenMs = 0;
   qint64 m_fileSize = -1;  // the open file as it was on disk when loaded
-  QDateTime m_fileTime;
+  qint64 m_fileTime = 0;   // its modification time, in nanoseconds
 
   // The position asked for by the last seek, reported until playback runs
   // from it (the core reads 0 until the seek is done, and low while paused).

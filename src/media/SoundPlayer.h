@@ -51,7 +51,7 @@ class CFeedbackSounds : public QObject, public IFeedbackSounds {
   static void onWakeup(void* ctx);
   void drainEvents();
   bool ensureCore();
-  void playFile(const QString& absolutePath, const QByteArray& label);
+  void playFile(const QByteArray& absolutePath, const QByteArray& label);
 
   std::unique_ptr<media::IAudioCore> m_core;
   bool m_coreFailed = false;

@@ -28,7 +28,8 @@ constexpr std::int16_t kTailLevel = 8192;
 // Mono 16-bit noise at rate for seconds, the last steadyTail seconds at
 // kTailLevel, as a WAV file; samples (if given) receives the same samples
 // scaled to -1..1.
-inline QByteArray NoiseWav(int rate, double seconds, double steadyTail, std::vector<float>* samples = nullptr) {
+inline QByteArray NoiseWav(int rate, double seconds, double steadyTail,
+                           std::vector<float>* samples = nullptr) {
   const int n = static_cast<int>(rate * seconds);
   const int loud = static_cast<int>(rate * (seconds - steadyTail));
   QByteArray data(n * 2, '\0');
@@ -40,9 +41,10 @@ inline QByteArray NoiseWav(int rate, double seconds, double steadyTail, std::vec
   if (samples) samples->assign(n, 0.0f);
   for (int i = 0; i < n; ++i) {
     // The sum of four uniform numbers: near-normal noise.
-    const auto v = i >= loud ? kTailLevel
-                             : static_cast<std::int16_t>(
-                                   std::lround(12000 * (uniform() + uniform() + uniform() + uniform())));
+    const auto v =
+        i >= loud
+            ? kTailLevel
+            : static_cast<std::int16_t>(std::lround(12000 * (uniform() + uniform() + uniform() + uniform())));
     qToLittleEndian<std::int16_t>(v, data.data() + 2 * i);
     if (samples) (*samples)[i] = v / 32768.0f;
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "media/SoundPlayer.h"
+#include "platform/file.h"
 #include "mediatest.h"
 
 namespace {
@@ -29,6 +30,15 @@ TEST_F(SoundTest, PlaysAsynchronouslyToItsEnd) {
   QTest::qWait(150);
   EXPECT_TRUE(sounds.IsSoundPlaying()) << "the short sound is not cut short";
   EXPECT_TRUE(WaitFor([&] { return !sounds.IsSoundPlaying(); }, 2000));
+}
+
+// A sound whose name holds half a double-byte character is found under the
+// escape the path rules keep such a name under on disk.
+TEST_F(SoundTest, NameWithHalfACharacterPlays) {
+  SaveFileAtomic("half\xB0.wav", Fixture("blip.wav"));
+  sounds.PlaySoundAsync("half\xB0.wav");
+  EXPECT_EQ(sounds.CurrentSound(), QByteArray("half\xB0.wav"));
+  EXPECT_TRUE(WaitFor([&] { return !sounds.IsSoundPlaying(); }, 2000)) << "it plays to its end";
 }
 
 TEST_F(SoundTest, NewSoundCutsOffTheOneStillPlaying) {
