@@ -3,12 +3,14 @@
 // given time (30 s by default), in two passes.
 //
 // Timing, on a spoken recording played to mpv's null audio output (which
-// plays at the pace of a sound device). Restart k of a loop is due k periods
-// (segment / speed) after the loop began. For each restart:
+// plays at the pace of a sound device). The loop's first play is due when
+// the loop is asked for, restart k (k >= 1) k periods (segment / speed)
+// after the loop's timer was set. For each:
 //   start   how late playback ran from the segment's start against the time
 //           it was due, in wall time: from the due time to the moment the
 //           core reported the seek done with playback running (the later of
 //           that report and the end of the pause the restart is made in);
+//           the first play includes opening the recording;
 //   end     where playback had come to, against the segment's end, when the
 //           loop started it again (milliseconds of the recording; negative:
 //           short of the end): the speed times the wall time since the
@@ -119,7 +121,7 @@ void Timing(CDictationPage* page, double speed, int seconds) {
   if (!audio) return;
   const int period = breakpoints::LoopPeriodMs(kStart, kEnd, speed);
   std::vector<double> starts, ends, timers;
-  Clock::time_point began, previousRun;
+  Clock::time_point asked, began, previousRun;
   int restart = 0;  // restarts begun; 0 is the loop's first play
   bool waiting = false;
   Clock::time_point tickAt;
@@ -139,17 +141,18 @@ void Timing(CDictationPage* page, double speed, int seconds) {
   reader.setInterval(5);
   QObject::connect(&reader, &QTimer::timeout, [&] {
     if (!waiting || Clock::now() - tickAt < std::chrono::milliseconds(300)) return;
-    const auto due = began + std::chrono::milliseconds(qint64(restart) * period);
+    const auto due = restart == 0 ? asked : began + std::chrono::milliseconds(qint64(restart) * period);
     previousRun = audio->LastRunFromTarget();
     starts.push_back(Ms(previousRun - due));
     waiting = false;
     ++restart;
   });
 
+  asked = Clock::now();
+  page->RegionLoop();  // opens the recording, plays, sets the loop's timer
   began = Clock::now();
-  page->RegionLoop();
   restart = 0;
-  tickAt = began;
+  tickAt = asked;
   waiting = true;
   reader.start();
   RunEvents(seconds * 1000);
@@ -159,7 +162,7 @@ void Timing(CDictationPage* page, double speed, int seconds) {
   player->Stop();
 
   std::printf(
-      "%.1fx  period %d ms  restarts %zu  start late: median %+.1f ms, worst %+.1f ms  "
+      "%.1fx  period %d ms  restarts %zu  start late (first play too): median %+.1f ms, worst %+.1f ms  "
       "end: median %+.1f ms, worst %+.1f ms  (timer late: median %+.1f ms, worst %+.1f ms)\n",
       speed, period, ends.size(), Median(starts), Worst(starts), Median(ends), Worst(ends), Median(timers),
       Worst(timers));

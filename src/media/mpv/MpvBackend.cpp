@@ -138,7 +138,10 @@ class MpvCore final : public media::IAudioCore {
       mpv_set_property_string(m_mpv, "af", "");
     } else {
       char chain[96];
-      std::snprintf(chain, sizeof chain, "lavfi=[atrim=start=%.6f]", seconds);
+      // One thread: libavfilter otherwise starts a pool of threads, one a
+      // core, each time the graph is set up, which the core does at every
+      // seek; on a busy machine that held each seek up by 40 to 50 ms.
+      std::snprintf(chain, sizeof chain, "lavfi=graph=[atrim=start=%.6f]:o=[threads=1]", seconds);
       // Refused (no libavfilter): the chain stays as it was.
       if (mpv_set_property_string(m_mpv, "af", chain) < 0) return;
     }
