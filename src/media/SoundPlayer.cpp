@@ -74,6 +74,7 @@ void CFeedbackSounds::drainEvents() {
   for (;;) {
     const media::CoreEvent e = m_core->WaitEvent(0);
     if (e.kind == media::CoreEventKind::None) break;
+    if (e.kind == media::CoreEventKind::PlaybackRestart && m_entryId > 0 && !m_current.isEmpty()) ++m_started;
     if (e.kind == media::CoreEventKind::EndFile && m_entryId > 0 && e.entry == m_entryId) {
       m_current.clear();
       m_entryId = -1;

@@ -25,6 +25,7 @@ TEST_F(SoundTest, PlaysAsynchronouslyToItsEnd) {
   clock.start();
   sounds.PlaySoundAsync("excellnt.wav");
   EXPECT_LT(clock.elapsed(), 200) << "the call does not wait for the sound";
+  EXPECT_EVENTUALLY(sounds.SoundsStarted() == 1);
   EXPECT_TRUE(sounds.IsSoundPlaying());
   EXPECT_EQ(sounds.CurrentSound(), QByteArray("excellnt.wav"));
   QTest::qWait(150);
@@ -57,8 +58,10 @@ TEST_F(SoundTest, MissingOrBrokenFilePlaysNothingAndEndsTheSoundPlaying) {
     sounds.PlaySoundAsync("tone.wav");
     QTest::qWait(100);
     ASSERT_TRUE(sounds.IsSoundPlaying());
+    const int started = sounds.SoundsStarted();
     sounds.PlaySoundAsync(path);
     EXPECT_TRUE(WaitFor([&] { return !sounds.IsSoundPlaying(); }, 1000));
+    EXPECT_EQ(sounds.SoundsStarted(), started) << "nothing began to be heard";
   }
   sounds.PlaySoundAsync("tone.wav");
   sounds.StopSound();
