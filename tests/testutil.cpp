@@ -50,3 +50,17 @@ void SaveShot(const QImage& image, const QString& name) {
   QDir().mkpath(dir);
   image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
+
+std::string CaseName(size_t index, const std::string& text) {
+  std::string name = std::to_string(index);
+  bool gap = true;
+  for (const unsigned char c : text) {
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (keep) {
+      if (gap) name += '_';
+      name += char(c);
+    }
+    gap = !keep;
+  }
+  return name;
+}

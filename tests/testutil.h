@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 #include <functional>
+#include <string>
 
 class TempLibrary {
  public:
@@ -46,3 +47,9 @@ inline bool WaitFor(const std::function<bool()>& cond, int ms) { return QTest::q
 // <name>.png into the folder DRAVIK_SHOTS_DIR names, and not at all when it is unset.
 void SaveShot(const QImage& image, const QString& name);
 inline void SaveShot(const QPixmap& pixmap, const QString& name) { SaveShot(pixmap.toImage(), name); }
+
+// A readable name for a row of a parameterised test: the row's number, then
+// the text's ASCII letters and digits with every other run of characters as
+// one underscore, so that "a\\b" of row 7 is "7_a_b". The number keeps two
+// rows with the same text apart.
+std::string CaseName(size_t index, const std::string& text);

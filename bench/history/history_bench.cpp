@@ -1,12 +1,13 @@
-// Reading a history of up to a million lines, and the cost of one append (a
+// Reading a history of up to a million lines, the cost of one append (a
 // whole line written and flushed to the disk), which every recorded study
-// action pays.
+// action pays, and the study record of a module as long as an index list.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "app/StudyRecord.h"
 #include "library/StudyHistory.h"
 
 namespace {
@@ -64,6 +65,19 @@ void BM_AppendEvent(benchmark::State& state) {
   QDir::setCurrent(old);
 }
 BENCHMARK(BM_AppendEvent)->Unit(benchmark::kMicrosecond);
+
+// The record of a module of N lessons, one studied: which lessons are left
+// untouched (what the study record's window lists).
+void BM_UntouchedOfALongModule(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  StudyModule m{QStringLiteral("module"), {}};
+  for (int i = 0; i < n; ++i) m.lessons.append({2, "Lesson " + QByteArray::number(i)});
+  history::ReadResult h;
+  h.events = {history::DrillEvent("Lesson 7", 5, 5, 0)};
+  for (auto _ : state) benchmark::DoNotOptimize(ComputeStudyRecord(h, {m}));
+  state.counters["lessons"] = n;
+}
+BENCHMARK(BM_UntouchedOfALongModule)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -10,7 +10,9 @@
 # Runs are interleaved (one run of each command in turn), and each figure is
 # the median of the runs with the fastest and slowest beside it.
 # Files: a 1 MB lesson as Chinese Word writes one (tables, pictures), 1 MB and
-# 10 MB of its text alone.
+# 10 MB of its text alone, and, when LibreOffice is installed, about 1 MB
+# of the demo lessons written by LibreOffice from a Word document
+# (word_lesson.sh): a real word processor's RTF.
 #   bench/rtf/compare.sh [BUILD_DIR] [RUNS]   (default: build beside the sources, 11 runs)
 # With BEFORE=path/to/an/older/dravik-rtf in the environment, that build's
 # --text and --load are timed in the same runs, for a before-and-after figure.
@@ -36,6 +38,11 @@ trap 'rm -rf "$work"' EXIT
 "$bench" --write-lesson "$work/text.rtf" --text-only 2>/dev/null
 "$bench" --write-lesson "$work/text10.rtf" --text-only --mb 10 2>/dev/null
 "$tool" --html "$work/lesson.rtf" > "$work/lesson.html" 2>/dev/null
+if command -v soffice >/dev/null; then
+  "$src/bench/rtf/word_lesson.sh" "$work/word.rtf"
+else
+  echo "compare.sh: soffice not found, the word processor's file is left out" >&2
+fi
 mkdir -p "$work/unrtf"  # unrtf writes the pictures it meets into the current folder
 
 python3 - "$work" "$runs" "$tool" "$qtimport" "${BEFORE:-}" <<'PY'
@@ -52,6 +59,8 @@ def cmds(f):
         "unrtf --html": ["unrtf", "--html", p],
     }
 groups = [
+    *([("word.rtf", "LibreOffice's RTF of a Word document: text", cmds("word.rtf"), "dravik-rtf --text")]
+      if os.path.exists(os.path.join(work, "word.rtf")) else []),
     ("lesson.rtf", "1 MB, tables and pictures: text", cmds("lesson.rtf"), "dravik-rtf --text"),
     ("text.rtf", "1 MB of text: text", cmds("text.rtf"), "dravik-rtf --text"),
     ("text10.rtf", "10 MB of text: text", {k: v for k, v in cmds("text10.rtf").items() if k != "pandoc -t plain"},

@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "library/LibraryFolder.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/settings.h"
+#include "platform/strings.h"
 
 #ifndef DRAVIK_VERSION
 #define DRAVIK_VERSION "0"
@@ -46,6 +48,53 @@ CommandLine ParseCommandLine(const QStringList& args) {
   return cl;
 }
 
+QStringList WithoutToolkitOptions(const QStringList& args) {
+  // Qt's own options: those its application objects and its X11 platform
+  // read, each with the value that follows it, or alone.
+  static const QStringList withValue = {"platform",
+                                        "platformpluginpath",
+                                        "platformtheme",
+                                        "plugin",
+                                        "qwindowgeometry",
+                                        "qwindowtitle",
+                                        "qwindowicon",
+                                        "session",
+                                        "display",
+                                        "geometry",
+                                        "title",
+                                        "icon",
+                                        "name",
+                                        "visual",
+                                        "style",
+                                        "stylesheet"};
+  static const QStringList alone = {"reverse", "widgetcount", "nograb", "dograb",
+                                    "sync",    "testability", "qdevel", "qdebug"};
+  static const QStringList withJoinedValue = {"style=", "stylesheet=", "qmljsdebugger="};
+  QStringList rest;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("--")) {
+      rest += args.mid(i);
+      break;
+    }
+    if (!a.startsWith(QLatin1Char('-')) || a.size() < 2) {
+      rest.append(a);
+      continue;
+    }
+    const QString word = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+    if (withValue.contains(word)) {
+      ++i;  // its value
+      continue;
+    }
+    if (alone.contains(word)) continue;
+    if (std::any_of(withJoinedValue.begin(), withJoinedValue.end(),
+                    [&](const QString& p) { return word.startsWith(p); }))
+      continue;
+    rest.append(a);
+  }
+  return rest;
+}
+
 QString UsageText() {
   return QStringLiteral(
       "usage: dravik [LIBRARY]\n"
@@ -63,17 +112,12 @@ QString UsageText() {
 QString NoLibraryExplanation(const QString& folder) {
   QStringList missing;
   for (const QByteArray& list : library::MissingIndexLists(folder)) missing.append(cp936::toText(list));
-  return QStringLiteral(
-             "文件夹 %1 中没有课程库。\n\n"
-             "课程库文件夹中应有模块文件夹 guider、listen、words、grammar、reading、cloze、writing 和 test，"
-             "以及各模块的索引列表。这个文件夹缺少：\n%2")
-      .arg(QDir::toNativeSeparators(folder), missing.join(QLatin1Char('\n')));
+  return LoadString(IDS_NO_LIBRARY).arg(QDir::toNativeSeparators(folder), missing.join(QLatin1Char('\n')));
 }
 
 QString AskForLibraryFolder(const QString& explanation) {
   if (!explanation.isEmpty()) AfxMessageBox(explanation, MsgIcon::Warning);
-  return QFileDialog::getExistingDirectory(nullptr, QStringLiteral("选择 Dravik 课程库文件夹"),
-                                           QDir::homePath());
+  return QFileDialog::getExistingDirectory(nullptr, LoadString(IDS_CHOOSE_LIBRARY_FOLDER), QDir::homePath());
 }
 
 QString ChooseLibrary(const QString& given, const FolderAsker& ask) {

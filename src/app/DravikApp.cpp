@@ -16,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "platform/settings.h"
 #include "users/LoginDlg.h"
+#include "platform/strings.h"
 
 CDravikApp::CDravikApp() {
   QCoreApplication::setOrganizationName(AppSettings::Organisation());
@@ -74,13 +75,13 @@ bool CDravikApp::InitInstance() {
   m_frame = std::make_unique<CMainFrame>(&m_doc);
   if (!m_frame->Create()) {
     m_frame.reset();
-    AfxMessageBox(QStringLiteral("建立空文档失败。"), MsgIcon::Stop);
+    AfxMessageBox(LoadString(IDS_EMPTY_DOCUMENT_FAILED), MsgIcon::Stop);
     return false;
   }
   connect(m_frame.get(), &CMainFrame::fileNewRequested, this, [this] { OnFileNew(); });
   connect(m_frame.get(), &CMainFrame::aboutRequested, this, [this] { OnAppAbout(); });
 
-  m_doc.SetTitle(QStringLiteral("无标题"));
+  m_doc.SetTitle(LoadString(IDS_UNTITLED));
   if (!OnNewDocument()) {
     // A cancelled sign-in ends the program without a message or a window.
     m_frame.reset();
@@ -144,7 +145,7 @@ void CDravikApp::TellWhereWorkIsKept() {
   // Said once, when the data folder is made, and without stopping the user.
   auto* box = new QMessageBox(
       QMessageBox::Information, ProgramNameAndVersion(),
-      QStringLiteral("课程库文件夹 %1 不能写入。\n\n你的账号和学习记录保存在：\n%2")
+      LoadString(IDS_WORK_FOLDER_NOTE)
           .arg(QDir::toNativeSeparators(m_library.root), QDir::toNativeSeparators(m_library.workFolder)),
       QMessageBox::Ok, m_frame.get());
   box->setAttribute(Qt::WA_DeleteOnClose);

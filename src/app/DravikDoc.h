@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "library/Session.h"
+#include "platform/strings.h"
 
 class CDravikDoc : public CSession {
  public:
@@ -14,5 +15,5 @@ class CDravikDoc : public CSession {
   bool IsModified() const { return false; }
 
  private:
-  QString m_title = QStringLiteral("无标题");
+  QString m_title = LoadString(IDS_UNTITLED);
 };

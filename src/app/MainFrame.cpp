@@ -36,16 +36,16 @@ QByteArray caption(int id) { return cp936::fromText(LoadString(id)); }
 CMainFrame::CMainFrame(CDravikDoc* doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setWindowIcon(QIcon(QStringLiteral(":/res/images/icon_128.png")));
-  setWindowTitle((m_doc ? m_doc->GetTitle() : QStringLiteral("无标题")) + QStringLiteral(" - ") +
+  setWindowTitle((m_doc ? m_doc->GetTitle() : LoadString(IDS_UNTITLED)) + QStringLiteral(" - ") +
                  ProgramNameAndVersion());
 
   // Menu 128: the one command "关于".
   m_menu = new QMenuBar(this);
   m_menu->setNativeMenuBar(false);
-  QAction* about = m_menu->addAction(QStringLiteral("关于"));
+  QAction* about = m_menu->addAction(LoadString(IDS_MENU_ABOUT));
   connect(about, &QAction::triggered, this, &CMainFrame::aboutRequested);
   // The study record of the signed-in user, also on Ctrl+R.
-  QAction* record = m_menu->addAction(QStringLiteral("学习记录"));
+  QAction* record = m_menu->addAction(LoadString(IDS_MENU_STUDY_RECORD));
   connect(record, &QAction::triggered, this, &CMainFrame::OpenStudyRecord);
   auto* recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this);
   connect(recordKey, &QShortcut::activated, this, &CMainFrame::OpenStudyRecord);
@@ -150,10 +150,10 @@ void CMainFrame::buildCatalogue(const Catalogue& c) {
     tree->SetOwner(this);
     for (const CatalogueRoot& r : folder.roots) {
       QTreeWidgetItem* root = tree->InsertItem(caption(r.captionId), 0, 0);
-      for (const QByteArray& e : r.entries) tree->InsertItem(e, 1, 1, root);
+      tree->InsertItems(r.entries, 1, 1, root);
       for (const CatalogueGroup& g : r.groups) {
         QTreeWidgetItem* group = tree->InsertItem(g.name, 0, 0, root);
-        for (const QByteArray& e : g.entries) tree->InsertItem(e, 1, 1, group);
+        tree->InsertItems(g.entries, 1, 1, group);
       }
     }
     m_trees[f] = tree;
@@ -177,9 +177,7 @@ void CMainFrame::AddReviewBranch(const QByteArray& path) {
   if (!tree) return;
   QTreeWidgetItem* root = tree->InsertItem(caption(61225), 0, 0);
   // A missing review list is a file error; the root stays, empty.
-  WithFileErrorsReported([&] {
-    for (const QByteArray& e : ReadReviewEntries(path)) tree->InsertItem(e, 1, 1, root);
-  });
+  WithFileErrorsReported([&] { tree->InsertItems(ReadReviewEntries(path), 1, 1, root); });
 }
 
 void CMainFrame::showPage(int studyPage) {

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 #include "app/Routing.h"
@@ -31,21 +32,21 @@ int StudyPageOfEvent(const history::Event& e) {
 
 QString StudyPageName(int page) {
   switch (page) {
-    case kGuideTextPage: return QStringLiteral("指南");
-    case kVocabularyPage: return QStringLiteral("单词");
-    case kListeningPage: return QStringLiteral("泛听");
-    case kSpeedReadingPage: return QStringLiteral("速度训练");
-    case kDrillPage: return QStringLiteral("语法练习");
-    case kGrammarTextPage: return QStringLiteral("语法知识点");
-    case kWritingTextPage: return QStringLiteral("写作要点");
-    case kClozeTextPage: return QStringLiteral("完形知识点");
-    case kReadingGroupPage: return QStringLiteral("意群");
-    case kReadingTypePage: return QStringLiteral("阅读分类");
-    case kExamPaperPage: return QStringLiteral("真题训练");
-    case kReadingExercisePage: return QStringLiteral("阅读练习");
-    case kClozeExercisePage: return QStringLiteral("完形练习");
-    case kWritingExercisePage: return QStringLiteral("作文范例");
-    case kDictationPage: return QStringLiteral("听写");
+    case kGuideTextPage: return LoadString(IDS_PAGE_GUIDE);
+    case kVocabularyPage: return LoadString(IDS_PAGE_WORDS);
+    case kListeningPage: return LoadString(IDS_PAGE_LISTENING);
+    case kSpeedReadingPage: return LoadString(IDS_PAGE_SPEED_READING);
+    case kDrillPage: return LoadString(IDS_PAGE_DRILL);
+    case kGrammarTextPage: return LoadString(IDS_PAGE_GRAMMAR);
+    case kWritingTextPage: return LoadString(IDS_PAGE_WRITING);
+    case kClozeTextPage: return LoadString(IDS_PAGE_CLOZE);
+    case kReadingGroupPage: return LoadString(IDS_PAGE_READING_GROUPS);
+    case kReadingTypePage: return LoadString(IDS_PAGE_READING_TYPES);
+    case kExamPaperPage: return LoadString(IDS_PAGE_PAPERS);
+    case kReadingExercisePage: return LoadString(IDS_PAGE_READING_EXERCISE);
+    case kClozeExercisePage: return LoadString(IDS_PAGE_CLOZE_EXERCISE);
+    case kWritingExercisePage: return LoadString(IDS_PAGE_WRITING_EXAMPLE);
+    case kDictationPage: return LoadString(IDS_PAGE_DICTATION);
     default: return {};
   }
 }
@@ -135,8 +136,16 @@ StudyRecord ComputeStudyRecord(const history::ReadResult& h, const QList<StudyMo
   }
   for (const StudyModule& m : modules) {
     StudyModule left{m.name, {}};
-    for (const StudyLesson& l : m.lessons)
-      if (!touched.contains(key(l.page, l.lesson)) && !left.lessons.contains(l)) left.lessons.append(l);
+    // A lesson listed twice counts once. The keys already taken are looked
+    // up in a set: searching the list kept so far would cost the square of
+    // the module's length, hours for an index list of a million lines.
+    QSet<QByteArray> kept;
+    for (const StudyLesson& l : m.lessons) {
+      const QByteArray k = key(l.page, l.lesson);
+      if (touched.contains(k) || kept.contains(k)) continue;
+      kept.insert(k);
+      left.lessons.append(l);
+    }
     rec.untouched.append(left);
   }
   QList<WeakLesson> results = lastResult.values();
@@ -154,7 +163,7 @@ QByteArray HistoryCsv(const QList<history::Event>& events) {
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + q + QLatin1Char('"');
   };
-  QString out = QStringLiteral("时间,类型,页面,课程,得分,数值1,数值2,数值3\n");
+  QString out = LoadString(IDS_CSV_HEADER);
   for (const history::Event& e : events) {
     const double score = e.Score();
     QStringList row;

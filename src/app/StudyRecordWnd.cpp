@@ -1,30 +1,40 @@
 #include "app/StudyRecordWnd.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QDateTimeAxis>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScatterSeries>
 #include <QTabWidget>
 #include <QToolTip>
 #include <QTreeWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/StudyCharts.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "platform/strings.h"
 
 namespace {
+
+// A lesson of the untouched list: its GBK name, decoded only when the list
+// shows it. A module may list a whole index list of any length.
+class LessonItem : public QTreeWidgetItem {
+ public:
+  explicit LessonItem(const QByteArray& lesson) : m_lesson(lesson) {}
+  QVariant data(int column, int role) const override {
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) return cp936::toText(m_lesson);
+    return QTreeWidgetItem::data(column, role);
+  }
+
+ private:
+  QByteArray m_lesson;
+};
 
 constexpr int kCell = 14;
 constexpr int kGap = 3;
@@ -74,7 +84,7 @@ void CStudyCalendar::paintEvent(QPaintEvent*) {
   p.setFont(small);
   p.setPen(QColor(100, 100, 100));
   const QString weekdays[7] = {
-      QStringLiteral("一"), {}, QStringLiteral("三"), {}, QStringLiteral("五"), {}, {}};
+      LoadString(IDS_CAL_MONDAY), {}, LoadString(IDS_CAL_WEDNESDAY), {}, LoadString(IDS_CAL_FRIDAY), {}, {}};
   for (int r = 0; r < 7; ++r)
     if (!weekdays[r].isEmpty())
       p.drawText(QRect(0, cellRect(0, r).top(), kLeft - 4, kCell), Qt::AlignRight | Qt::AlignVCenter,
@@ -88,7 +98,7 @@ void CStudyCalendar::paintEvent(QPaintEvent*) {
       lastLabel = c;
       p.setPen(QColor(100, 100, 100));
       p.drawText(QRect(cellRect(c, 0).left(), 0, 40, kTop - 2), Qt::AlignLeft | Qt::AlignBottom,
-                 QStringLiteral("%1月").arg(monday.month()));
+                 LoadString(IDS_CAL_MONTH).arg(monday.month()));
       lastMonth = monday.month();
     }
     for (int r = 0; r < 7; ++r) {
@@ -103,14 +113,14 @@ void CStudyCalendar::paintEvent(QPaintEvent*) {
   const int y = kTop + 7 * (kCell + kGap) + 4;
   int x = width() - 5 * (10 + 2) - 20;
   p.setPen(QColor(100, 100, 100));
-  p.drawText(QRect(x - 18, y, 16, 10), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("少"));
+  p.drawText(QRect(x - 18, y, 16, 10), Qt::AlignRight | Qt::AlignVCenter, LoadString(IDS_CAL_FEWER));
   for (int i = 0; i < 5; ++i) {
     p.setPen(Qt::NoPen);
     p.setBrush(kShades[i]);
     p.drawRoundedRect(QRectF(x + i * 12, y, 10, 10), 2, 2);
   }
   p.setPen(QColor(100, 100, 100));
-  p.drawText(QRect(x + 5 * 12 + 2, y, 16, 10), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("多"));
+  p.drawText(QRect(x + 5 * 12 + 2, y, 16, 10), Qt::AlignLeft | Qt::AlignVCenter, LoadString(IDS_CAL_MORE));
 }
 
 bool CStudyCalendar::event(QEvent* e) {
@@ -121,9 +131,9 @@ bool CStudyCalendar::event(QEvent* e) {
         if (cellRect(c, r).contains(help->pos()) && CellDate(c, r) <= m_today) {
           const QDate d = CellDate(c, r);
           const DayActivity a = m_days.value(d);
-          QString text = d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("：");
-          text += a.events ? QStringLiteral("%1 次学习").arg(a.events) : QStringLiteral("没有学习");
-          if (a.minutes >= 1) text += QStringLiteral("，听力 %1 分钟").arg(qRound(a.minutes));
+          QString text = d.toString(QStringLiteral("yyyy-MM-dd")) + LoadString(IDS_CAL_DATE_COLON);
+          text += a.events ? LoadString(IDS_CAL_SESSIONS).arg(a.events) : LoadString(IDS_CAL_NO_STUDY);
+          if (a.minutes >= 1) text += LoadString(IDS_CAL_LISTENING).arg(qRound(a.minutes));
           QToolTip::showText(help->globalPos(), text, this);
           return true;
         }
@@ -137,31 +147,16 @@ bool CStudyCalendar::event(QEvent* e) {
 CStudyRecordWnd::CStudyRecordWnd(const QByteArray& user, const history::ReadResult& history,
                                  const QList<StudyModule>& modules, Opener open, QWidget* parent)
     : QDialog(parent), m_user(user), m_events(history.events), m_open(std::move(open)) {
-  setWindowTitle(QStringLiteral("学习记录 - %1").arg(cp936::toText(user)));
+  setWindowTitle(LoadString(IDS_RECORD_TITLE).arg(cp936::toText(user)));
   m_record = ComputeStudyRecord(history, modules);
 
   auto* layout = new QVBoxLayout(this);
-  m_summary = new QLabel(this);
+  m_summary = new QLabel(summaryText(), this);
   m_summary->setWordWrap(true);
-  if (m_record.eventCount == 0) {
-    m_summary->setText(
-        QStringLiteral("还没有学习记录。做完一次语法练习、听写检查或速读之后，这里会显示你每天学了什么、"
-                       "成绩怎样变化、哪些课还需要复习。"));
-  } else {
-    int daysInWindow = 0;
-    const QDate today = QDate::currentDate();
-    for (auto it = m_record.days.begin(); it != m_record.days.end(); ++it)
-      if (it.key().daysTo(today) < 7 * CStudyCalendar::kWeeks) ++daysInWindow;
-    m_summary->setText(
-        QStringLiteral("最近 12 周学习了 %1 天，共 %2 条记录。").arg(daysInWindow).arg(m_record.eventCount));
-  }
-  if (m_record.skipped > 0)
-    m_summary->setText(m_summary->text() +
-                       QStringLiteral("（有 %1 行记录无法读取，已跳过。）").arg(m_record.skipped));
   layout->addWidget(m_summary);
 
   auto* top = new QHBoxLayout;
-  auto* calBox = new QGroupBox(QStringLiteral("学习日历（最近 12 周）"), this);
+  auto* calBox = new QGroupBox(LoadString(IDS_RECORD_CALENDAR), this);
   auto* calLayout = new QVBoxLayout(calBox);
   m_calendar = new CStudyCalendar(calBox);
   m_calendar->SetDays(m_record.days, QDate::currentDate());
@@ -171,52 +166,20 @@ CStudyRecordWnd::CStudyRecordWnd(const QByteArray& user, const history::ReadResu
   layout->addLayout(top);
 
   m_tabs = new QTabWidget(this);
-  m_drill = new QLineSeries(this);
-  m_drill->setName(QStringLiteral("答对比例"));
-  m_drill->append(m_record.drillScores);
-  m_dictation = new QLineSeries(this);
-  m_dictation->setName(QStringLiteral("正确率"));
-  m_dictation->append(m_record.dictationAccuracy);
-  m_chosen = new QLineSeries(this);
-  m_chosen->setName(QStringLiteral("选定速度"));
-  m_chosen->append(m_record.chosenRates);
-  m_reached = new QLineSeries(this);
-  m_reached->setName(QStringLiteral("实际速度"));
-  m_reached->append(m_record.reachedRates);
-  double maxRate = 100;
-  for (const QPointF& pt : m_record.chosenRates + m_record.reachedRates) maxRate = std::max(maxRate, pt.y());
-  m_tabs->addTab(makeChart(QStringLiteral("语法练习得分"), QStringLiteral("%"), {m_drill}, 100),
-                 QStringLiteral("语法练习"));
-  m_tabs->addTab(makeChart(QStringLiteral("听写正确率"), QStringLiteral("%"), {m_dictation}, 100),
-                 QStringLiteral("听写"));
-  m_tabs->addTab(makeChart(QStringLiteral("阅读速度"), QStringLiteral("词/分钟"), {m_chosen, m_reached},
-                           std::ceil(maxRate / 50) * 50),
-                 QStringLiteral("速读"));
-
-  m_untouched = new QTreeWidget(this);
-  m_untouched->setHeaderHidden(true);
-  int untouchedTotal = 0;
-  for (const StudyModule& m : m_record.untouched) {
-    if (m.lessons.isEmpty()) continue;
-    auto* item = new QTreeWidgetItem(m_untouched,
-                                     {QStringLiteral("%1（%2 课未学）").arg(m.name).arg(m.lessons.size())});
-    for (const StudyLesson& l : m.lessons) new QTreeWidgetItem(item, {cp936::toText(l.lesson)});
-    untouchedTotal += m.lessons.size();
-  }
-  if (untouchedTotal == 0) new QTreeWidgetItem(m_untouched, {QStringLiteral("每个模块的课都学过了。")});
-  m_tabs->addTab(m_untouched, QStringLiteral("未学内容（%1）").arg(untouchedTotal));
+  addChartTabs();
+  addUntouchedTab();
   layout->addWidget(m_tabs, 1);
 
   auto* buttons = new QHBoxLayout;
-  auto* exportButton = new QPushButton(QStringLiteral("导出 CSV…"), this);
+  auto* exportButton = new QPushButton(LoadString(IDS_EXPORT_CSV), this);
   exportButton->setEnabled(!m_events.isEmpty());
   connect(exportButton, &QPushButton::clicked, this, [this] {
-    const QString name = QFileDialog::getSaveFileName(this, QStringLiteral("导出学习记录"),
-                                                      cp936::toText(m_user) + QStringLiteral("-学习记录.csv"),
-                                                      QStringLiteral("CSV 文件 (*.csv)"));
+    const QString name = QFileDialog::getSaveFileName(this, LoadString(IDS_EXPORT_TITLE),
+                                                      cp936::toText(m_user) + LoadString(IDS_EXPORT_SUFFIX),
+                                                      LoadString(IDS_CSV_FILTER));
     if (!name.isEmpty()) ExportCsv(name);
   });
-  auto* close = new QPushButton(QStringLiteral("关闭"), this);
+  auto* close = new QPushButton(LoadString(IDS_CLOSE), this);
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   buttons->addWidget(exportButton);
   buttons->addStretch(1);
@@ -225,11 +188,60 @@ CStudyRecordWnd::CStudyRecordWnd(const QByteArray& user, const history::ReadResu
   resize(820, 640);
 }
 
+QString CStudyRecordWnd::summaryText() const {
+  QString text;
+  if (m_record.eventCount == 0) {
+    text = LoadString(IDS_RECORD_EMPTY);
+  } else {
+    int daysInWindow = 0;
+    const QDate today = QDate::currentDate();
+    for (auto it = m_record.days.begin(); it != m_record.days.end(); ++it)
+      if (it.key().daysTo(today) < 7 * CStudyCalendar::kWeeks) ++daysInWindow;
+    text = LoadString(IDS_RECORD_DAYS).arg(daysInWindow).arg(m_record.eventCount);
+  }
+  if (m_record.skipped > 0) text += LoadString(IDS_RECORD_SKIPPED).arg(m_record.skipped);
+  return text;
+}
+
+void CStudyRecordWnd::addChartTabs() {
+  double maxRate = 100;
+  for (const QPointF& pt : m_record.chosenRates + m_record.reachedRates) maxRate = std::max(maxRate, pt.y());
+  m_drillChart = makeChart(LoadString(IDS_CHART_DRILL), QStringLiteral("%"),
+                           {{LoadString(IDS_SERIES_DRILL), m_record.drillScores}}, 100);
+  m_tabs->addTab(m_drillChart, LoadString(IDS_TAB_DRILL));
+  m_dictationChart = makeChart(LoadString(IDS_CHART_DICTATION), QStringLiteral("%"),
+                               {{LoadString(IDS_SERIES_DICTATION), m_record.dictationAccuracy}}, 100);
+  m_tabs->addTab(m_dictationChart, LoadString(IDS_TAB_DICTATION));
+  m_speedChart = makeChart(LoadString(IDS_CHART_SPEED), LoadString(IDS_UNIT_WPM),
+                           {{LoadString(IDS_SERIES_CHOSEN), m_record.chosenRates},
+                            {LoadString(IDS_SERIES_REACHED), m_record.reachedRates}},
+                           std::ceil(maxRate / 50) * 50);
+  m_tabs->addTab(m_speedChart, LoadString(IDS_TAB_SPEED));
+}
+
+void CStudyRecordWnd::addUntouchedTab() {
+  m_untouched = new QTreeWidget(this);
+  m_untouched->setHeaderHidden(true);
+  int untouchedTotal = 0;
+  for (const StudyModule& m : m_record.untouched) {
+    if (m.lessons.isEmpty()) continue;
+    auto* item = new QTreeWidgetItem(m_untouched,
+                                     {LoadString(IDS_UNTOUCHED_MODULE).arg(m.name).arg(m.lessons.size())});
+    QList<QTreeWidgetItem*> lessons;
+    lessons.reserve(m.lessons.size());
+    for (const StudyLesson& l : m.lessons) lessons.append(new LessonItem(l.lesson));
+    item->addChildren(lessons);
+    untouchedTotal += m.lessons.size();
+  }
+  if (untouchedTotal == 0) new QTreeWidgetItem(m_untouched, {LoadString(IDS_ALL_TOUCHED)});
+  m_tabs->addTab(m_untouched, LoadString(IDS_TAB_UNTOUCHED).arg(untouchedTotal));
+}
+
 QWidget* CStudyRecordWnd::makeWeakList() {
-  auto* box = new QGroupBox(QStringLiteral("最需要复习的课"), this);
+  auto* box = new QGroupBox(LoadString(IDS_WEAKEST), this);
   auto* grid = new QGridLayout(box);
   if (m_record.weakest.isEmpty()) {
-    auto* none = new QLabel(QStringLiteral("做过练习、听写检查或速读之后，成绩最弱的五课会列在这里。"), box);
+    auto* none = new QLabel(LoadString(IDS_WEAKEST_NONE), box);
     none->setWordWrap(true);
     grid->addWidget(none, 0, 0);
     return box;
@@ -243,7 +255,7 @@ QWidget* CStudyRecordWnd::makeWeakList() {
     grid->addWidget(new QLabel(QStringLiteral("%1%").arg(qRound(w.score * 100)), box), row, 2);
     grid->addWidget(new QLabel(QDateTime::fromSecsSinceEpoch(w.time).toString(QStringLiteral("MM-dd")), box),
                     row, 3);
-    auto* open = new QPushButton(QStringLiteral("打开"), box);
+    auto* open = new QPushButton(LoadString(IDS_OPEN), box);
     const StudyLesson lesson = w.lesson;
     connect(open, &QPushButton::clicked, this, [this, lesson] {
       if (m_open) m_open(lesson.page, lesson.lesson);
@@ -258,47 +270,32 @@ QWidget* CStudyRecordWnd::makeWeakList() {
 }
 
 QWidget* CStudyRecordWnd::makeChart(const QString& title, const QString& unit,
-                                    std::initializer_list<QLineSeries*> series, double maxY) {
-  auto* chart = new QChart;
-  chart->setTitle(title);
-  chart->legend()->setVisible(series.size() > 1);
-  auto* x = new QDateTimeAxis;
-  x->setFormat(QStringLiteral("MM-dd"));
-  x->setTitleText(QStringLiteral("日期"));
-  auto* y = new QValueAxis;
-  y->setRange(0, maxY);
-  y->setLabelFormat(QStringLiteral("%d"));
-  y->setTitleText(unit);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  qint64 first = 0, last = 0;
-  for (QLineSeries* s : series) {
-    s->setPointsVisible(true);
-    chart->addSeries(s);
-    s->attachAxis(x);
-    s->attachAxis(y);
-    for (const QPointF& pt : s->points()) {
-      const auto t = qint64(pt.x());
-      if (!first || t < first) first = t;
-      last = std::max(last, t);
-    }
+                                    const QList<ChartSeries>& series, double maxY) {
+  if (const ChartBackend* b = charts::Backend()) {
+    ChartSpec spec;
+    spec.title = title;
+    spec.unit = unit;
+    spec.dateTitle = LoadString(IDS_CHART_DATE);
+    spec.series = series;
+    spec.maxY = maxY;
+    spec.emptyDays = 7 * CStudyCalendar::kWeeks;
+    return b->makeChart(spec, this);
   }
-  if (!first) {
-    const QDateTime now = QDateTime::currentDateTime();
-    x->setRange(now.addDays(-7 * CStudyCalendar::kWeeks), now);
-  } else {
-    // A day on either side, so that a single point is not on the frame.
-    x->setRange(QDateTime::fromMSecsSinceEpoch(first).addDays(-1),
-                QDateTime::fromMSecsSinceEpoch(last).addDays(1));
-  }
-  auto* view = new QChartView(chart, this);
-  view->setRenderHint(QPainter::Antialiasing);
-  return view;
+  // Without the chart plugin the rest of the record still works.
+  auto* missing = new QLabel(LoadString(IDS_NO_CHARTS).arg(charts::Error()), this);
+  missing->setWordWrap(true);
+  missing->setAlignment(Qt::AlignCenter);
+  return missing;
+}
+
+QList<QPointF> CStudyRecordWnd::chartPoints(const QWidget* chart, int series) {
+  const ChartBackend* b = charts::Backend();
+  return b && chart ? b->seriesPoints(chart, series) : QList<QPointF>();
 }
 
 bool CStudyRecordWnd::ExportCsv(const QString& fileName) {
   QSaveFile f(fileName);
   if (f.open(QIODevice::WriteOnly) && f.write(HistoryCsv(m_events)) >= 0 && f.commit()) return true;
-  AfxMessageBox(QStringLiteral("无法写入 %1：%2").arg(fileName, f.errorString()), MsgIcon::Stop);
+  AfxMessageBox(LoadString(IDS_CANNOT_WRITE).arg(fileName, f.errorString()), MsgIcon::Stop);
   return false;
 }

@@ -1,4 +1,5 @@
 #include "library/DictationCheck.h"
+#include "platform/strings.h"
 
 #include <QHash>
 #include <QLocale>
@@ -332,10 +333,10 @@ QString MarkedText(const QString& transcript, const QString& typed, const Result
 
 QString Summary(const Result& r) {
   const Figures& f = r.figures;
-  if (!r.transcriptHadWords) return QStringLiteral("原文是空的，没有可以检查的词。");
-  if (f.words == 0) return QStringLiteral("原文只有汉字而听写里没有汉字，没有可以检查的词。");
+  if (!r.transcriptHadWords) return LoadString(IDS_CHECK_EMPTY_TRANSCRIPT);
+  if (f.words == 0) return LoadString(IDS_CHECK_ONLY_CHINESE);
   auto percent = [](double x) { return QString::number(x * 100, 'f', 1) + QChar('%'); };
-  return QStringLiteral("正确率 %1，词错误率 %2：原文 %3 词，听对 %4，漏听 %5（其中拼错 %6），多写 %7")
+  return LoadString(IDS_CHECK_SUMMARY)
       .arg(percent(f.accuracy), percent(f.wer))
       .arg(f.words)
       .arg(f.correct)

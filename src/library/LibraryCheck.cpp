@@ -140,8 +140,7 @@ class Walker {
       const QString kind = e.cause() == FileCause::FileNotFound || e.cause() == FileCause::BadPath
                                ? QStringLiteral("missing-list")
                                : QStringLiteral("unreadable");
-      add(where, Severity::Error, kind,
-          QStringLiteral("%1；程序启动时会失败（“建立空文档失败。”）").arg(e.message()));
+      add(where, Severity::Error, kind, LoadString(IDS_LIBCHECK_START_FAILS).arg(e.message()));
       return false;
     }
     ++m_rep.lists;
@@ -152,15 +151,14 @@ class Walker {
       where.entry = entries[i];
       where.path.clear();
       if (entries[i].isEmpty()) {
-        add(where, Severity::Error, QStringLiteral("blank"),
-            QStringLiteral("空白条目：学生会看到一个没有名称的条目"));
+        add(where, Severity::Error, QStringLiteral("blank"), LoadString(IDS_LIBCHECK_BLANK_ENTRY));
         tick();
         continue;
       }
       const auto it = seen.constFind(entries[i]);
       if (it != seen.constEnd()) {
         add(where, Severity::Warning, QStringLiteral("duplicate"),
-            QStringLiteral("与第 %1 行重复：两个条目打开同一课").arg(*it));
+            LoadString(IDS_LIBCHECK_DUPLICATE).arg(*it));
         tick();
         continue;
       }
@@ -179,8 +177,7 @@ class Walker {
   void entry(Page page, const Problem& where) {
     ++m_rep.entries;
     if (hasLoneLead(where.entry))
-      add(where, Severity::Error, QStringLiteral("invalid-gbk"),
-          QStringLiteral("名称含不完整的 GBK 字符（半个双字节字符），显示为乱码"));
+      add(where, Severity::Error, QStringLiteral("invalid-gbk"), LoadString(IDS_LIBCHECK_HALF_GBK));
     for (const auto& [role, path] : filesOf(page, where.module, where.entry)) file(role, path, where);
     tick();
   }
@@ -192,29 +189,28 @@ class Walker {
     const MappedPath m = MapPath(path);
     if (!m.ok()) {
       add(where, Severity::Error, QStringLiteral("leaves-library"),
-          QStringLiteral("%1 %2 指向内容库之外；程序拒绝打开它（“%2 中包含无效的路径。”）")
-              .arg(RoleText(role), show(path)));
+          LoadString(IDS_LIBCHECK_OUTSIDE).arg(RoleText(role), show(path)));
       return false;
     }
     struct stat st;
     if (::stat(m.native.constData(), &st) != 0) {
       if (!quietMissing)
         add(where, Severity::Error, QStringLiteral("missing-file"),
-            QStringLiteral("没有%1 %2").arg(RoleText(role), show(path)));
+            LoadString(IDS_LIBCHECK_MISSING).arg(RoleText(role), show(path)));
       return false;
     }
     if (!S_ISREG(st.st_mode)) {
       add(where, Severity::Error, QStringLiteral("not-a-file"),
-          QStringLiteral("%1 %2 不是普通文件（“对 %2 的存取被拒绝。”）").arg(RoleText(role), show(path)));
+          LoadString(IDS_LIBCHECK_NOT_A_FILE).arg(RoleText(role), show(path)));
       return false;
     }
     if (m.match != PathMatch::Exact) {
       where.found = m.native;
       const bool raw = m.match == PathMatch::RawBytes;
       add(where, Severity::Warning, raw ? QStringLiteral("raw-match") : QStringLiteral("case-match"),
-          QStringLiteral("%1 %2 只有%3才找得到：%4")
+          LoadString(IDS_LIBCHECK_FOUND_ONLY)
               .arg(RoleText(role), show(path),
-                   raw ? QStringLiteral("按原始 GBK 字节") : QStringLiteral("不区分大小写"),
+                   raw ? LoadString(IDS_LIBCHECK_BY_RAW_BYTES) : LoadString(IDS_LIBCHECK_IGNORING_CASE),
                    QString::fromUtf8(m.native)));
     }
     if (m_checked.contains(m.native)) return true;
@@ -286,21 +282,21 @@ Report CheckLibrary(const Options& options) {
 }
 
 QString SeverityText(Severity s) {
-  return s == Severity::Error ? QStringLiteral("错误") : QStringLiteral("警告");
+  return s == Severity::Error ? LoadString(IDS_LIBCHECK_ERROR) : LoadString(IDS_LIBCHECK_WARNING);
 }
 
 QString RoleText(Role r) {
   switch (r) {
-    case Role::IndexList: return QStringLiteral("索引表");
-    case Role::Lesson: return QStringLiteral("课文");
-    case Role::AnswerKey: return QStringLiteral("答案");
-    case Role::Transcript: return QStringLiteral("听写原文");
-    case Role::Paper: return QStringLiteral("试卷");
-    case Role::SpeedPassage: return QStringLiteral("速读文章");
-    case Role::Drill: return QStringLiteral("练习题");
-    case Role::WordUnit: return QStringLiteral("单词表");
-    case Role::Recording: return QStringLiteral("录音");
-    case Role::Sound: return QStringLiteral("提示音");
+    case Role::IndexList: return LoadString(IDS_ROLE_INDEX_LIST);
+    case Role::Lesson: return LoadString(IDS_ROLE_LESSON);
+    case Role::AnswerKey: return LoadString(IDS_ROLE_ANSWER_KEY);
+    case Role::Transcript: return LoadString(IDS_ROLE_TRANSCRIPT);
+    case Role::Paper: return LoadString(IDS_ROLE_PAPER);
+    case Role::SpeedPassage: return LoadString(IDS_ROLE_SPEED_PASSAGE);
+    case Role::Drill: return LoadString(IDS_ROLE_DRILL);
+    case Role::WordUnit: return LoadString(IDS_ROLE_WORD_UNIT);
+    case Role::Recording: return LoadString(IDS_ROLE_RECORDING);
+    case Role::Sound: return LoadString(IDS_ROLE_SOUND);
   }
   return {};
 }

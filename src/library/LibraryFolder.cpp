@@ -10,6 +10,7 @@
 
 #include "library/LessonPaths.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 
 namespace library {
 
@@ -89,25 +90,45 @@ QString DataFolderFor(const QString& library) {
          QStringLiteral("/dravik/libraries/") + name + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
+// access() sees a read-only mount (EROFS) and a folder without write
+// permission; a library that can be written keeps every file in it. The
+// installed demo is left as installed, even for root.
+bool KeepsWorkApart(const QString& folder) {
+  return ::access(QFile::encodeName(folder).constData(), W_OK) != 0 || IsInstalledDemo(folder);
+}
+
+QString KeptWorkFolder(const QString& folder) {
+  if (!KeepsWorkApart(folder)) return QString();
+  const QString data = DataFolderFor(folder);
+  return QFileInfo(data).isDir() ? data : QString();
+}
+
+bool UseKeptWork(const QString& folder) {
+  const QString data = KeptWorkFolder(folder);
+  if (data.isEmpty()) {
+    SetWorkFolder(QByteArray(), nullptr);
+    return false;
+  }
+  SetWorkFolder(QFile::encodeName(data), &IsUserPath);
+  return true;
+}
+
 bool OpenLibrary(const QString& folder, OpenedLibrary& opened, QString* error) {
   const QString root = QFileInfo(folder).canonicalFilePath();
   if (root.isEmpty() || !QDir::setCurrent(root)) {
-    if (error) *error = QStringLiteral("无法进入文件夹 %1。").arg(folder);
+    if (error) *error = LoadString(IDS_CANNOT_ENTER_FOLDER).arg(folder);
     return false;
   }
   opened = OpenedLibrary{};
   opened.root = root;
-  // access() sees a read-only mount (EROFS) and a folder without write
-  // permission; a library that can be written keeps every file in it. The
-  // installed demo is left as installed, even for root.
-  if (::access(".", W_OK) == 0 && !IsInstalledDemo(root)) {
+  if (!KeepsWorkApart(root)) {
     SetWorkFolder(QByteArray(), nullptr);
     return true;
   }
   const QString data = DataFolderFor(root);
   const bool had = QFileInfo(data).isDir();
   if (!had && !QDir().mkpath(data)) {
-    if (error) *error = QStringLiteral("无法建立数据文件夹 %1。").arg(data);
+    if (error) *error = LoadString(IDS_CANNOT_MAKE_DATA_FOLDER).arg(data);
     return false;
   }
   opened.workFolder = data;

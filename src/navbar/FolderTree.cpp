@@ -11,9 +11,40 @@
 
 namespace {
 constexpr int kTextRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
-constexpr int kSelectedImageRole = Qt::UserRole + 2;
 }  // namespace
+
+// An entry of a folder tree. It keeps its GBK bytes and image numbers and
+// nothing else: the text shown is decoded when the view asks for it (only
+// the rows on screen), and the icon is the tree's shared one for the image
+// pair. A tree of a long index list so costs little more than the list.
+class CFolderTreeEntry : public QTreeWidgetItem {
+ public:
+  CFolderTreeEntry(const QByteArray& text, int image, int selectedImage)
+      : m_text(text), m_image(image), m_selectedImage(selectedImage) {}
+
+  QVariant data(int column, int role) const override {
+    if (column == 0) {
+      switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole: return cp936::toText(m_text);
+        case Qt::DecorationRole:
+          // Entries are made only by CFolderTree and live only in one; the
+          // icon is asked for every row painted, so no checked cast here.
+          if (const QTreeWidget* tree = treeWidget())
+            return static_cast<const CFolderTree*>(tree)->IconFor(m_image, m_selectedImage);
+          return {};
+        case kTextRole: return m_text;
+        default: break;
+      }
+    }
+    return QTreeWidgetItem::data(column, role);
+  }
+
+ private:
+  QByteArray m_text;
+  int m_image;
+  int m_selectedImage;
+};
 
 CFolderTree::CFolderTree(QWidget* parent) : QTreeWidget(parent) {
   setHeaderHidden(true);
@@ -22,6 +53,11 @@ CFolderTree::CFolderTree(QWidget* parent) : QTreeWidget(parent) {
   setFont(navbar::DefaultGuiFont());
   setSelectionMode(QAbstractItemView::SingleSelection);
   setIconSize(QSize(16, 16));
+  // Every entry has one height, as in the platform's trees. It also keeps a
+  // long list cheap: the view places a row by its number instead of
+  // measuring every entry above it (a click or key deep into a list of a
+  // hundred thousand entries would lay out the text of each).
+  setUniformRowHeights(true);
   connect(this, &QTreeWidget::currentItemChanged, this,
           [this](QTreeWidgetItem* cur, QTreeWidgetItem*) { OnSelChanged(cur); });
   connect(this, &QTreeWidget::itemCollapsed, this, &CFolderTree::OnCollapsed);
@@ -57,16 +93,11 @@ void CFolderTree::drawBranches(QPainter* painter, const QRect& rect, const QMode
   for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent()) ++depth;
   const int levels = depth + (rootIsDecorated() ? 1 : 0);
   if (levels == 0) return;
-  auto hasNextSibling = [this](const QTreeWidgetItem* it) {
-    const QTreeWidgetItem* p = it->parent();
-    const int i = p ? p->indexOfChild(const_cast<QTreeWidgetItem*>(it))
-                    : indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(it));
-    const int n = p ? p->childCount() : topLevelItemCount();
-    return i + 1 < n;
-  };
-  auto hasPreviousOrParent = [this](const QTreeWidgetItem* it) {
-    return it->parent() != nullptr || indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(it)) > 0;
-  };
+  // By the model's rows: a list of any length answers at once (searching the
+  // parent's children for the entry would cost the length of the list per row drawn).
+  const QAbstractItemModel* m = model();
+  auto hasNextSibling = [m](const QModelIndex& i) { return i.row() + 1 < m->rowCount(i.parent()); };
+  auto hasPreviousOrParent = [](const QModelIndex& i) { return i.parent().isValid() || i.row() > 0; };
   const int right = rect.left() + levels * indent;
   const int midY = rect.top() + rect.height() / 2;
   painter->save();
@@ -76,12 +107,12 @@ void CFolderTree::drawBranches(QPainter* painter, const QRect& rect, const QMode
     // The entry's own column: up to its parent or previous sibling, on to the
     // next sibling, and across to the entry.
     const int x = right - indent / 2 - 1;
-    if (hasPreviousOrParent(item)) painter->drawLine(x, rect.top(), x, midY);
-    if (hasNextSibling(item)) painter->drawLine(x, midY, x, rect.bottom());
+    if (hasPreviousOrParent(index)) painter->drawLine(x, rect.top(), x, midY);
+    if (hasNextSibling(index)) painter->drawLine(x, midY, x, rect.bottom());
     painter->drawLine(x, midY, right - 2, midY);
     // The columns of the ancestors that have siblings below.
     int col = levels - 2;
-    for (const QTreeWidgetItem* a = item->parent(); a && col >= 0; a = a->parent(), --col) {
+    for (QModelIndex a = index.parent(); a.isValid() && col >= 0; a = a.parent(), --col) {
       if (!hasNextSibling(a)) continue;
       const int ax = rect.left() + col * indent + indent / 2 - 1;
       painter->drawLine(ax, rect.top(), ax, rect.bottom());
@@ -127,32 +158,39 @@ bool CFolderTree::viewportEvent(QEvent* e) {
 
 void CFolderTree::SetImageList(const CImageList* list) {
   m_images = list;
+  m_icons.clear();
   if (list) setIconSize(list->CellSize());
-  for (QTreeWidgetItemIterator it(this); *it; ++it) ApplyIcons(*it);
+  viewport()->update();
 }
 
-void CFolderTree::ApplyIcons(QTreeWidgetItem* item) {
-  if (!m_images) return;
-  const int image = item->data(0, kImageRole).toInt();
-  const int selected = item->data(0, kSelectedImageRole).toInt();
+QVariant CFolderTree::IconFor(int image, int selectedImage) const {
+  if (!m_images) return {};  // no image list: no icon and no room for one
+  const QPair<int, int> key(image, selectedImage);
+  auto it = m_icons.constFind(key);
+  if (it != m_icons.constEnd()) return QVariant(*it);
   QIcon icon;
   if (image >= 0 && image < m_images->GetImageCount()) icon.addPixmap(m_images->Image(image), QIcon::Normal);
-  if (selected >= 0 && selected < m_images->GetImageCount())
-    icon.addPixmap(m_images->Image(selected), QIcon::Selected);
-  item->setIcon(0, icon);
+  if (selectedImage >= 0 && selectedImage < m_images->GetImageCount())
+    icon.addPixmap(m_images->Image(selectedImage), QIcon::Selected);
+  m_icons.insert(key, icon);
+  return QVariant(icon);
 }
 
 QTreeWidgetItem* CFolderTree::InsertItem(const QByteArray& text, int image, int selectedImage,
                                          QTreeWidgetItem* parent) {
-  auto* item = new QTreeWidgetItem;
-  item->setText(0, cp936::toText(text));
-  item->setData(0, kTextRole, text);
-  item->setData(0, kImageRole, image);
-  item->setData(0, kSelectedImageRole, selectedImage);
+  auto* item = new CFolderTreeEntry(text, image, selectedImage);
   if (parent) parent->addChild(item);
   else addTopLevelItem(item);
-  ApplyIcons(item);
   return item;
+}
+
+void CFolderTree::InsertItems(const QList<QByteArray>& texts, int image, int selectedImage,
+                              QTreeWidgetItem* parent) {
+  QList<QTreeWidgetItem*> items;
+  items.reserve(texts.size());
+  for (const QByteArray& t : texts) items.append(new CFolderTreeEntry(t, image, selectedImage));
+  if (parent) parent->addChildren(items);
+  else addTopLevelItems(items);
 }
 
 QByteArray CFolderTree::ItemText(const QTreeWidgetItem* item) {

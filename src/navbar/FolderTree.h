@@ -4,6 +4,9 @@
 // entry's text: the position of the entry's top-level ancestor, plus 10 when
 // the entry is a leaf below the top level.
 #include <QByteArray>
+#include <QIcon>
+#include <QList>
+#include <QMap>
 #include <QTreeWidget>
 
 class CImageList;
@@ -44,6 +47,11 @@ class CFolderTree : public QTreeWidget {
   // top-level entry without one.
   QTreeWidgetItem* InsertItem(const QByteArray& text, int image, int selectedImage,
                               QTreeWidgetItem* parent = nullptr);
+  // Appends one entry per text, in order, as InsertItem does for each, in one
+  // change of the tree (an index list of any length is one insertion, not
+  // one per entry).
+  void InsertItems(const QList<QByteArray>& texts, int image, int selectedImage,
+                   QTreeWidgetItem* parent = nullptr);
   // The GBK text of an entry.
   static QByteArray ItemText(const QTreeWidgetItem* item);
   // The code the tree sends for an entry.
@@ -64,10 +72,14 @@ class CFolderTree : public QTreeWidget {
   void OnSelChanged(QTreeWidgetItem* current);
   // Collapsing an entry above the selected one selects that entry.
   void OnCollapsed(QTreeWidgetItem* item);
-  void ApplyIcons(QTreeWidgetItem* item);
+  // The icon of an entry with these images, made once per pair and shared by
+  // every entry that has them; nothing without an image list.
+  friend class CFolderTreeEntry;
+  QVariant IconFor(int image, int selectedImage) const;
 
   int m_id = 0;
   unsigned m_style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
   const CImageList* m_images = nullptr;
+  mutable QMap<QPair<int, int>, QIcon> m_icons;
   ITreeSelectOwner* m_owner = nullptr;
 };

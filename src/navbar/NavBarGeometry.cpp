@@ -27,19 +27,14 @@ ItemLayout::ItemLayout(const Rc& content, bool small, int firstVisible, const It
       m_small(small),
       m_first(firstVisible),
       m_count(measure.Count()),
-      m_measure(measure) {
-  m_sizes.resize(std::max(m_count, 0));
-  m_known.assign(std::max(m_count, 0), 0);
-}
+      m_measure(measure) {}
 
 const ItemSize& ItemLayout::Size(int j) const {
   static const ItemSize none;
   if (j < 0 || j >= m_count) return none;
-  if (!m_known[j]) {
-    m_sizes[j] = m_measure.Measure(j, m_small, m_content.width());
-    m_known[j] = 1;
-  }
-  return m_sizes[j];
+  auto it = m_sizes.find(j);
+  if (it == m_sizes.end()) it = m_sizes.emplace(j, m_measure.Measure(j, m_small, m_content.width())).first;
+  return it->second;
 }
 
 int ItemLayout::WholeWidth(int j) const {
@@ -121,7 +116,18 @@ ScrollButtons ItemLayout::Buttons(int d) const {
 
 bool ItemLayout::CanScrollDown() const {
   if (m_count <= 0) return false;
-  return ItemRect(m_count - 1).bottom > m_content.bottom;
+  const int last = m_count - 1;
+  if (m_first < 0 || last < m_first) return ItemRect(last).bottom > m_content.bottom;
+  // Whether the last item ends below the content. The items' bottoms only
+  // grow down the list, so once one ends below the content the last does
+  // too: the walk stops there instead of measuring every item of the folder.
+  int top = m_content.top + kMargin;
+  for (int j = m_first; j <= last; ++j) {
+    const int bottom = top + WholeHeight(j);
+    if (bottom > m_content.bottom) return true;
+    top = bottom + Spacing();
+  }
+  return false;
 }
 
 int ItemLayout::MarkY(int m, MarkKind* kind) const {
@@ -138,8 +144,17 @@ int ItemLayout::MarkY(int m, MarkKind* kind) const {
 }
 
 bool ItemLayout::BelowLastItem(int y) const {
-  if (m_count <= 0) return false;
-  return y >= ItemRect(m_count - 1).bottom && y < m_content.bottom;
+  if (m_count <= 0 || y >= m_content.bottom) return false;
+  const int last = m_count - 1;
+  if (m_first < 0 || last < m_first) return y >= ItemRect(last).bottom;
+  // As in CanScrollDown: an item that ends below y means the last one does.
+  int top = m_content.top + kMargin;
+  for (int j = m_first; j <= last; ++j) {
+    const int bottom = top + WholeHeight(j);
+    if (bottom > y) return false;
+    top = bottom + Spacing();
+  }
+  return true;
 }
 
 Hit HitTest(int x, int y, const Rc& client, int n, int s, const ItemLayout& items,

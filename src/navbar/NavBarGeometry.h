@@ -4,6 +4,7 @@
 // Rectangles are half-open (right and bottom exclusive), as the bar's drawing
 // rules are written.
 #include <QRect>
+#include <unordered_map>
 #include <vector>
 
 namespace navbar {
@@ -101,8 +102,10 @@ class ItemLayout {
   int m_first;
   int m_count;
   const ItemMeasure& m_measure;
-  mutable std::vector<ItemSize> m_sizes;
-  mutable std::vector<char> m_known;
+  // Only the items an operation reaches are measured and kept: a layout is
+  // made for every paint and mouse move, and a folder may hold a list of any
+  // length.
+  mutable std::unordered_map<int, ItemSize> m_sizes;
 };
 
 struct Hit {

@@ -6,6 +6,7 @@
 #include "navbar/NavBarCtrl.h"
 #include "navbar/OwnerDrawMenu.h"
 #include "platform/codepage.h"
+#include "platform/strings.h"
 
 using navbar::Rc;
 
@@ -43,11 +44,11 @@ void CNavBarCtrl::ShowContextMenu(QPoint p) {
       menu.AppendSeparator();
       continue;
     }
-    const char* text = id == ID_NAVBAR_SMALLICONS   ? "小图标"
-                       : id == ID_NAVBAR_LARGEICONS ? "大图标"
-                       : id == ID_NAVBAR_DELETE     ? "删除"
-                                                    : "重命名";
-    menu.AppendItem(id, QString::fromUtf8(text), IsCommandEnabled(id));
+    const int text = id == ID_NAVBAR_SMALLICONS   ? IDS_NAVBAR_SMALL_ICONS
+                     : id == ID_NAVBAR_LARGEICONS ? IDS_NAVBAR_LARGE_ICONS
+                     : id == ID_NAVBAR_DELETE     ? IDS_NAVBAR_DELETE
+                                                  : IDS_NAVBAR_RENAME;
+    menu.AppendItem(id, LoadString(text), IsCommandEnabled(id));
   }
   const int cmd = menu.TrackPopupMenu(mapToGlobal(p), this);
   if (cmd != 0) OnCommand(cmd);

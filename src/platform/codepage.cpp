@@ -16,6 +16,25 @@ bool isFourByte(const QByteArray& s, qsizetype i) {
   return isLead(b(0)) && isDigitByte(b(1)) && isLead(b(2)) && isDigitByte(b(3));
 }
 
+// Decodes a whole GBK text. Opening a converter costs more than decoding a
+// short name, and names are decoded by the thousand (every row a tree
+// paints), so each thread keeps one and starts it afresh for every text,
+// which gives what a new one would. ASCII needs no converter.
+QString decodeGbk(QByteArrayView bytes) {
+  bool ascii = true;
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii && !bytes.isEmpty()) return QString::fromLatin1(bytes);
+  thread_local QStringDecoder gbk("GBK");
+  gbk.resetState();
+  QString out = gbk.decode(bytes);
+  gbk.resetState();
+  return out;
+}
+
 }  // namespace
 
 QString toText(const QByteArray& bytes) {
@@ -28,19 +47,13 @@ QString toText(const QByteArray& bytes) {
       break;
     }
   }
-  if (!anyFour) {
-    QStringDecoder gbk("GBK");
-    return gbk.decode(bytes);
-  }
+  if (!anyFour) return decodeGbk(bytes);
   QString out;
   out.reserve(bytes.size());
   qsizetype runStart = 0;
   qsizetype i = 0;
   auto flush = [&](qsizetype end) {
-    if (end > runStart) {
-      QStringDecoder gbk("GBK");
-      out += gbk.decode(QByteArrayView(bytes).sliced(runStart, end - runStart));
-    }
+    if (end > runStart) out += decodeGbk(QByteArrayView(bytes).sliced(runStart, end - runStart));
   };
   while (i < bytes.size()) {
     unsigned char b = static_cast<unsigned char>(bytes[i]);

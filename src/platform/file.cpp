@@ -9,6 +9,7 @@
 
 #include "platform/msgbox.h"
 #include "platform/paths.h"
+#include "platform/strings.h"
 
 namespace {
 
@@ -121,17 +122,17 @@ QByteArray mapForOpen(const QByteArray& path, unsigned flags) {
 QString FileError::message() const {
   QString p = PathForDisplay(m_path);
   switch (m_cause) {
-    case FileCause::FileNotFound: return QStringLiteral("没有找到 %1。").arg(p);
-    case FileCause::BadPath: return QStringLiteral("%1 中包含无效的路径。").arg(p);
-    case FileCause::AccessDenied: return QStringLiteral("对 %1 的存取被拒绝。").arg(p);
-    case FileCause::DiskFull: return QStringLiteral("写入 %1 时磁盘已满。").arg(p);
-    case FileCause::TooManyOpenFiles: return QStringLiteral("打开 %1 时打开的文件太多。").arg(p);
-    case FileCause::HardIO: return QStringLiteral("访问 %1 时发生硬件输入/输出错误。").arg(p);
-    case FileCause::EndOfFile: return QStringLiteral("访问 %1 时试图越过其结尾。").arg(p);
+    case FileCause::FileNotFound: return LoadString(IDS_FILE_NOT_FOUND).arg(p);
+    case FileCause::BadPath: return LoadString(IDS_FILE_BAD_PATH).arg(p);
+    case FileCause::AccessDenied: return LoadString(IDS_FILE_ACCESS_DENIED).arg(p);
+    case FileCause::DiskFull: return LoadString(IDS_FILE_DISK_FULL).arg(p);
+    case FileCause::TooManyOpenFiles: return LoadString(IDS_FILE_TOO_MANY_OPEN).arg(p);
+    case FileCause::HardIO: return LoadString(IDS_FILE_HARD_IO).arg(p);
+    case FileCause::EndOfFile: return LoadString(IDS_FILE_END_OF_FILE).arg(p);
     case FileCause::None:
     case FileCause::Generic: break;
   }
-  return QStringLiteral("访问 %1 时发生未知错误。").arg(p);
+  return LoadString(IDS_FILE_UNKNOWN).arg(p);
 }
 
 FileError FileErrorFromErrno(int err, const QByteArray& path) {

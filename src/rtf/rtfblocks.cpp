@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rtf/rtfparser.h"
+#include "rtf/rtfscan.h"
 
 namespace rtf::detail {
 namespace {
@@ -34,6 +35,56 @@ QString letterNumber(int n) {
 }
 
 }  // namespace
+
+// The item of the paragraph that text in the current format joins: the last
+// one when it has that format (for a sink of text alone, when it is text),
+// or a new one.
+QString& Parser::textItem(bool& made) {
+  CharProps cp = top().cp;
+  if (cp.font < 0) cp.font = m_deff;
+  made = m_para.items.empty() || m_para.items.back().picture >= 0 ||
+         (!m_textOnly && !(m_para.items.back().cp == cp));
+  if (made) {
+    m_para.items.push_back(Item{cp, std::move(m_spareText), -1});
+    m_spareText = QString();
+  }
+  return m_para.items.back().text;
+}
+
+// Text appended to t from base on: the characters that are no text of a
+// paragraph are taken out (a paragraph separator breaks the line instead);
+// a new item that ends up empty is taken back. mayHoldStray false: the text
+// is known to hold none.
+void Parser::endText(QString& t, qsizetype base, bool made, bool mayHoldStray) {
+  const qsizetype n = t.size();
+  // Most text has none of them: one quick pass tells, and only text that
+  // has one is looked at closely.
+  if (mayHoldStray && MayHoldStrayChar(reinterpret_cast<const char16_t*>(t.constData()) + base, n - base)) {
+    QChar* w = t.data();
+    qsizetype k = base;
+    for (qsizetype i = base; i < n; ++i) {
+      const char16_t c = w[i].unicode();
+      if (c == 0x2029) w[k++] = QChar::LineSeparator;
+      else if (!IsStrayChar(c)) w[k++] = w[i];
+    }
+    t.truncate(k);
+  }
+  if (made && t.isEmpty()) {
+    m_spareText = std::move(t);
+    m_para.items.pop_back();
+  }
+}
+
+// A new paragraph after the one that went to the sink or its cell, keeping
+// the memory of its items and text for the next.
+void Parser::resetParagraph() {
+  if (!m_para.items.empty() && m_para.items.front().picture < 0 &&
+      m_para.items.front().text.capacity() < 65536) {
+    m_spareText = std::move(m_para.items.front().text);
+    m_spareText.truncate(0);
+  }
+  m_para = Paragraph{};
+}
 
 // A generated label for a paragraph that has bullet properties but no label
 // text of its own.
@@ -184,13 +235,13 @@ void Parser::endParagraph() {
     }
     bulletPrefix();
     if (m_row.cells.back().paras.size() < 100000) m_row.cells.back().paras.push_back(std::move(m_para));
-    m_para = Paragraph{};
+    resetParagraph();
     return;
   }
   flushRowIfOpen();
   bulletPrefix();
   m_sink.paragraph(m_para, true);
-  m_para = Paragraph{};
+  resetParagraph();
 }
 
 void Parser::endCell() {
@@ -204,7 +255,7 @@ void Parser::endCell() {
   bulletPrefix();
   TableCell& cell = m_row.cells.back();
   cell.paras.push_back(std::move(m_para));
-  m_para = Paragraph{};
+  resetParagraph();
   m_rowOpen = false;  // the next content starts a new cell
 }
 
@@ -296,7 +347,7 @@ void Parser::openNote() {
   m_note.endnote = false;
   m_note.depth = m_stack.size();
   m_note.body = std::move(m_para);
-  m_para = Paragraph{};
+  resetParagraph();
 }
 
 void Parser::addNoteParagraph() {
@@ -305,7 +356,7 @@ void Parser::addNoteParagraph() {
   finishLabel();
   std::vector<Paragraph>& notes = m_note.endnote ? m_endnotes : m_footnotes;
   if (notes.size() < 100000) notes.push_back(std::move(m_para));
-  m_para = Paragraph{};
+  resetParagraph();
 }
 
 void Parser::closeNote() {

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/codepage.h"
+#include "rtf/rtfscan.h"
 
 namespace rtf::detail {
 namespace {
@@ -353,13 +354,19 @@ char16_t SymbolChar(int cp, unsigned char b) {
   return b;
 }
 
-void Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
-  unsigned char high = 0;  // all bytes or'ed: below 0x80 when all are ASCII
-  for (qsizetype i = 0; i < n; ++i) high |= static_cast<unsigned char>(p[i]);
-  if (high < 0x80 && cp != kWingdingsCodepage && cp != kSymbolCodepage) {
-    out += QLatin1StringView(p, n);
-    return;
+bool Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
+  if (cp != kWingdingsCodepage && cp != kSymbolCodepage) {
+    const AsciiRun ascii = ScanAscii(p, n);
+    if (ascii != AsciiRun::No) {
+      AppendLatin1(out, p, n);
+      return ascii == AsciiRun::WithControls;
+    }
   }
+  appendDecoded(out, cp, p, n);
+  return true;
+}
+
+void Decoders::appendDecoded(QString& out, int cp, const char* p, qsizetype n) {
   if (cp == 936 || cp == 10008) {  // Mac Simplified Chinese: GB 2312, which GBK holds
     if (!appendGbkPairs(out, p, n)) out += cp936::toText(QByteArray::fromRawData(p, n));
     return;
@@ -381,29 +388,35 @@ void Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
   out += d->decode(QByteArrayView(p, n));
 }
 
-// The characters of the GBK double-byte codes, as the platform's code page
-// decodes each (0: not a plain character), made once with one decoder call.
+// The characters of the GBK double-byte codes by lead byte * 256 + trail
+// byte, as the platform's code page decodes each (0: not a plain
+// character, and every pair that is no double-byte code), made once with
+// one decoder call.
 const std::vector<char16_t>& gbkPairTable() {
   static const std::vector<char16_t> table = [] {
     constexpr int kTrails = 0xFF - 0x40;  // trail bytes 0x40..0xFE
-    QByteArray all;
-    all.reserve(126 * kTrails * 3);
+    QByteArray all(126 * kTrails * 3, Qt::Uninitialized);
+    char* w = all.data();
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
       for (int trail = 0x40; trail <= 0xFE; ++trail) {
-        all += char(lead);
-        all += char(trail);
-        all += '\n';
+        *w++ = char(lead);
+        *w++ = char(trail);
+        *w++ = '\n';
       }
     }
     const QString text = cp936::toText(all);
-    std::vector<char16_t> t(126 * kTrails, 0);
+    std::vector<char16_t> t(256 * 256, 0);
+    const char16_t* d = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
     qsizetype pos = 0;
-    for (size_t i = 0; i < t.size() && pos < text.size(); ++i) {
-      const qsizetype nl = text.indexOf(u'\n', pos);
-      if (nl < 0) break;
+    for (int i = 0; i < 126 * kTrails && pos < size; ++i) {
+      qsizetype nl = pos;
+      while (nl < size && d[nl] != u'\n') ++nl;
+      if (nl == size) break;
       if (nl - pos == 1) {
-        const char16_t c = text[pos].unicode();
-        if (c != 0xFFFD && !QChar::isSurrogate(c)) t[i] = c;
+        const char16_t c = d[pos];
+        const int lead = 0x81 + i / kTrails, trail = 0x40 + i % kTrails;
+        if (c != 0xFFFD && !QChar::isSurrogate(c)) t[size_t(lead) * 256 + size_t(trail)] = c;
       }
       pos = nl + 1;
     }
@@ -415,29 +428,25 @@ const std::vector<char16_t>& gbkPairTable() {
 // GBK text of ASCII bytes and double-byte codes only, decoded by table; false
 // (nothing appended) for anything else, which the platform's decoder reads.
 bool Decoders::appendGbkPairs(QString& out, const char* p, qsizetype n) {
-  const std::vector<char16_t>& table = gbkPairTable();
+  if (!m_gbk) m_gbk = gbkPairTable().data();
+  const char16_t* const table = m_gbk;
   const qsizetype base = out.size();
   out.resize(base + n);
-  QChar* o = out.data() + base;
+  char16_t* o = reinterpret_cast<char16_t*>(out.data()) + base;
   qsizetype k = 0;
   for (qsizetype i = 0; i < n;) {
     const unsigned char b = static_cast<unsigned char>(p[i]);
     if (b < 0x80) {
-      o[k++] = QChar(b);
+      o[k++] = b;
       ++i;
       continue;
     }
-    const unsigned char t = i + 1 < n ? static_cast<unsigned char>(p[i + 1]) : 0;
-    if (b == 0x80 || b == 0xFF || t < 0x40 || t == 0xFF) {
-      out.resize(base);
-      return false;
-    }
-    const char16_t c = table[(b - 0x81) * (0xFF - 0x40) + (t - 0x40)];
+    const char16_t c = i + 1 < n ? table[b * 256 + static_cast<unsigned char>(p[i + 1])] : 0;
     if (c == 0) {
       out.resize(base);
       return false;
     }
-    o[k++] = QChar(c);
+    o[k++] = c;
     i += 2;
   }
   out.resize(base + k);

@@ -23,14 +23,19 @@ char16_t SymbolChar(int cp, unsigned char b);
 // Decoders of the code pages met in one document, made once each.
 class Decoders {
  public:
-  void append(QString& out, int cp, const char* p, qsizetype n);
+  // Appends the text of n bytes in code page cp to out. False when what it
+  // appended holds no character below U+0020 and none that is no text of a
+  // paragraph (the bytes were ASCII without controls).
+  bool append(QString& out, int cp, const char* p, qsizetype n);
 
  private:
+  void appendDecoded(QString& out, int cp, const char* p, qsizetype n);
   static void appendCp1252(QString& out, const char* p, qsizetype n);
-  static bool appendGbkPairs(QString& out, const char* p, qsizetype n);
+  bool appendGbkPairs(QString& out, const char* p, qsizetype n);
   QStringDecoder* decoder(int cp);
 
   std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_cache;
+  const char16_t* m_gbk = nullptr;  // the table of GBK pairs, once looked up
 };
 
 }  // namespace rtf::detail

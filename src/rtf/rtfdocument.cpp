@@ -33,25 +33,10 @@ constexpr qint64 kMaxDocumentPixels = 64 * 1024 * 1024;  // all pictures of a do
 
 QAtomicInt pictureCounter;
 
-QString paragraphText(const Paragraph& p) {
-  QString s;
-  for (const Item& it : p.items) {
-    if (it.picture < 0) s += it.text;
-  }
-  return s;
-}
-
 // Text of a block as a line: line breaks become line ends, pictures vanish.
 QString lineText(QString s) {
   s.replace(QChar::LineSeparator, u'\n');
   s.remove(QChar::ObjectReplacementCharacter);
-  return s;
-}
-
-// The line of a paragraph in plain text.
-QString paragraphLine(const Paragraph& p) {
-  QString s = lineText(paragraphText(p));
-  if (!p.label.isEmpty()) s.prepend(LabelLine(p.label, p.pp.level));
   return s;
 }
 
@@ -288,38 +273,6 @@ class DocumentSink : public Sink {
   }
 };
 
-class PlainSink : public Sink {
- public:
-  void paragraph(const Paragraph& p, bool ended) override {
-    m_tableOpen = false;
-    if (m_needNew) m_lines.append(QString());
-    m_lines.back() += paragraphLine(p);
-    m_needNew = ended;
-  }
-
-  void row(const TableRow& r) override {
-    if (!m_tableOpen) {
-      m_lines.append(QString());  // the block after the table
-      m_tableOpen = true;
-    }
-    const QString after = m_lines.takeLast();
-    for (const TableCell& cell : r.cells) {
-      if (cell.paras.empty()) m_lines.append(QString());
-      for (const Paragraph& p : cell.paras) m_lines.append(paragraphLine(p));
-    }
-    if (r.cells.empty()) m_lines.append(QString());
-    m_lines.append(after);
-    m_needNew = false;
-  }
-
-  QString text() const { return m_lines.join(u'\n'); }
-
- private:
-  QStringList m_lines{QString()};
-  bool m_needNew = false;
-  bool m_tableOpen = false;
-};
-
 void frameText(QTextFrame* frame, QStringList& lines);
 
 QString blockLine(const QTextBlock& block) {
@@ -408,10 +361,6 @@ bool FitTables(QTextDocument& doc, double width) {
   if (width <= 0) return false;
   return fitFrame(doc.rootFrame(),
                   width - 2 * doc.documentMargin() - doc.rootFrame()->frameFormat().padding());
-}
-
-QString LabelLine(const QString& label, int level) {
-  return QString(4 * (std::clamp(level, 0, 8) + 1), u' ') + label + u' ';
 }
 
 void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) {
@@ -552,12 +501,6 @@ bool DocumentBuilder::AddSome(int chars) {
   m_d->doc.setUndoRedoEnabled(m_d->undo);
   m_d->doc.setModified(false);
   return true;
-}
-
-QString PlainText(const QByteArray& rtf) {
-  PlainSink sink;
-  Parse(rtf, sink);
-  return sink.text();
 }
 
 QString DocumentText(const QTextDocument& doc) {

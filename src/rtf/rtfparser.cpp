@@ -5,32 +5,20 @@
 #include <cstring>
 
 #include "rtf/rtfparser.h"
+#include "rtf/rtfscan.h"
 
 namespace rtf::detail {
 
-namespace {
-
-// Bytes that end a run of plain text: '\\', '{', '}', CR, LF and NUL.
-constexpr std::array<bool, 256> kEndsText = [] {
-  std::array<bool, 256> t{};
-  for (unsigned char c : {'\\', '{', '}', '\r', '\n', '\0'}) t[c] = true;
-  return t;
-}();
-
-}  // namespace
-
 int Parser::codepageFor(const CharProps& cp) const {
   const int f = cp.font >= 0 ? cp.font : m_deff;
-  // Text comes in many short runs of one font: the last answer is kept
+  // Text comes in many short runs of a few fonts: each font's answer is kept
   // until the font table or the document's code page changes.
-  if (f == m_cpCacheFont && m_docCodepage == m_cpCacheDoc && m_fontsVersion == m_cpCacheVersion)
-    return m_cpCacheValue;
+  CodepageCache* cached = f >= 0 && f < int(m_cpCache.size()) ? &m_cpCache[size_t(f)] : nullptr;
+  if (cached && cached->valid && cached->version == m_fontsVersion && cached->doc == m_docCodepage)
+    return cached->value;
   auto it = m_fonts.find(f);
   const int value = it != m_fonts.end() ? fontCodepage(it->second) : m_docCodepage;
-  m_cpCacheFont = f;
-  m_cpCacheDoc = m_docCodepage;
-  m_cpCacheVersion = m_fontsVersion;
-  m_cpCacheValue = value;
+  if (cached) *cached = CodepageCache{true, m_fontsVersion, m_docCodepage, value};
   return value;
 }
 
@@ -116,23 +104,26 @@ void Parser::readControl() {
 }
 
 void Parser::readControlWord() {
-  const unsigned char* w = m_p;
-  while (m_p < m_end && IsLetter(*m_p)) ++m_p;
+  const unsigned char* p = m_p;
+  const unsigned char* const end = m_end;
+  const unsigned char* const w = p;
+  while (p < end && IsLetter(*p)) ++p;
   const std::string_view word(reinterpret_cast<const char*>(w),
-                              std::min<qsizetype>(m_p - w, kMaxWordLength + 1));
+                              std::min<qsizetype>(p - w, kMaxWordLength + 1));
   bool hasParam = false;
   bool neg = false;
   long long value = 0;
-  if (m_p < m_end && *m_p == '-' && m_p + 1 < m_end && *(m_p + 1) >= '0' && *(m_p + 1) <= '9') {
+  if (p < end && *p == '-' && p + 1 < end && p[1] >= '0' && p[1] <= '9') {
     neg = true;
-    ++m_p;
+    ++p;
   }
-  while (m_p < m_end && *m_p >= '0' && *m_p <= '9') {
+  while (p < end && *p >= '0' && *p <= '9') {
     hasParam = true;
-    if (value < 10000000000LL) value = value * 10 + (*m_p - '0');
-    ++m_p;
+    if (value < 10000000000LL) value = value * 10 + (*p - '0');
+    ++p;
   }
-  if (m_p < m_end && *m_p == ' ') ++m_p;
+  if (p < end && *p == ' ') ++p;
+  m_p = p;
   if (neg) value = -value;
   const int param = static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
   if (m_skipChars > 0 && word != "bin") {
@@ -160,22 +151,27 @@ void Parser::readHexByte() {
   m_groupStart = false;
   if (top().dest == Dest::Pict) return;  // not picture data
   // Text in a code page comes as runs of \'hh: read the run at once.
-  char run[64];
+  char run[256];
   int n = 0;
   run[n++] = static_cast<char>(v);
-  while (n < int(sizeof run) && m_end - m_p >= 4 && m_p[0] == '\\' && m_p[1] == '\'') {
-    const int h = HexValue(m_p[2]), l = HexValue(m_p[3]);
-    if (h < 0 || l < 0) break;
+  const unsigned char* p = m_p;
+  const unsigned char* const end = m_end;
+  // Each \'hh takes four bytes; the run holds sizeof run of them.
+  const unsigned char* const stop = p + 4 * std::min<qsizetype>((end - p) / 4, qsizetype(sizeof run) - 1);
+  while (p < stop && p[0] == '\\' && p[1] == '\'') {
+    const int h = HexValue(p[2]), l = HexValue(p[3]);
+    if ((h | l) < 0) break;
     run[n++] = static_cast<char>(h * 16 + l);
-    m_p += 4;
+    p += 4;
   }
+  m_p = p;
   appendBytes(run, n);
 }
 
 // A run of plain bytes.
 void Parser::readText() {
   const unsigned char* s = m_p;
-  while (m_p < m_end && !kEndsText[*m_p]) ++m_p;
+  m_p = FindTextEnd(m_p, m_end);
   if (m_skipChars > 0) {
     const qsizetype n = std::min<qsizetype>(m_skipChars, m_p - s);
     m_skipChars -= static_cast<int>(n);
@@ -224,13 +220,13 @@ void Parser::pushGroup() {
     m_groupStart = true;
     return;
   }
-  State s = top();
+  m_stack.push_back(top());
+  State& s = top();
   s.open = m_p - 1;
   // Inside the font table each group is one font.
   if (s.dest == Dest::FontTable) s.dest = Dest::FontEntry;
   const bool inUpr = s.upr;
   s.upr = false;
-  m_stack.push_back(std::move(s));
   m_groupStart = true;
   m_starPending = false;
   if (inUpr) {
@@ -257,10 +253,11 @@ void Parser::popGroup() {
     return;
   }
   if (m_stack.empty()) return;
-  const State closed = top();
-  if (closed.dest == Dest::Pict && m_pictDepth == static_cast<int>(m_stack.size())) finishPicture();
-  if (closed.dest == Dest::FontEntry) endFontEntry();
+  const Dest closing = top().dest;
+  if (closing == Dest::Pict && m_pictDepth == static_cast<int>(m_stack.size())) finishPicture();
+  if (closing == Dest::FontEntry) endFontEntry();
   if (m_note.open && m_stack.size() == m_note.depth) closeNote();
+  const State closed = std::move(top());
   m_stack.pop_back();
   if (m_stack.empty()) {
     m_finalPp = closed.pp;
@@ -416,6 +413,8 @@ void Parser::text(const unsigned char* s, qsizetype n) {
   switch (st.dest) {
     case Dest::Skip: return;
     case Dest::Pict:
+      // Of a picture's bytes, the text alone needs only whether there are any.
+      if (m_textOnly && !m_pict.data.isEmpty()) return;
       for (qsizetype i = 0; i < n; ++i) {
         const int v = HexValue(s[i]);
         if (v < 0) continue;
@@ -464,18 +463,28 @@ void Parser::appendBytes(const char* s, qsizetype n) {
     if (st.dest == Dest::Text && st.cp.hidden) return;
     cp = codepageFor(st.cp);
   }
-  if (!m_pending.isEmpty() && m_pendingCp != cp) flushPending();
+  if (!m_pending.empty() && m_pendingCp != cp) flushPending();
   m_pendingCp = cp;
-  m_pending.append(s, n);
+  m_pending.append(s, size_t(n));
 }
 
 void Parser::flushPending() {
-  if (m_pending.isEmpty()) return;
-  // The buffers keep their memory from one run to the next.
-  m_decoded.truncate(0);
-  m_decoders.append(m_decoded, m_pendingCp, m_pending.constData(), m_pending.size());
-  m_pending.truncate(0);
-  destinationText(m_decoded);
+  if (m_pending.empty()) return;
+  if (!m_stack.empty() && top().dest == Dest::Text) {
+    // Document text is decoded straight into its paragraph.
+    bool made = false;
+    QString& t = textItem(made);
+    const qsizetype base = t.size();
+    const bool mayHoldStray =
+        m_decoders.append(t, m_pendingCp, m_pending.data(), qsizetype(m_pending.size()));
+    endText(t, base, made, mayHoldStray);
+  } else {
+    // The buffers keep their memory from one run to the next.
+    m_decoded.truncate(0);
+    m_decoders.append(m_decoded, m_pendingCp, m_pending.data(), qsizetype(m_pending.size()));
+    destinationText(m_decoded);
+  }
+  m_pending.clear();
 }
 
 void Parser::appendUnicode(QStringView s) {
@@ -528,32 +537,11 @@ void Parser::destinationText(QStringView s) {
 }
 
 void Parser::addToParagraph(QStringView in) {
-  QString cleaned;
-  QStringView s = in;
-  // Most text has no character below U+0020 or above U+2028: one pass
-  // without branches tells, and only text that has one is looked at closely.
-  bool suspect = false;
-  for (QChar c : in) suspect |= char16_t(c.unicode() - 0x20) > char16_t(0x2028 - 0x20);
-  for (QChar c : suspect ? in : QStringView()) {
-    if (IsStrayChar(c.unicode())) {
-      cleaned.reserve(in.size());
-      for (QChar d : in) {
-        if (d.unicode() == 0x2029)
-          cleaned += QChar::LineSeparator;  // a paragraph separator inside text breaks the line
-        else if (!IsStrayChar(d.unicode())) cleaned += d;
-      }
-      s = cleaned;
-      break;
-    }
-  }
-  if (s.isEmpty()) return;
-  CharProps cp = top().cp;
-  if (cp.font < 0) cp.font = m_deff;
-  if (!m_para.items.empty() && m_para.items.back().picture < 0 && m_para.items.back().cp == cp) {
-    m_para.items.back().text += s;
-  } else {
-    m_para.items.push_back(Item{cp, s.toString(), -1});
-  }
+  bool made = false;
+  QString& t = textItem(made);
+  const qsizetype base = t.size();
+  t += in;
+  endText(t, base, made);
 }
 
 }  // namespace rtf::detail

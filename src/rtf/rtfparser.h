@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -272,7 +273,8 @@ class Parser {
   Parser(const QByteArray& data, Sink& sink)
       : m_p(reinterpret_cast<const unsigned char*>(data.constData())),
         m_end(m_p + data.size()),
-        m_sink(sink) {}
+        m_sink(sink),
+        m_textOnly(sink.textOnly()) {}
 
   void run();
 
@@ -281,6 +283,7 @@ class Parser {
   const unsigned char* m_p;
   const unsigned char* m_end;
   Sink& m_sink;
+  const bool m_textOnly;  // the sink takes the text alone (Sink::textOnly)
 
   // groups
   std::vector<State> m_stack;
@@ -304,13 +307,14 @@ class Parser {
   bool m_colorGiven = false;
 
   // text collected but not yet decoded
-  QByteArray m_pending;
+  std::string m_pending;
   int m_pendingCp = 0;
   QString m_decoded;
   Decoders m_decoders;
 
   // paragraph being built
   Paragraph m_para;
+  QString m_spareText;  // an emptied text buffer for the next item
   // bullet numbering across paragraphs
   int m_pnCounter = 0;
   ParaProps m_lastPnProps;
@@ -398,8 +402,13 @@ class Parser {
 
   int codepageFor(const CharProps& cp) const;
   unsigned m_fontsVersion = 0;  // changes whenever an entry of the font table does
-  mutable int m_cpCacheFont = INT_MIN, m_cpCacheDoc = 0, m_cpCacheValue = 0;
-  mutable unsigned m_cpCacheVersion = 0;
+  struct CodepageCache {
+    bool valid = false;
+    unsigned version = 0;  // m_fontsVersion when it was found
+    int doc = 0;           // m_docCodepage then
+    int value = 0;
+  };
+  mutable std::array<CodepageCache, 256> m_cpCache{};  // by font number
   int fontCodepage(const FontInfo& f) const;
   int fontCodepageOf(int font) const;  // 0 for a font not in the table
 
@@ -423,6 +432,9 @@ class Parser {
   void flushPending();
   void destinationText(QStringView s);
   void addToParagraph(QStringView s);
+  QString& textItem(bool& made);
+  void endText(QString& t, qsizetype base, bool made, bool mayHoldStray = true);
+  void resetParagraph();
 
   // handlers of control words (rtfcontrols.cpp)
   void openDestination(const Keyword& kw);

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -116,6 +117,9 @@ class Sink {
   // One table row; consecutive rows make one table.
   virtual void row(const TableRow& r) = 0;
   virtual void finish() {}
+  // True for a sink that takes the text alone: each paragraph then holds
+  // its text in as few items as its pictures allow, whatever its formats.
+  virtual bool textOnly() const { return false; }
   // Tables of the header, when the sink wants them (fonts and colours).
   virtual void fontTable(const std::vector<std::pair<int, FontInfo>>&) {}
   virtual void colorTable(const std::vector<uint32_t>&) {}  // 0xAARRGGBB; alpha 0: automatic
@@ -157,6 +161,11 @@ class DocumentBuilder {
 // The text of rtf: paragraphs and table cells one to a line, tabs as tabs,
 // line breaks as line ends, pictures left out.
 QString PlainText(const QByteArray& rtf);
+
+// PlainText as UTF-8, handed to write a block at a time as it is read, each
+// block whole characters; stops at the first write that returns false.
+// Returns whether every write succeeded.
+bool WritePlainText(const QByteArray& rtf, const std::function<bool(QByteArrayView)>& write);
 
 // The text of a document by the same rules as PlainText.
 QString DocumentText(const QTextDocument& doc);

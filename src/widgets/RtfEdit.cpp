@@ -26,7 +26,10 @@ constexpr int kSliceChars = 2000;                  // characters read in between
 constexpr qint64 kBuildSliceNs = 8'000'000;        // one slice of reading in
 }  // namespace
 
-CRtfEdit::~CRtfEdit() { dropLoading(); }
+CRtfEdit::~CRtfEdit() {
+  dropLoading();
+  QTextEdit::document()->documentLayout()->setPaintDevice(nullptr);  // m_zoomDevice goes before the document
+}
 
 QTextDocument* CRtfEdit::document() const {
   finishLoading();
@@ -139,6 +142,7 @@ CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
 }
 
 void CRtfEdit::watchDocument() {
+  applyZoom(QTextEdit::document());
   connect(QTextEdit::document(), &QTextDocument::contentsChanged, this, [this] { invalidateLines(); });
   connect(QTextEdit::document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { invalidateLines(); });
@@ -275,7 +279,7 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
 
 long CRtfEdit::StreamOut(unsigned format, EDITSTREAM& es) {
   finishLoading();
-  const QByteArray out = (format & SF_RTF) ? rtf::Write(*QTextEdit::document())
+  const QByteArray out = (format & SF_RTF) ? rtf::Write(*QTextEdit::document(), unzoomedFont())
                                            : cp936::fromText(QTextEdit::document()->toPlainText());
   es.dwError = 0;
   qsizetype pos = 0;
@@ -397,7 +401,9 @@ void CRtfEdit::resizeEvent(QResizeEvent* e) {
 // is no step to undo (a box whose table changes width forgets its undo steps).
 void CRtfEdit::fitTables(QTextDocument* doc) {
   const bool modified = doc->isModified();
-  if (rtf::FitTables(*doc, viewport()->width())) {
+  // The tables are fitted in the document's own units: a zoomed box is no
+  // wider for them than the same box unzoomed.
+  if (rtf::FitTables(*doc, qRound(viewport()->width() / m_zoom))) {
     doc->clearUndoRedoStacks();
     doc->setModified(modified);
   }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QRgb>
 #include <QBasicTimer>
+#include <QImage>
 #include <QTextEdit>
 #include <memory>
 #include <vector>
@@ -113,7 +114,15 @@ class CRtfEdit : public QTextEdit {
   // scrolled up to the top of the box.
   void LineScroll(int lines, int chars = 0);
 
+  // The page zoom: the text is shown zoomed times its own size, its point
+  // sizes and spacing included, while the document (and so the RTF saved)
+  // keeps its sizes. The box follows the "pageZoom" property that a zoomed
+  // page sets on its controls.
+  void SetZoom(double zoom);
+  double zoom() const { return m_zoom; }
+
  protected:
+  bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void timerEvent(QTimerEvent* e) override;
@@ -146,6 +155,9 @@ class CRtfEdit : public QTextEdit {
   void loaded();
   void dropLoading();
   void watchDocument();
+  void applyZoom(QTextDocument* doc);
+  QFont documentFont() const;
+  QFont unzoomedFont() const;
   void keepExtendedRange(int min, int max);
 
   long m_chunk = 4096;
@@ -159,6 +171,10 @@ class CRtfEdit : public QTextEdit {
   QTextDocument* m_loading = nullptr;                       // the document it goes into
   QBasicTimer m_buildTimer;
   bool m_tablesFitted = false;
+  double m_zoom = 1.0;
+  // The device the zoomed text is laid out for: a screen of zoom times the
+  // box's resolution, at which point sizes come out larger.
+  QImage m_zoomDevice;
 };
 
 // Loads a file into box: opened by policy, read whole in one read of its

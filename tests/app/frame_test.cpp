@@ -25,54 +25,14 @@
 #include "pages/reading/ExercisePage.h"
 #include "widgets/RtfEdit.h"
 #include "pages/reading/RtfTextPage.h"
+#include "platform/codepage.h"
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "platform/syscolors.h"
+#include "demo_frame.h"
 #include "testutil.h"
 
-namespace {
-
-struct Frame : ::testing::Test {
-  TempLibrary lib;
-  CDravikDoc doc;
-  std::unique_ptr<CMainFrame> frame;
-  std::unique_ptr<MessageRecorder> messages;
-
-  void SetUp() override {
-    qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
-    qputenv("DRAVIK_AO", "null");
-    CopyDemoLibrary(lib.root());
-    lib.mkdir("tom_Folder");
-    doc.SetUserName("tom");
-    messages = std::make_unique<MessageRecorder>();
-    frame = std::make_unique<CMainFrame>(&doc);
-    ASSERT_TRUE(frame->Create());
-    frame->InitialUpdate();
-    frame->resize(1400, 900);
-    frame->show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    frame.reset();
-    messages.reset();
-  }
-
-  CDravikView* view() { return frame->GetView(); }
-  CNavBarCtrl* bar() { return frame->GetNavBar(); }
-  int active() { return view()->GetActiveIndex(); }
-  // Selects an entry of a folder's tree by its path of child positions.
-  void choose(int folder, std::initializer_list<int> path) {
-    bar()->SelectFolder(folder);
-    CFolderTree* t = frame->GetTree(folder);
-    QTreeWidgetItem* item = nullptr;
-    for (int i : path) item = item ? item->child(i) : t->topLevelItem(i);
-    ASSERT_NE(item, nullptr);
-    t->setCurrentItem(item);
-  }
-  QString text(CRtfEdit* box) { return box->toPlainText(); }
-};
-
-}  // namespace
+using Frame = DemoFrame;
 
 TEST_F(Frame, CatalogueFromTheIndexLists) {
   ASSERT_EQ(bar()->GetFolderCount(), 8);
@@ -97,6 +57,24 @@ TEST_F(Frame, CatalogueFromTheIndexLists) {
   // Right after start-up the guide page is on show and every other page hidden.
   EXPECT_EQ(active(), kGuideTextPage);
   for (int i = 1; i < kPageCount; ++i) EXPECT_FALSE(view()->Page(i)->isVisible()) << i;
+}
+
+// Start-up makes only the guide page on show and the vocabulary page (whose
+// sign-in put the review branch in the words tree); any other page is made
+// when a lesson of its module is first chosen, and holds that lesson.
+TEST_F(Frame, PagesAreMadeWhenTheirModuleIsFirstUsed) {
+  for (int i = 0; i < kPageCount; ++i)
+    EXPECT_EQ(view()->PageIfBuilt(i) != nullptr, i == kGuideTextPage || i == kVocabularyPage) << i;
+  const QByteArray lesson = gbk("听写一 校园的早晨");
+  choose(kFolderListening, {0, 0});
+  ASSERT_EQ(active(), kDictationPage);
+  auto* dictation = qobject_cast<CDictationPage*>(view()->PageIfBuilt(kDictationPage));
+  ASSERT_NE(dictation, nullptr);
+  EXPECT_TRUE(dictation->isVisible());
+  EXPECT_EQ(dictation->lesson(), lesson);
+  EXPECT_EQ(view()->PageIfBuilt(kListeningPage), nullptr);
+  EXPECT_EQ(view()->PageIfBuilt(kDrillPage), nullptr);
+  EXPECT_TRUE(messages->messages().empty());
 }
 
 TEST_F(Frame, GrammarPracticeRootShowsTheDrillPageAndIsRemembered) {
@@ -250,6 +228,97 @@ TEST(FrameStart, AThousandEntriesAllShown) {
   CMainFrame frame(&doc);
   ASSERT_TRUE(frame.Create());
   EXPECT_EQ(frame.GetTree(kFolderGrammar)->topLevelItem(0)->childCount(), 1000);
+}
+
+// A long index list opens whole, and its tree behaves as a short one's does:
+// the entries in file order with their bytes and decoded names, a click and
+// the arrow and End keys select and load the right lessons, the last entry
+// draws no line below it, and a name cut off by the column is known as such.
+TEST(FrameStart, ALongIndexListOpensAndSelectsAsAShortOne) {
+  TempLibrary lib;
+  CopyDemoLibrary(lib.root());
+  lib.mkdir("tom_Folder");
+  constexpr int kEntries = 100000;
+  constexpr int kReal = 60000;  // a lesson of the demo library among made-up ones
+  QList<QByteArray> names;
+  QByteArray list;
+  const QByteArray lesson = gbk("课文");
+  for (int i = 0; i < kEntries; ++i) {
+    QByteArray name = lesson + QByteArray::number(i).rightJustified(6, '0');
+    if (i == kReal) name = gbk("时态");
+    if (i == kEntries - 1) name = gbk("最后一课：") + QByteArray(120, 'x');
+    names.append(name);
+    list += name + "\r\n";
+  }
+  lib.write("grammar/knowledge.txt", list);
+  CDravikDoc doc;
+  doc.SetUserName("tom");
+  MessageRecorder messages;
+  CMainFrame frame(&doc);
+  ASSERT_TRUE(frame.Create());
+  frame.InitialUpdate();
+  frame.resize(1400, 900);
+  frame.show();
+  QCoreApplication::processEvents();
+
+  CFolderTree* tree = frame.GetTree(kFolderGrammar);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), kEntries);
+  for (int i : {0, 1, kReal - 1, kReal, kEntries - 2, kEntries - 1}) {
+    EXPECT_EQ(CFolderTree::ItemText(root->child(i)), names[i]) << i;
+    EXPECT_EQ(root->child(i)->text(0), cp936::toText(names[i])) << i;
+  }
+  EXPECT_EQ(tree->topLevelItem(1)->childCount(), 2) << "the other root keeps its own list";
+
+  frame.GetNavBar()->SelectFolder(kFolderGrammar);
+  tree->expandItem(root);
+  tree->scrollToItem(root->child(kReal));
+  QCoreApplication::processEvents();
+  const QRect real = tree->visualItemRect(root->child(kReal));
+  ASSERT_FALSE(real.isEmpty());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, real.center());
+  EXPECT_EQ(tree->currentItem(), root->child(kReal));
+  auto* page = frame.GetView()->Page(kGrammarTextPage);
+  EXPECT_EQ(frame.GetView()->GetActiveIndex(), kGrammarTextPage);
+  EXPECT_FALSE(page->findChild<CRtfEdit*>()->toPlainText().isEmpty()) << "the lesson's text";
+
+  // The page creates a missing lesson empty: its file names the entry it got.
+  auto created = [&](int i) {
+    return QFile::exists(lib.root() + "/grammar/" + cp936::toText(names[i]) + ".rtf");
+  };
+  EXPECT_FALSE(created(kReal + 1));
+  QTest::keyClick(tree, Qt::Key_Down);
+  EXPECT_EQ(tree->currentItem(), root->child(kReal + 1));
+  EXPECT_TRUE(created(kReal + 1));
+  // End goes to the tree's last row, the other root (closed); Up from there
+  // to the last entry of the long list.
+  QTest::keyClick(tree, Qt::Key_End);
+  EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_EQ(tree->currentItem(), root->child(kEntries - 1));
+  EXPECT_TRUE(created(kEntries - 1));
+  QTest::keyClick(tree, Qt::Key_Up);
+  EXPECT_EQ(tree->currentItem(), root->child(kEntries - 2));
+  EXPECT_TRUE(created(kEntries - 2));
+  EXPECT_TRUE(messages.messages().empty());
+
+  // At the end of the list: the long name is cut off, the one above is not;
+  // the entries' line runs on below the one before last and stops at the last.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(tree->IsTextCut(root->child(kEntries - 1)));
+  EXPECT_FALSE(tree->IsTextCut(root->child(kEntries - 2)));
+  const QImage shot = tree->viewport()->grab().toImage();
+  SaveShot(frame.grab().toImage(), "long_index_list");
+  auto marksBelowMiddle = [&](int i) {
+    const QRect r = tree->visualItemRect(root->child(i));
+    const int x = r.left() - tree->indentation() / 2 - 1;
+    int marks = 0;
+    for (int y = r.center().y() + 2; y <= r.bottom(); ++y)
+      if (shot.pixelColor(x, y) == QColor(128, 128, 128)) ++marks;
+    return marks;
+  };
+  EXPECT_GT(marksBelowMiddle(kEntries - 2), 0);
+  EXPECT_EQ(marksBelowMiddle(kEntries - 1), 0);
 }
 
 // A save that fails when the user leaves a lesson keeps that lesson on the

@@ -2,10 +2,12 @@
 // and the window in the real frame on a copy of the demo library.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -15,6 +17,7 @@
 #include "app/DravikView.h"
 #include "app/MainFrame.h"
 #include "app/Routing.h"
+#include "app/StudyCharts.h"
 #include "app/StudyRecordWnd.h"
 #include "library/StudyHistory.h"
 #include "media/MediaPlayerInterface.h"
@@ -24,6 +27,7 @@
 #include "pages/reading/DictationPage.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
+#include "demo_frame.h"
 #include "testutil.h"
 
 using history::Event;
@@ -118,13 +122,13 @@ TEST(StudyRecordWnd, ChartsCalendarAndListsFromTheHistory) {
     opened = page;
     openedLesson = l;
   });
-  ASSERT_EQ(w.drillSeries()->count(), 2);
-  EXPECT_DOUBLE_EQ(w.drillSeries()->at(0).y(), 50);
-  EXPECT_DOUBLE_EQ(w.drillSeries()->at(1).y(), 80);
-  ASSERT_EQ(w.dictationSeries()->count(), 1);
-  EXPECT_DOUBLE_EQ(w.dictationSeries()->at(0).y(), 25);
-  EXPECT_DOUBLE_EQ(w.reachedRateSeries()->at(0).y(), 200);
-  EXPECT_DOUBLE_EQ(w.chosenRateSeries()->at(0).y(), 250);
+  ASSERT_EQ(w.drillPoints().size(), 2);
+  EXPECT_DOUBLE_EQ(w.drillPoints().at(0).y(), 50);
+  EXPECT_DOUBLE_EQ(w.drillPoints().at(1).y(), 80);
+  ASSERT_EQ(w.dictationPoints().size(), 1);
+  EXPECT_DOUBLE_EQ(w.dictationPoints().at(0).y(), 25);
+  EXPECT_DOUBLE_EQ(w.reachedRatePoints().at(0).y(), 200);
+  EXPECT_DOUBLE_EQ(w.chosenRatePoints().at(0).y(), 250);
   // The calendar's last column is this week; today's cell is shaded.
   const QDate today = QDate::currentDate();
   EXPECT_EQ(w.calendar()->CellDate(CStudyCalendar::kWeeks - 1, today.dayOfWeek() - 1), today);
@@ -143,15 +147,83 @@ TEST(StudyRecordWnd, ChartsCalendarAndListsFromTheHistory) {
   EXPECT_EQ(openedLesson, "t1");
 }
 
+// A module of a long index list, some names listed twice: each untouched
+// lesson once, in list order, in the record and in the window's list (a
+// search of the kept list per lesson took hours here for a million lines).
+TEST(StudyRecordWnd, ALongModuleListsEachUntouchedLessonOnce) {
+  constexpr int kLessons = 300000;
+  StudyModule m{QStringLiteral("语法 · 练习"), {}};
+  for (int i = 0; i < kLessons; ++i) m.lessons.append({kDrillPage, gbk("练习") + QByteArray::number(i)});
+  for (int i = 0; i < 5; ++i) m.lessons.append(m.lessons[i]);
+  history::ReadResult h;
+  h.events = {At(history::DrillEvent(gbk("练习") + "7", 5, 5, 0), QDateTime::currentDateTime())};
+  CStudyRecordWnd w("tom", h, {m}, {});
+  ASSERT_EQ(w.record().untouched.size(), 1);
+  const QList<StudyLesson>& left = w.record().untouched[0].lessons;
+  ASSERT_EQ(left.size(), kLessons - 1);
+  EXPECT_EQ(left[0].lesson, gbk("练习0"));
+  EXPECT_EQ(left[7].lesson, gbk("练习8")) << "the touched one is left out";
+  EXPECT_EQ(left.last().lesson, gbk("练习") + QByteArray::number(kLessons - 1));
+  QTreeWidget* t = w.untouchedTree();
+  ASSERT_EQ(t->topLevelItemCount(), 1);
+  ASSERT_EQ(t->topLevelItem(0)->childCount(), kLessons - 1);
+  EXPECT_EQ(t->topLevelItem(0)->child(0)->text(0), QStringLiteral("练习0"));
+  EXPECT_EQ(t->topLevelItem(0)->child(kLessons - 2)->text(0), QStringLiteral("练习%1").arg(kLessons - 1));
+}
+
 TEST(StudyRecordWnd, NoHistoryIsAnEmptyFriendlyWindow) {
   CStudyRecordWnd w("ann", {}, TwoModules(), {});
   EXPECT_TRUE(w.summary()->text().startsWith(QStringLiteral("还没有学习记录")));
-  EXPECT_EQ(w.drillSeries()->count(), 0);
+  EXPECT_EQ(w.drillPoints().size(), 0);
   EXPECT_TRUE(w.openButtons().isEmpty());
   EXPECT_EQ(w.calendar()->Level(QDate::currentDate()), 0);
   // Every lesson is untouched.
   EXPECT_EQ(w.untouchedTree()->topLevelItem(0)->childCount(), 3);
   EXPECT_EQ(w.untouchedTree()->topLevelItem(1)->childCount(), 2);
+}
+
+// The charts come from a plugin loaded when the first record window opens.
+// Without it (run in a helper process of this binary, since a process tries
+// to load the plugin once), the window still opens with everything else, and
+// each chart's place says why it is missing.
+TEST(StudyRecordWnd, WithoutTheChartPluginTheRestStillShows) {
+  history::ReadResult h;
+  h.events = {At(history::DrillEvent("d1", 10, 20, 0), QDateTime::currentDateTime())};
+  if (qEnvironmentVariableIsSet("DRAVIK_HELPER_NO_CHARTS")) {
+    CStudyRecordWnd w("tom", h, TwoModules(), {});
+    EXPECT_EQ(charts::Backend(), nullptr);
+    EXPECT_TRUE(charts::Error().contains(QStringLiteral("libdravik-charts.so")))
+        << charts::Error().toStdString();
+    EXPECT_TRUE(w.drillPoints().isEmpty());
+    EXPECT_EQ(w.record().drillScores.size(), 1);
+    EXPECT_EQ(w.openButtons().size(), 1);
+    ASSERT_EQ(w.tabs()->count(), 4);
+    for (int i = 0; i < 3; ++i) {
+      auto* missing = qobject_cast<QLabel*>(w.tabs()->widget(i));
+      ASSERT_NE(missing, nullptr) << i;
+      EXPECT_TRUE(missing->text().startsWith(QStringLiteral("无法显示图表：图表组件无法加载（")));
+    }
+    return;
+  }
+  CStudyRecordWnd w("tom", h, TwoModules(), {});
+  EXPECT_NE(charts::Backend(), nullptr);
+  EXPECT_GE(charts::LoadMs(), 0.0);
+  ASSERT_EQ(w.drillPoints().size(), 1);
+  EXPECT_DOUBLE_EQ(w.drillPoints().at(0).y(), 100.0 * 10 / 30);
+  EXPECT_EQ(qobject_cast<QLabel*>(w.tabs()->widget(0)), nullptr);
+
+  QProcess helper;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DRAVIK_HELPER_NO_CHARTS"), QStringLiteral("1"));
+  env.insert(QStringLiteral("DRAVIK_PLUGIN_DIR"),
+             QDir::tempPath() + QStringLiteral("/no-such-plugin-folder"));
+  helper.setProcessEnvironment(env);
+  helper.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=StudyRecordWnd.WithoutTheChartPluginTheRestStillShows")});
+  ASSERT_TRUE(helper.waitForFinished(30000));
+  const QByteArray out = helper.readAllStandardOutput() + helper.readAllStandardError();
+  EXPECT_EQ(helper.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("the chart plugin cannot be loaded")) << out.toStdString();
 }
 
 TEST(StudyRecordWnd, SkippedLinesAreSaidAndExportWritesTheFile) {
@@ -170,31 +242,9 @@ TEST(StudyRecordWnd, SkippedLinesAreSaidAndExportWritesTheFile) {
 
 namespace {
 
-struct RecordFrame : ::testing::Test {
-  TempLibrary lib;
-  CDravikDoc doc;
-  std::unique_ptr<CMainFrame> frame;
-  std::unique_ptr<MessageRecorder> messages;
-
-  void SetUp() override {
-    qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
-    qputenv("DRAVIK_AO", "null");
-    CopyDemoLibrary(lib.root());
-    lib.mkdir("tom_Folder");
-    lib.mkdir("ann_Folder");
-    doc.SetUserName("tom");
-    messages = std::make_unique<MessageRecorder>();
-    frame = std::make_unique<CMainFrame>(&doc);
-    ASSERT_TRUE(frame->Create());
-    frame->InitialUpdate();
-    frame->resize(1400, 900);
-    frame->show();
-    QCoreApplication::processEvents();
-  }
-  void TearDown() override {
-    frame.reset();
-    messages.reset();
-  }
+// ann has a folder too, for a second sign-in.
+struct RecordFrame : DemoFrame {
+  RecordFrame() : DemoFrame({"tom", "ann"}) {}
 };
 
 }  // namespace
@@ -267,11 +317,11 @@ TEST(StudyRecordWnd, TwelveWeeksOfHistory) {
   w.resize(900, 680);
   w.show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(w.drillSeries()->count(), drills);
-  EXPECT_EQ(w.dictationSeries()->count(), dictations);
+  EXPECT_EQ(w.drillPoints().size(), drills);
+  EXPECT_EQ(w.dictationPoints().size(), dictations);
   EXPECT_EQ(w.record().days.size(), studyDays);
   // Scores rise over the weeks: the last drill is better than the first.
-  EXPECT_GT(w.drillSeries()->at(drills - 1).y(), w.drillSeries()->at(0).y());
+  EXPECT_GT(w.drillPoints().at(drills - 1).y(), w.drillPoints().at(0).y());
   EXPECT_EQ(w.openButtons().size(), 5);
   SaveShot(w.grab(), QStringLiteral("study_record"));
   w.tabs()->setCurrentIndex(1);
@@ -336,8 +386,8 @@ TEST_F(RecordFrame, PageActionsGoIntoTheHistoryOfTheirUser) {
   frame->InitialUpdate();
   frame->OpenStudyRecord();
   ASSERT_NE(frame->studyRecord(), nullptr);
-  EXPECT_EQ(frame->studyRecord()->drillSeries()->count(), 2);
-  EXPECT_EQ(frame->studyRecord()->dictationSeries()->count(), 1);
+  EXPECT_EQ(frame->studyRecord()->drillPoints().size(), 2);
+  EXPECT_EQ(frame->studyRecord()->dictationPoints().size(), 1);
 }
 
 // Listening to a recording for a while records the seconds heard when the

@@ -183,6 +183,62 @@ TEST(CardLayout, EveryWordOfTheDemoLibraryFits) {
   EXPECT_GT(cards, 0);
 }
 
+// A word with more related entries than the page has room for: only the
+// rows that start on the page are laid out, and those exactly as on a card
+// that holds just them; a page too short for any row lays out none.
+TEST(CardLayout, RelatedRowsOnlyAsFarAsThePageReaches) {
+  const WordEntry many = Word("accident", "5AksIdEnt", 20000);
+  struct Case {
+    int height;
+    size_t rows;  // rows start at 385 and come every 30 pixels
+  } cases[] = {{760, 13}, {385, 0}, {386, 1}, {415, 1}, {416, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.height);
+    const CardLayout card = LayoutCard(many, 744, {}, kFixed, c.height);
+    const CardLayout fits = Layout(Word("accident", "5AksIdEnt", int(c.rows)), 744);
+    ASSERT_EQ(card.texts.size(), fits.texts.size());
+    for (size_t i = 0; i < card.texts.size(); ++i) {
+      EXPECT_EQ(card.texts[i].text, fits.texts[i].text);
+      EXPECT_EQ(card.texts[i].topLeft, fits.texts[i].topLeft);
+      EXPECT_LT(card.texts[i].topLeft.y(), c.height);
+    }
+  }
+}
+
+// On the page: a unit whose word has a million related entries loads them
+// all, and its card shows the rows down to the page's foot.
+TEST(CardPainting, AMillionRelatedEntriesShowAsFarAsThePage) {
+  TempLibrary lib;
+  lib.mkdir(QString::fromUtf8("张三_Folder"));
+  constexpr int kRelated = 1000000;
+  QByteArray unit = "1\r\naccident\r\n5AksIdEnt\r\n" + gbk("n. 事故") + "\r\nx\r\ny\r\n" +
+                    QByteArray::number(kRelated) + "\r\n";
+  for (int i = 0; i < kRelated; ++i) unit += "rel" + QByteArray::number(i) + "\r\nrIl\r\nz\r\n";
+  lib.write("words/Vexa_1.zk", unit);
+  PageHost host(gbk("张三"));
+  auto* page = new CVocabularyPage;
+  host.Add(page);
+  page->LoadLesson("Vexa_1");
+  ASSERT_EQ(page->words().count(), 1);
+  ASSERT_EQ(page->words().words[0].related.size(), size_t(kRelated));
+  EXPECT_EQ(page->words().words[0].related.back().text1, "rel" + QByteArray::number(kRelated - 1));
+  QCoreApplication::processEvents();
+  const QImage img = page->grab().toImage();
+  // The blue ink of the last row that starts on the page, and of none below it.
+  const int last = 385 + 30 * ((page->height() - 386) / 30);
+  auto blueIn = [&](int top, int bottom) {
+    for (int y = std::max(top, 0); y < std::min(bottom, img.height()); ++y)
+      for (int x = 80; x < 200; ++x) {
+        const QColor c = img.pixelColor(x, y);
+        if (c.blue() > 140 && c.red() < 80) return true;
+      }
+    return false;
+  };
+  ASSERT_LT(last, page->height());
+  EXPECT_TRUE(blueIn(last, last + 22)) << "the row at " << last;
+  EXPECT_TRUE(blueIn(385, 385 + 22)) << "the first row";
+}
+
 TEST(CardPainting, DemoUnitOnThePage) {
   const QString src = qEnvironmentVariable("DRAVIK_SOURCE_DIR", QStringLiteral(DRAVIK_SOURCE_DIR_DEFAULT));
   QFile unit(src + "/content/demo/words/Vexa_1.zk");

@@ -57,21 +57,31 @@ TEST(DrillFile, ShortLongAndEmptyFiles) {
   EXPECT_TRUE(ParseDrill(QByteArray())[0].text.isEmpty());
 }
 
-TEST(DrillFile, AnswerKeys) {
-  struct Row {
-    QByteArray key;
-    int right;  // the letter that is right, -1 none
-  };
-  const Row rows[] = {
-      {" C ", 2}, {"C", 2},   {"  D", 3},  {"A  ", 0},   {"c", -1}, {"\tC", -1},
-      {"", -1},   {"CC", -1}, {"C\t", -1}, {" B B", -1}, {"E", -1},
-  };
-  for (const Row& r : rows) {
-    const DrillSet d = ParseDrill("question\n" + r.key + "\na\nb\nc\nd\n");
-    for (int letter = 0; letter < 4; ++letter)
-      EXPECT_EQ(IsRightOption(d[0], letter), letter == r.right) << r.key.constData() << " letter " << letter;
-  }
+struct AnswerKeyRow {
+  QByteArray key;
+  int right;  // the letter that is right, -1 none
+};
+
+const AnswerKeyRow kAnswerKeyRows[] = {
+    {" C ", 2}, {"C", 2},   {"  D", 3},  {"A  ", 0},   {"c", -1}, {"\tC", -1},
+    {"", -1},   {"CC", -1}, {"C\t", -1}, {" B B", -1}, {"E", -1},
+};
+
+class DrillAnswerKey : public ::testing::TestWithParam<AnswerKeyRow> {};
+
+TEST_P(DrillAnswerKey, MarksTheRightOption) {
+  const AnswerKeyRow& r = GetParam();
+  const DrillSet d = ParseDrill("question\n" + r.key + "\na\nb\nc\nd\n");
+  for (int letter = 0; letter < 4; ++letter)
+    EXPECT_EQ(IsRightOption(d[0], letter), letter == r.right) << "letter " << letter;
 }
+
+INSTANTIATE_TEST_SUITE_P(DrillFile, DrillAnswerKey, ::testing::ValuesIn(kAnswerKeyRows),
+                         [](const ::testing::TestParamInfo<AnswerKeyRow>& i) {
+                           return CaseName(i.index, i.param.key.toStdString());
+                         });
+
+TEST(DrillFile, AnswerKeys) {}
 
 TEST(WordList, ReadsWordsAndRelatedEntries) {
   const QByteArray text =
@@ -98,35 +108,46 @@ TEST(WordList, ReadsWordsAndRelatedEntries) {
   EXPECT_TRUE(l.words[1].related.empty());
 }
 
-TEST(WordList, CountsAndEarlyEnds) {
-  struct Row {
-    const char* text;
-    int words;
-    int relatedOfFirst;     // -1: no first word
-    const char* lastField;  // detail3 of the last word read
-  };
-  const Row rows[] = {
-      {"", 0, -1, ""},
-      {"x\nw\np\n1\n2\n3\n0\n", 0, -1, ""},           // a count that is no number is 0
-      {"-4\nw\np\n1\n2\n3\n0\n", 0, -1, ""},          // a negative count is 0
-      {"  1abc\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},      // atoi: blanks, digits, the rest ignored
-      {"+1\nw\np\n1\n2\n3\n-2\nr\n", 1, 0, "3"},      // a negative related count is 0
-      {"1\nw\np\n1\n2\n3\nmany\nr\n", 1, 0, "3"},     // so is one that is no number
-      {"1\nw\np\n1", 1, 0, ""},                       // the file ends inside the word
-      {"3\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},           // words that would start after the end are not made
-      {"2147483647\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},  // nor does a huge count cost anything
-      {"99999999999999\nw\n", 1, 0, ""},              // beyond int: clamped, still bounded by the file
-      {"1\nw\np\n1\n2\n3\n2147483647\na\nb\nc\n", 1, 1, "3"},  // a huge related count: the entries there are
-      {"1\nw\np\n1\n2\n3\n2\na\nb\n", 1, 1, "3"},              // a related entry cut short still counts
-  };
-  for (const Row& r : rows) {
-    const WordList l = ParseWordList(r.text);
-    EXPECT_EQ(l.count(), r.words) << r.text;
-    if (r.relatedOfFirst >= 0 && l.count() > 0) {
-      EXPECT_EQ(static_cast<int>(l.words[0].related.size()), r.relatedOfFirst) << r.text;
-      EXPECT_EQ(l.words.back().detail3, QByteArray(r.lastField)) << r.text;
-    }
+struct WordCountRow {
+  const char* text;
+  int words;
+  int relatedOfFirst;     // -1: no first word
+  const char* lastField;  // detail3 of the last word read
+};
+
+const WordCountRow kWordCountRows[] = {
+    {"", 0, -1, ""},
+    {"x\nw\np\n1\n2\n3\n0\n", 0, -1, ""},           // a count that is no number is 0
+    {"-4\nw\np\n1\n2\n3\n0\n", 0, -1, ""},          // a negative count is 0
+    {"  1abc\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},      // atoi: blanks, digits, the rest ignored
+    {"+1\nw\np\n1\n2\n3\n-2\nr\n", 1, 0, "3"},      // a negative related count is 0
+    {"1\nw\np\n1\n2\n3\nmany\nr\n", 1, 0, "3"},     // so is one that is no number
+    {"1\nw\np\n1", 1, 0, ""},                       // the file ends inside the word
+    {"3\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},           // words that would start after the end are not made
+    {"2147483647\nw\np\n1\n2\n3\n0\n", 1, 0, "3"},  // nor does a huge count cost anything
+    {"99999999999999\nw\n", 1, 0, ""},              // beyond int: clamped, still bounded by the file
+    {"1\nw\np\n1\n2\n3\n2147483647\na\nb\nc\n", 1, 1, "3"},  // a huge related count: the entries there are
+    {"1\nw\np\n1\n2\n3\n2\na\nb\n", 1, 1, "3"},              // a related entry cut short still counts
+};
+
+class WordListCount : public ::testing::TestWithParam<WordCountRow> {};
+
+TEST_P(WordListCount, CountsAndEarlyEnds) {
+  const WordCountRow& r = GetParam();
+  const WordList l = ParseWordList(r.text);
+  EXPECT_EQ(l.count(), r.words);
+  if (r.relatedOfFirst >= 0 && l.count() > 0) {
+    EXPECT_EQ(static_cast<int>(l.words[0].related.size()), r.relatedOfFirst);
+    EXPECT_EQ(l.words.back().detail3, QByteArray(r.lastField));
   }
+}
+
+INSTANTIATE_TEST_SUITE_P(WordList, WordListCount, ::testing::ValuesIn(kWordCountRows),
+                         [](const ::testing::TestParamInfo<WordCountRow>& i) {
+                           return CaseName(i.index, i.param.text);
+                         });
+
+TEST(WordList, ARelatedEntryCutShortHasItsMissingFieldEmpty) {
   // The related entry cut short has its missing field empty.
   const WordList cut = ParseWordList("1\nw\np\n1\n2\n3\n2\na\nb\n");
   EXPECT_EQ(cut.words[0].related[0].phonetic, "b");
@@ -148,21 +169,32 @@ TEST(WordList, ShuffleSwapsEachPlaceWithADrawnOne) {
   for (int i = 0; i < 93; ++i) EXPECT_EQ(order[static_cast<size_t>(i)], i);
 }
 
-TEST(WordList, NextAndPreviousLoopOrClamp) {
-  struct Row {
-    int pos, count;
-    bool loop;
-    int next, prev;
-  };
-  const Row rows[] = {
-      {0, 5, false, 1, 0}, {4, 5, false, 4, 3}, {0, 5, true, 1, 4},  {4, 5, true, 0, 3},
-      {0, 1, false, 0, 0}, {0, 1, true, 0, 0},  {2, 0, false, 2, 2}, {2, 0, true, 2, 2},
-  };
-  for (const Row& r : rows) {
-    EXPECT_EQ(NextPosition(r.pos, r.count, r.loop), r.next) << r.pos << "/" << r.count << " loop " << r.loop;
-    EXPECT_EQ(PrevPosition(r.pos, r.count, r.loop), r.prev) << r.pos << "/" << r.count << " loop " << r.loop;
-  }
+struct PositionRow {
+  int pos, count;
+  bool loop;
+  int next, prev;
+};
+
+const PositionRow kPositionRows[] = {
+    {0, 5, false, 1, 0}, {4, 5, false, 4, 3}, {0, 5, true, 1, 4},  {4, 5, true, 0, 3},
+    {0, 1, false, 0, 0}, {0, 1, true, 0, 0},  {2, 0, false, 2, 2}, {2, 0, true, 2, 2},
+};
+
+class WordListPosition : public ::testing::TestWithParam<PositionRow> {};
+
+TEST_P(WordListPosition, NextAndPreviousLoopOrClamp) {
+  const PositionRow& r = GetParam();
+  EXPECT_EQ(NextPosition(r.pos, r.count, r.loop), r.next);
+  EXPECT_EQ(PrevPosition(r.pos, r.count, r.loop), r.prev);
 }
+
+INSTANTIATE_TEST_SUITE_P(WordList, WordListPosition, ::testing::ValuesIn(kPositionRows),
+                         [](const ::testing::TestParamInfo<PositionRow>& i) {
+                           return "at" + std::to_string(i.param.pos) + "_of" + std::to_string(i.param.count) +
+                                  (i.param.loop ? "_looping" : "");
+                         });
+
+TEST(WordList, NextAndPreviousLoopOrClamp) {}
 
 TEST(WordList, UnitNumbers) {
   EXPECT_EQ(UnitNumber("Vexa_7"), 7);
@@ -182,46 +214,68 @@ TEST(WordList, ReviewListReadAndWritten) {
   EXPECT_TRUE(none.none());
 }
 
-TEST(PhoneticCodes, ExamplesOfTheTable) {
-  struct Row {
-    const char* codes;
-    const char* ipa;
-  };
-  const Row rows[] = {
-      {"5Apl", "ˈæpl"},
-      {"WINk", "θɪŋk"},
-      {"5mQTE", "ˈmʌðə"},
-      {"rE5bQst", "rəˈbʌst"},
-      {"5s\\:vIs", "ˈsɜːvɪs"},
-      // Every code of the table, and characters that stand for themselves.
-      {"579ABCEFIJ:NQRTUVWZ\\^", "ˈˌˌæɑɔəʃɪʊːŋʌɔðuʒθɛɜɡ"},
-      {"(a), k-l.m/n;o'p 0", "(a), k-l.m/n;o'p 0"},
-      {"", ""},
-  };
-  for (const Row& r : rows) EXPECT_EQ(PhoneticToIpa(r.codes), QString::fromUtf8(r.ipa)) << r.codes;
+struct PhoneticRow {
+  const char* codes;
+  const char* ipa;
+};
+
+const PhoneticRow kPhoneticRows[] = {
+    {"5Apl", "ˈæpl"},
+    {"WINk", "θɪŋk"},
+    {"5mQTE", "ˈmʌðə"},
+    {"rE5bQst", "rəˈbʌst"},
+    {"5s\\:vIs", "ˈsɜːvɪs"},
+    // Every code of the table, and characters that stand for themselves.
+    {"579ABCEFIJ:NQRTUVWZ\\^", "ˈˌˌæɑɔəʃɪʊːŋʌɔðuʒθɛɜɡ"},
+    {"(a), k-l.m/n;o'p 0", "(a), k-l.m/n;o'p 0"},
+    {"", ""},
+};
+
+class PhoneticCode : public ::testing::TestWithParam<PhoneticRow> {};
+
+TEST_P(PhoneticCode, ExamplesOfTheTable) {
+  EXPECT_EQ(PhoneticToIpa(GetParam().codes), QString::fromUtf8(GetParam().ipa));
+}
+
+INSTANTIATE_TEST_SUITE_P(PhoneticCodes, PhoneticCode, ::testing::ValuesIn(kPhoneticRows),
+                         [](const ::testing::TestParamInfo<PhoneticRow>& i) {
+                           return CaseName(i.index, i.param.codes);
+                         });
+
+TEST(PhoneticCodes, UnknownCodesAndGbkText) {
   // A code with no entry is drawn as it is; GBK text stays readable.
   EXPECT_EQ(PhoneticToIpa("L"), QStringLiteral("L"));
   EXPECT_EQ(PhoneticToIpa(gbk("音A")), QString::fromUtf8("音æ"));
   EXPECT_TRUE(PhoneticSymbol('x').isNull());
 }
 
-TEST(WordCount, WordsOfOneScreenLine) {
-  struct Row {
-    const char* line;
-    int words;
-  };
-  const Row rows[] = {
-      {"", 0},
-      {"The quick brown fox", 4},
-      {"  leading and trailing  ", 3},
-      {"don't", 2},       // an apostrophe splits a word
-      {"well-known", 2},  // so does a hyphen
-      {"abc123def", 2},   // a digit ends a word
-      {"1999, 2000 !!", 0},
-      {"A", 1},
-      {"end.Start", 2},
-  };
-  for (const Row& r : rows) EXPECT_EQ(CountLineWords(r.line), r.words) << r.line;
+struct LineWordsRow {
+  const char* line;
+  int words;
+};
+
+const LineWordsRow kLineWordsRows[] = {
+    {"", 0},
+    {"The quick brown fox", 4},
+    {"  leading and trailing  ", 3},
+    {"don't", 2},       // an apostrophe splits a word
+    {"well-known", 2},  // so does a hyphen
+    {"abc123def", 2},   // a digit ends a word
+    {"1999, 2000 !!", 0},
+    {"A", 1},
+    {"end.Start", 2},
+};
+
+class LineWordCount : public ::testing::TestWithParam<LineWordsRow> {};
+
+TEST_P(LineWordCount, WordsOfOneScreenLine) { EXPECT_EQ(CountLineWords(GetParam().line), GetParam().words); }
+
+INSTANTIATE_TEST_SUITE_P(WordCount, LineWordCount, ::testing::ValuesIn(kLineWordsRows),
+                         [](const ::testing::TestParamInfo<LineWordsRow>& i) {
+                           return CaseName(i.index, i.param.line);
+                         });
+
+TEST(WordCount, ChineseTextAndWordsAcrossLines) {
   EXPECT_EQ(CountLineWords(gbk("中文，没有字母")), 0);
   EXPECT_EQ(CountLineWords(gbk("中文English混合text")), 2);
   // A word broken across two lines counts twice.

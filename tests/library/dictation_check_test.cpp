@@ -7,6 +7,7 @@
 #include <random>
 
 #include "library/DictationCheck.h"
+#include "testutil.h"
 
 namespace {
 
@@ -18,34 +19,42 @@ QStringList Keys(const QString& text) {
   return keys;
 }
 
-TEST(DictationWords, Rules) {
-  struct Row {
-    const char16_t* text;
-    QStringList keys;
-  } rows[] = {
-      {u"", {}},
-      {u"Don't", {"don't"}},
-      {u"it\u2019s", {"it's"}},  // ’ is '
-      {u"the students\u2019 books", {"the", "students", "books"}},
-      {u"'tis", {"tis"}},
-      {u"rock'n'roll", {"rock'n'roll"}},
-      {u"don''t", {"don", "t"}},
-      {u"90's", {"90", "s"}},  // an apostrophe between two letters only
-      {u"well-known", {"well", "known"}},
-      {u"ABC123def", {"abc123def"}},
-      {u"line one\r\nline\ttwo", {"line", "one", "line", "two"}},
-      {u"caf\u00e9 na\u00efve", {"caf", "na", "ve"}},  // letters beyond ASCII separate
-      {u"\uff21\uff22", {}},                           // fullwidth letters too
-      {u"听写ok", {"听", "写", "ok"}},
-      {u"\u3400\u33ff\u9fff\ua000\uf900\ufaff\ufb00",
-       {QString::fromUtf16(u"\u3400"), QString::fromUtf16(u"\u9fff"), QString::fromUtf16(u"\uf900"),
-        QString::fromUtf16(u"\ufaff")}},
-      {u"，。！“”", {}},
-  };
-  for (const Row& r : rows) {
-    const QString text = QString::fromUtf16(r.text);
-    EXPECT_EQ(Keys(text), r.keys) << text.toStdString();
-  }
+struct WordsRow {
+  const char16_t* text;
+  QStringList keys;
+};
+
+const WordsRow kWordsRows[] = {
+    {u"", {}},
+    {u"Don't", {"don't"}},
+    {u"it\u2019s", {"it's"}},  // ’ is '
+    {u"the students\u2019 books", {"the", "students", "books"}},
+    {u"'tis", {"tis"}},
+    {u"rock'n'roll", {"rock'n'roll"}},
+    {u"don''t", {"don", "t"}},
+    {u"90's", {"90", "s"}},  // an apostrophe between two letters only
+    {u"well-known", {"well", "known"}},
+    {u"ABC123def", {"abc123def"}},
+    {u"line one\r\nline\ttwo", {"line", "one", "line", "two"}},
+    {u"caf\u00e9 na\u00efve", {"caf", "na", "ve"}},  // letters beyond ASCII separate
+    {u"\uff21\uff22", {}},                           // fullwidth letters too
+    {u"听写ok", {"听", "写", "ok"}},
+    {u"\u3400\u33ff\u9fff\ua000\uf900\ufaff\ufb00",
+     {QString::fromUtf16(u"\u3400"), QString::fromUtf16(u"\u9fff"), QString::fromUtf16(u"\uf900"),
+      QString::fromUtf16(u"\ufaff")}},
+    {u"，。！“”", {}},
+};
+
+class DictationWordsRule : public ::testing::TestWithParam<WordsRow> {};
+
+TEST_P(DictationWordsRule, Keys) { EXPECT_EQ(Keys(QString::fromUtf16(GetParam().text)), GetParam().keys); }
+
+INSTANTIATE_TEST_SUITE_P(DictationWords, DictationWordsRule, ::testing::ValuesIn(kWordsRows),
+                         [](const ::testing::TestParamInfo<WordsRow>& i) {
+                           return CaseName(i.index, QString::fromUtf16(i.param.text).toStdString());
+                         });
+
+TEST(DictationWords, PositionsAndLengths) {
   const auto words = dictation::Words(QStringLiteral("Hi, it’s 听"));
   ASSERT_EQ(words.size(), 3u);
   EXPECT_EQ(words[0].start, 0);
@@ -57,57 +66,63 @@ TEST(DictationWords, Rules) {
   EXPECT_TRUE(words[2].cjk);
 }
 
-TEST(DictationCheck, TableOfCases) {
-  struct Row {
-    const char* name;
-    const char* transcript;
-    const char* typed;
-    int words, correct, missing, extra, misspelled, edits;
-  } rows[] = {
-      {"empty typed text", "The cat sat.", "", 3, 0, 3, 0, 0, 3},
-      {"empty transcript", "", "hello there", 0, 0, 0, 2, 0, 2},
-      {"both empty", "", "", 0, 0, 0, 0, 0, 0},
-      {"identical", "It’s a well-known fact.", "It’s a well-known fact.", 5, 5, 0, 0, 0, 0},
-      {"reordered", "one two three four", "four three two one", 4, 1, 3, 3, 0, 4},
-      {"missing sentence", "I like tea. She likes coffee. We like milk.", "I like tea. We like milk.", 9, 6,
-       3, 0, 0, 3},
-      {"case and punctuation only", "Hello, World! How are you?", "hello world how are you", 5, 5, 0, 0, 0,
-       0},
-      {"contractions", "Don’t worry, it's the students’ book.", "don't worry it’s the students book", 6, 6, 0,
-       0, 0, 0},
-      {"contraction without apostrophe", "I can't go", "I cant go", 3, 2, 1, 1, 1, 1},
-      {"hyphens split", "a well-known twenty-one", "a well known twenty one", 5, 5, 0, 0, 0, 0},
-      {"hyphenated word run together", "well-known", "wellknown", 2, 0, 2, 1, 0, 2},
-      {"Chinese left out of an English dictation", "Good morning.\n早上好。", "good morning", 2, 2, 0, 0, 0,
-       0},
-      {"Chinese kept when typed", "Good morning.\n早上好。", "good morning 早上好", 5, 5, 0, 0, 0, 0},
-      {"a Chinese character missed", "Good morning.\n早上好。", "good morning 早上", 5, 4, 1, 0, 0, 1},
-      {"a wrong Chinese character", "我是学生", "我是学声", 4, 3, 1, 1, 1, 1},
-      {"Chinese transcript, English typed", "早上好", "good morning", 0, 0, 0, 2, 0, 2},
-      {"misspellings", "The government announced a new policy", "the goverment anounced a new pollicy", 6, 3,
-       3, 3, 3, 3},
-      {"a misspelling beside a missed word", "I went to the big old house", "I went to the bg house", 7, 5, 2,
-       1, 1, 2},
-      {"a wrong word is not a misspelling", "cat", "dog", 1, 0, 1, 1, 0, 1},
-      {"distance within a third, rounded up", "bird", "bxxd", 1, 0, 1, 1, 1, 1},
-      {"distance beyond a third", "bird", "xxxd", 1, 0, 1, 1, 0, 1},
-      {"an extra word", "the cat sat", "the fat cat sat", 3, 3, 0, 1, 0, 1},
-      {"repeated words", "the the the", "the", 3, 1, 2, 0, 0, 2},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    const auto c = dictation::Compare(QString::fromUtf8(r.transcript), QString::fromUtf8(r.typed));
-    const auto& f = c.figures;
-    EXPECT_EQ(f.words, r.words);
-    EXPECT_EQ(f.correct, r.correct);
-    EXPECT_EQ(f.missing, r.missing);
-    EXPECT_EQ(f.extra, r.extra);
-    EXPECT_EQ(f.misspelled, r.misspelled);
-    EXPECT_EQ(f.edits, r.edits);
-    EXPECT_DOUBLE_EQ(f.accuracy, r.words ? double(r.correct) / r.words : 0.0);
-    EXPECT_DOUBLE_EQ(f.wer, r.words ? double(r.edits) / r.words : 0.0);
-  }
+struct CompareRow {
+  const char* name;
+  const char* transcript;
+  const char* typed;
+  int words, correct, missing, extra, misspelled, edits;
+};
+
+const CompareRow kCompareRows[] = {
+    {"empty typed text", "The cat sat.", "", 3, 0, 3, 0, 0, 3},
+    {"empty transcript", "", "hello there", 0, 0, 0, 2, 0, 2},
+    {"both empty", "", "", 0, 0, 0, 0, 0, 0},
+    {"identical", "It’s a well-known fact.", "It’s a well-known fact.", 5, 5, 0, 0, 0, 0},
+    {"reordered", "one two three four", "four three two one", 4, 1, 3, 3, 0, 4},
+    {"missing sentence", "I like tea. She likes coffee. We like milk.", "I like tea. We like milk.", 9, 6, 3,
+     0, 0, 3},
+    {"case and punctuation only", "Hello, World! How are you?", "hello world how are you", 5, 5, 0, 0, 0, 0},
+    {"contractions", "Don’t worry, it's the students’ book.", "don't worry it’s the students book", 6, 6, 0,
+     0, 0, 0},
+    {"contraction without apostrophe", "I can't go", "I cant go", 3, 2, 1, 1, 1, 1},
+    {"hyphens split", "a well-known twenty-one", "a well known twenty one", 5, 5, 0, 0, 0, 0},
+    {"hyphenated word run together", "well-known", "wellknown", 2, 0, 2, 1, 0, 2},
+    {"Chinese left out of an English dictation", "Good morning.\n早上好。", "good morning", 2, 2, 0, 0, 0, 0},
+    {"Chinese kept when typed", "Good morning.\n早上好。", "good morning 早上好", 5, 5, 0, 0, 0, 0},
+    {"a Chinese character missed", "Good morning.\n早上好。", "good morning 早上", 5, 4, 1, 0, 0, 1},
+    {"a wrong Chinese character", "我是学生", "我是学声", 4, 3, 1, 1, 1, 1},
+    {"Chinese transcript, English typed", "早上好", "good morning", 0, 0, 0, 2, 0, 2},
+    {"misspellings", "The government announced a new policy", "the goverment anounced a new pollicy", 6, 3, 3,
+     3, 3, 3},
+    {"a misspelling beside a missed word", "I went to the big old house", "I went to the bg house", 7, 5, 2,
+     1, 1, 2},
+    {"a wrong word is not a misspelling", "cat", "dog", 1, 0, 1, 1, 0, 1},
+    {"distance within a third, rounded up", "bird", "bxxd", 1, 0, 1, 1, 1, 1},
+    {"distance beyond a third", "bird", "xxxd", 1, 0, 1, 1, 0, 1},
+    {"an extra word", "the cat sat", "the fat cat sat", 3, 3, 0, 1, 0, 1},
+    {"repeated words", "the the the", "the", 3, 1, 2, 0, 0, 2},
+};
+
+class DictationCheckCase : public ::testing::TestWithParam<CompareRow> {};
+
+TEST_P(DictationCheckCase, Figures) {
+  const CompareRow& r = GetParam();
+  const auto c = dictation::Compare(QString::fromUtf8(r.transcript), QString::fromUtf8(r.typed));
+  const auto& f = c.figures;
+  EXPECT_EQ(f.words, r.words);
+  EXPECT_EQ(f.correct, r.correct);
+  EXPECT_EQ(f.missing, r.missing);
+  EXPECT_EQ(f.extra, r.extra);
+  EXPECT_EQ(f.misspelled, r.misspelled);
+  EXPECT_EQ(f.edits, r.edits);
+  EXPECT_DOUBLE_EQ(f.accuracy, r.words ? double(r.correct) / r.words : 0.0);
+  EXPECT_DOUBLE_EQ(f.wer, r.words ? double(r.edits) / r.words : 0.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(DictationCheck, DictationCheckCase, ::testing::ValuesIn(kCompareRows),
+                         [](const ::testing::TestParamInfo<CompareRow>& i) {
+                           return CaseName(i.index, i.param.name);
+                         });
 
 TEST(DictationCheck, MarksAndTheMarkedText) {
   const QString transcript = QStringLiteral("The cat sat on the mat.");

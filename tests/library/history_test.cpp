@@ -39,14 +39,16 @@ TEST(StudyHistory, EveryKindRoundTripsByteForByte) {
   EXPECT_EQ(file.count('\n'), 6);
 }
 
-TEST(StudyHistory, LinesThatAreNoEventsAreSkippedAndCounted) {
+struct SkipCase {
+  const char* name;
+  QByteArray data;
+  int events;
+  int skipped;
+};
+
+std::vector<SkipCase> skipCases() {
   const QByteArray good = history::FormatLine(history::DrillEvent("d", 1, 2, 3));
-  struct Case {
-    const char* name;
-    QByteArray data;
-    int events;
-    int skipped;
-  } cases[] = {
+  return {
       {"empty file", "", 0, 0},
       {"garbage line", good + "hello world\n" + good, 2, 1},
       {"unknown kind", "1700000000\tnap\t-\tx\t1\t2\t3\n" + good, 1, 1},
@@ -59,12 +61,21 @@ TEST(StudyHistory, LinesThatAreNoEventsAreSkippedAndCounted) {
       {"blank lines ignored", "\n\r\n" + good + "\n", 1, 0},
       {"crlf line ends", good.left(good.size() - 1) + "\r\n", 1, 0},
   };
-  for (const Case& c : cases) {
-    const history::ReadResult r = history::Parse(c.data);
-    EXPECT_EQ(r.events.size(), c.events) << c.name;
-    EXPECT_EQ(r.skipped, c.skipped) << c.name;
-  }
 }
+
+// Lines that are no events are skipped and counted.
+class HistorySkip : public ::testing::TestWithParam<SkipCase> {};
+
+TEST_P(HistorySkip, LinesThatAreNoEventsAreSkippedAndCounted) {
+  const history::ReadResult r = history::Parse(GetParam().data);
+  EXPECT_EQ(r.events.size(), GetParam().events);
+  EXPECT_EQ(r.skipped, GetParam().skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(StudyHistory, HistorySkip, ::testing::ValuesIn(skipCases()),
+                         [](const ::testing::TestParamInfo<SkipCase>& i) {
+                           return CaseName(i.index, i.param.name);
+                         });
 
 TEST(StudyHistory, AppendAfterATornLineStartsANewLine) {
   TempLibrary lib;

@@ -22,6 +22,17 @@ class FixedItems : public ItemMeasure {
 
 const Rc kClient{0, 0, 200, 500};
 
+// FixedItems that count how many items were measured.
+class CountedItems : public FixedItems {
+ public:
+  using FixedItems::FixedItems;
+  ItemSize Measure(int j, bool small, int width) const override {
+    ++measured;
+    return FixedItems::Measure(j, small, width);
+  }
+  mutable int measured = 0;
+};
+
 }  // namespace
 
 TEST(NavBarFrame, OneFolderContentRunsFrom21ToTheBottom) {
@@ -129,6 +140,37 @@ TEST(NavBarLayout, ScrollDownPossibleWhileLastItemReachesBelow) {
   EXPECT_TRUE(ItemLayout({0, 21, 200, 130}, true, 0, items).CanScrollDown());
   EXPECT_TRUE(ItemLayout({0, 21, 200, 130}, true, 1, items).CanScrollDown());
   EXPECT_FALSE(ItemLayout({0, 21, 200, 130}, true, 2, items).CanScrollDown());
+}
+
+// A folder of a million items: the questions a paint, a mouse move or a
+// scroll step asks measure only the items on show (and the next one), and
+// the answers are those of a short folder.
+TEST(NavBarLayout, AMillionItemsMeasureOnlyWhatShows) {
+  constexpr int kCount = 1000000;
+  const Rc content{0, 21, 200, 500};
+  CountedItems items(kCount, {16, 16, 50, 14});  // 16 high + 10 apart: 18 items fit
+  struct Case {
+    int first;
+    bool canScrollDown;
+    int y;  // asked of BelowLastItem
+    bool below;
+  } cases[] = {
+      {0, true, 499, false},
+      {kCount / 2, true, 400, false},
+      {kCount - 18, false, 483, false},     // the last 18 fit; 483 lies in the last (468 .. 484)
+      {kCount - 18, false, 490, true},      // and below it
+      {kCount - 1, false, 26 + 16, true},   // only the last: the room under it
+      {kCount - 1, false, 26 + 15, false},  // within the last item
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    items.measured = 0;
+    const ItemLayout l(content, true, c.first, items);
+    EXPECT_EQ(l.CanScrollDown(), c.canScrollDown);
+    EXPECT_EQ(l.BelowLastItem(c.y), c.below);
+    EXPECT_LE(l.LastVisible(), kCount - 1);
+    EXPECT_LE(items.measured, 20);
+  }
 }
 
 TEST(NavBarLayout, DragMarkLines) {

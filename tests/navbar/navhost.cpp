@@ -1,30 +1,7 @@
 #include "navhost.h"
 
-#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
-
-CImageList MakeIcons(int cell, int count) {
-  static const QColor colours[] = {QColor(200, 40, 40),  QColor(40, 140, 40),  QColor(40, 70, 200),
-                                   QColor(200, 150, 20), QColor(130, 40, 160), QColor(20, 150, 160)};
-  CImageList list(QSize(cell, cell));
-  for (int i = 0; i < count; ++i) {
-    QPixmap pm(cell, cell);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    const QColor c = colours[i % 6];
-    p.fillRect(QRect(1, 1, cell - 2, cell - 2), c);
-    p.fillRect(QRect(3, 3, cell - 6, cell - 6), c.lighter(150));
-    p.setPen(Qt::black);
-    QFont f;
-    f.setPixelSize(cell * 2 / 3);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, cell, cell), Qt::AlignCenter, QString(QChar('A' + i)));
-    p.end();
-    list.Add(pm);
-  }
-  return list;
-}
 
 NavHost::NavHost(unsigned flags, QSize barSize) : large(MakeIcons(32, 6)), small(MakeIcons(16, 6)) {
   resize(barSize.width() + 200, barSize.height() + 100);
@@ -70,6 +47,13 @@ void NavHost::ShowAndWait() {
   activateWindow();
   EXPECT_TRUE(QTest::qWaitForWindowActive(this));
   Settle();
+}
+
+void NavHost::ShowFirstFolder() {
+  bar.slideDelay = -1;
+  bar.SelectFolder(0);
+  ShowAndWait();
+  notes.clear();
 }
 
 void Settle() {

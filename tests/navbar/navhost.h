@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "DemoIcons.h"
 #include "navbar/FolderTree.h"
 #include "navbar/ImageList.h"
 #include "navbar/NavBarCtrl.h"
@@ -13,9 +14,6 @@ struct Note {
   int code;
   NavBarNotifyInfo info;
 };
-
-// Simple drawn icons: a coloured square with a letter, per index.
-CImageList MakeIcons(int cell, int count);
 
 class NavHost : public QWidget, public INavBarOwner, public ITreeSelectOwner {
  public:
@@ -31,6 +29,12 @@ class NavHost : public QWidget, public INavBarOwner, public ITreeSelectOwner {
   QByteArray Order() const;
   // Shows the host and waits until it is on the screen and painted.
   void ShowAndWait();
+  // Shows the first folder at once (no slide), then the host; the
+  // notifications start from there.
+  void ShowFirstFolder();
+  // The centres of an item's icon and of a folder's button.
+  QPoint Icon(int i) const { return bar.GetIconRect(i).q().center(); }
+  QPoint Folder(int i) const { return bar.GetFolderRect(i).q().center(); }
 
   CNavBarCtrl bar;
   CImageList large{QSize(32, 32)};

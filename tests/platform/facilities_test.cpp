@@ -25,6 +25,17 @@ TEST(StringTable, EveryTextTheProgramNames) {
   EXPECT_TRUE(LoadString(61218).isEmpty());
 }
 
+TEST(StringTable, TheProgramsMessagesAndLabels) {
+  // Every id from the first message to the last has its text.
+  for (int id = IDS_FILE_NOT_FOUND; id <= IDS_NAVBAR_RENAME; ++id)
+    EXPECT_FALSE(LoadString(id).isEmpty()) << id;
+  // Line breaks, the placeholders and the full-width punctuation come through as written.
+  EXPECT_EQ(LoadString(IDS_DRILL_END).arg(7).arg(2).arg(1),
+            QString::fromUtf8("练习结束\n答对 7 题\n答错 2 题\n未答 1 题"));
+  EXPECT_EQ(LoadString(IDS_KEY_TOOLTIP).arg("A", "F2"), QString::fromUtf8("A（F2）"));
+  EXPECT_EQ(LoadString(IDS_CSV_HEADER), QString::fromUtf8("时间,类型,页面,课程,得分,数值1,数值2,数值3\n"));
+}
+
 TEST(Settings, RecentFileListKeepsFour) {
   QTemporaryDir dir;
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());

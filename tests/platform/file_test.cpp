@@ -67,34 +67,50 @@ TEST(Files, OpenModesAndCauses) {
     CFile f("a.txt", CFile::modeCreate | CFile::modeWrite);  // empties it
   }
   EXPECT_EQ(lib.read("a.txt"), "");
+}
 
-  struct Row {
-    const char* path;
-    unsigned mode;
-    FileCause cause;
-    QString message;
-  };
+namespace {
+
+struct OpenErrorRow {
+  const char* path;
+  unsigned mode;
+  FileCause cause;
+  QString message;
+};
+
+const OpenErrorRow kOpenErrorRows[] = {
+    {"missing.txt", CFile::modeRead, FileCause::FileNotFound, QString::fromUtf8("没有找到 missing.txt。")},
+    {"nofolder\\x.txt", CFile::modeRead | CFile::modeCreate, FileCause::BadPath,
+     QString::fromUtf8("nofolder\\x.txt 中包含无效的路径。")},
+    {"plain\\x.txt", CFile::modeRead | CFile::modeCreate, FileCause::BadPath,
+     QString::fromUtf8("plain\\x.txt 中包含无效的路径。")},
+    {"dir", CFile::modeRead, FileCause::AccessDenied, QString::fromUtf8("对 dir 的存取被拒绝。")},
+    {"..\\up.txt", CFile::modeRead, FileCause::BadPath, QString::fromUtf8("..\\up.txt 中包含无效的路径。")},
+};
+
+}  // namespace
+
+// A file that cannot be opened: the cause and the message of each.
+class FileOpenError : public ::testing::TestWithParam<OpenErrorRow> {};
+
+TEST_P(FileOpenError, HasItsCauseAndMessage) {
+  TempLibrary lib;
   lib.write("plain", "x");
   lib.mkdir("dir");
-  const Row rows[] = {
-      {"missing.txt", CFile::modeRead, FileCause::FileNotFound, QString::fromUtf8("没有找到 missing.txt。")},
-      {"nofolder\\x.txt", CFile::modeRead | CFile::modeCreate, FileCause::BadPath,
-       QString::fromUtf8("nofolder\\x.txt 中包含无效的路径。")},
-      {"plain\\x.txt", CFile::modeRead | CFile::modeCreate, FileCause::BadPath,
-       QString::fromUtf8("plain\\x.txt 中包含无效的路径。")},
-      {"dir", CFile::modeRead, FileCause::AccessDenied, QString::fromUtf8("对 dir 的存取被拒绝。")},
-      {"..\\up.txt", CFile::modeRead, FileCause::BadPath, QString::fromUtf8("..\\up.txt 中包含无效的路径。")},
-  };
-  for (const Row& r : rows) {
-    try {
-      CFile f(r.path, r.mode);
-      ADD_FAILURE() << "opened " << r.path;
-    } catch (const FileError& e) {
-      EXPECT_EQ(e.cause(), r.cause) << r.path;
-      EXPECT_EQ(e.message(), r.message) << r.path;
-    }
+  const OpenErrorRow& r = GetParam();
+  try {
+    CFile f(r.path, r.mode);
+    ADD_FAILURE() << "opened " << r.path;
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.cause(), r.cause);
+    EXPECT_EQ(e.message(), r.message);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, FileOpenError, ::testing::ValuesIn(kOpenErrorRows),
+                         [](const ::testing::TestParamInfo<OpenErrorRow>& i) {
+                           return CaseName(i.index, i.param.path);
+                         });
 
 TEST(Files, ReportedInAStopBox) {
   MessageRecorder rec;
@@ -104,17 +120,28 @@ TEST(Files, ReportedInAStopBox) {
   EXPECT_EQ(rec.messages()[0].text, QString::fromUtf8("没有找到 没有.rtf。"));
 }
 
-TEST(LineReader, LinesByTheRule) {
-  struct Row {
-    QByteArray data;
-    QList<QByteArray> lines;
-  };
-  const Row rows[] = {
-      {"", {}},         {"a", {"a"}},       {"a\n", {"a"}},           {"a\r\n\r\nb", {"a", "", "b"}},
-      {"a\r", {"a\r"}}, {"\n\n", {"", ""}}, {"x\r\ny\n", {"x", "y"}},
-  };
-  for (const Row& r : rows) EXPECT_EQ(SplitLines(r.data), r.lines) << r.data.toStdString();
-}
+namespace {
+
+struct LinesRow {
+  QByteArray data;
+  QList<QByteArray> lines;
+};
+
+const LinesRow kLinesRows[] = {
+    {"", {}},         {"a", {"a"}},       {"a\n", {"a"}},           {"a\r\n\r\nb", {"a", "", "b"}},
+    {"a\r", {"a\r"}}, {"\n\n", {"", ""}}, {"x\r\ny\n", {"x", "y"}},
+};
+
+}  // namespace
+
+class LineSplit : public ::testing::TestWithParam<LinesRow> {};
+
+TEST_P(LineSplit, LinesByTheRule) { EXPECT_EQ(SplitLines(GetParam().data), GetParam().lines); }
+
+INSTANTIATE_TEST_SUITE_P(LineReader, LineSplit, ::testing::ValuesIn(kLinesRows),
+                         [](const ::testing::TestParamInfo<LinesRow>& i) {
+                           return CaseName(i.index, i.param.data.toStdString());
+                         });
 
 TEST(AtomicSave, ReplacesWholeAndLeavesNoTemporaryFile) {
   TempLibrary lib;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "pages/reading/DictationPage.h"
+#include "testutil.h"
 
 namespace {
 
@@ -46,19 +47,30 @@ TEST(DictationBreakpoints, FileRoundTripsItemsByteForByte) {
   EXPECT_EQ(breakpoints::ParseFile("0\r\n7.25\r"), (QList<QByteArray>{"0", "7.25"}));
 }
 
-TEST(DictationBreakpoints, LoopPeriodIsTheSegmentLengthWithAFloor) {
-  struct Row {
-    double start, end;
-    int ms;
-  } rows[] = {
-      {0, 10, 10000},  {2.5, 2.75, 250},   {1.0, 2.0005, 1000},  // truncated toward zero
-      {3.0, 3.2, 200}, {5, 5, 200},                              // equal breakpoints
-      {5, 5.1, 200},                                             // shorter than 0.2 s
-      {9, 3, 200},                                               // out of order
-      {0, NAN, 200},   {0, 1e12, INT_MAX},
-  };
-  for (const Row& r : rows)
-    EXPECT_EQ(breakpoints::LoopPeriodMs(r.start, r.end), r.ms) << r.start << " " << r.end;
+struct PeriodRow {
+  double start, end;
+  int ms;
+};
+
+const PeriodRow kPeriodRows[] = {
+    {0, 10, 10000},  {2.5, 2.75, 250},   {1.0, 2.0005, 1000},  // truncated toward zero
+    {3.0, 3.2, 200}, {5, 5, 200},                              // equal breakpoints
+    {5, 5.1, 200},                                             // shorter than 0.2 s
+    {9, 3, 200},                                               // out of order
+    {0, NAN, 200},   {0, 1e12, INT_MAX},
+};
+
+class LoopPeriod : public ::testing::TestWithParam<PeriodRow> {};
+
+TEST_P(LoopPeriod, IsTheSegmentLengthWithAFloor) {
+  EXPECT_EQ(breakpoints::LoopPeriodMs(GetParam().start, GetParam().end), GetParam().ms);
 }
+
+INSTANTIATE_TEST_SUITE_P(DictationBreakpoints, LoopPeriod, ::testing::ValuesIn(kPeriodRows),
+                         [](const ::testing::TestParamInfo<PeriodRow>& i) {
+                           return CaseName(
+                               i.index, "from " + QByteArray::number(i.param.start).toStdString() + " to " +
+                                            QByteArray::number(i.param.end).toStdString());
+                         });
 
 }  // namespace

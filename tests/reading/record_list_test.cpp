@@ -35,23 +35,41 @@ TEST(RecordList, AppendsInOrderAndNeverTwice) {
 
 // Names are compared byte for byte: case, blanks and the code page's bytes
 // all count.
-TEST(RecordList, NamesCompareByteForByte) {
+namespace {
+
+struct RecordedRow {
+  QByteArray name;
+  bool recorded;
+};
+
+const RecordedRow kRecordedRows[] = {
+    {"Lesson 1", true},                // the CR of a CR LF line end is not part of the name
+    {"lesson 1", false},               // letter case
+    {"Lesson 1 ", false},              // trailing blank
+    {" Lesson 1", false},              // leading blank
+    {"Lesson", false},                 // a prefix
+    {gbk("阅读"), true},  {"", true},  // the empty line in the list
+};
+
+}  // namespace
+
+class RecordedName : public ::testing::TestWithParam<RecordedRow> {};
+
+TEST_P(RecordedName, ComparesByteForByte) {
+  TempLibrary lib;
+  lib.write("u_Folder/reading.tst", "Lesson 1\r\n" + gbk("阅读") + "\n\n");
+  EXPECT_EQ(IsRecorded("u_Folder\\reading.tst", GetParam().name), GetParam().recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(RecordList, RecordedName, ::testing::ValuesIn(kRecordedRows),
+                         [](const ::testing::TestParamInfo<RecordedRow>& i) {
+                           return CaseName(i.index, i.param.name.toStdString());
+                         });
+
+TEST(RecordList, RecordingComparesByteForByte) {
   TempLibrary lib;
   lib.write("u_Folder/reading.tst", "Lesson 1\r\n" + gbk("阅读") + "\n\n");
   const QByteArray list = "u_Folder\\reading.tst";
-  struct Row {
-    QByteArray name;
-    bool recorded;
-  };
-  const Row rows[] = {
-      {"Lesson 1", true},                // the CR of a CR LF line end is not part of the name
-      {"lesson 1", false},               // letter case
-      {"Lesson 1 ", false},              // trailing blank
-      {" Lesson 1", false},              // leading blank
-      {"Lesson", false},                 // a prefix
-      {gbk("阅读"), true},  {"", true},  // the empty line in the list
-  };
-  for (const Row& r : rows) EXPECT_EQ(IsRecorded(list, r.name), r.recorded) << r.name.toStdString();
 
   RecordLesson(list, "lesson 1");
   RecordLesson(list, "Lesson 1 ");

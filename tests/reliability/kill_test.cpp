@@ -196,9 +196,13 @@ TEST(Killed, EveryFileHoldsItsOldOrItsNewContent) {
   for (int round = 0; round < 20; ++round) {
     const pid_t pid = StartHelper("save-loop", {}, lib.root());
     ASSERT_GT(pid, 0);
-    // Start-up takes a moment. Half the kills come at a random time once
-    // saves are running, half right after a save has begun to write.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600 + random.bounded(700)));
+    // Start-up takes a moment, and much longer under a sanitizer or a loaded
+    // machine: the kills are timed from the helper's first save, not from its
+    // start, so that every round kills a program that is saving. Half the
+    // kills come at a random time once saves are running, half right after a
+    // save has begun to write.
+    ASSERT_TRUE(WaitForASaveToStart(lib.root(), 120000)) << "the helper never began to save";
+    std::this_thread::sleep_for(std::chrono::milliseconds(random.bounded(700)));
     if (round % 2 == 1 && WaitForASaveToStart(lib.root(), 3000)) {
       std::this_thread::sleep_for(std::chrono::microseconds(random.bounded(3000)));
       ++midSave;

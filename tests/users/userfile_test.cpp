@@ -74,37 +74,50 @@ TEST(UserNames, MatchIgnoringCaseOnly) {
   EXPECT_EQ(FindUser(list, "bob"), -1);
 }
 
-TEST(UserNames, FolderRules) {
-  struct Row {
-    QByteArray name;
-    bool usable;
-  };
-  const std::vector<Row> rows{
-      {"tom", true},
-      {gbk("学生 一"), true},
-      {"a.b", true},
-      {"...", true},
-      {"", false},
-      {".", false},
-      {"..", false},
-      {"a\\b", false},
-      {"a/b", false},
-      {"a\nb", false},
-      {"a\rb", false},
-      {QByteArray("a\0b", 3), false},
-      {QByteArray(248, 'x'), true},  // 248 + "_Folder" = 255 bytes
-      {QByteArray(249, 'x'), false},
-      {QByteArray(82, 'x') + gbk("学"), true},  // 82 + 3 (UTF-8) + 7 = 92 bytes
-      // Characters whose trail byte is 0x5C are names, not separators.
-      {gbk("籠"), true},
-      {gbk("王淺"), true},
-      {gbk("禱") + "\\b", false},
-      {gbk("礬") + "/b", false},
-      // A last lead byte takes the "_" of "_Folder" as its trail byte.
-      {"..\xfe", true},
+namespace {
 
-  };
-  for (const Row& r : rows) EXPECT_EQ(IsUsableUserName(r.name), r.usable) << r.name.toStdString();
+struct UserNameRow {
+  QByteArray name;
+  bool usable;
+};
+
+const UserNameRow kUserNameRows[] = {
+    {"tom", true},
+    {gbk("学生 一"), true},
+    {"a.b", true},
+    {"...", true},
+    {"", false},
+    {".", false},
+    {"..", false},
+    {"a\\b", false},
+    {"a/b", false},
+    {"a\nb", false},
+    {"a\rb", false},
+    {QByteArray("a\0b", 3), false},
+    {QByteArray(248, 'x'), true},  // 248 + "_Folder" = 255 bytes
+    {QByteArray(249, 'x'), false},
+    {QByteArray(82, 'x') + gbk("学"), true},  // 82 + 3 (UTF-8) + 7 = 92 bytes
+    // Characters whose trail byte is 0x5C are names, not separators.
+    {gbk("籠"), true},
+    {gbk("王淺"), true},
+    {gbk("禱") + "\\b", false},
+    {gbk("礬") + "/b", false},
+    // A last lead byte takes the "_" of "_Folder" as its trail byte.
+    {"..\xfe", true},
+};
+
+}  // namespace
+
+class UserNameRule : public ::testing::TestWithParam<UserNameRow> {};
+
+TEST_P(UserNameRule, IsAFolderName) { EXPECT_EQ(IsUsableUserName(GetParam().name), GetParam().usable); }
+
+INSTANTIATE_TEST_SUITE_P(UserNames, UserNameRule, ::testing::ValuesIn(kUserNameRows),
+                         [](const ::testing::TestParamInfo<UserNameRow>& i) {
+                           return CaseName(i.index, i.param.name.toStdString());
+                         });
+
+TEST(UserNames, ChineseCharactersCountAsTheirUtf8Bytes) {
   // Characters count as they are stored on Linux: 83 Chinese characters are
   // 249 bytes in UTF-8, too long with "_Folder".
   QByteArray chinese;

@@ -31,18 +31,31 @@ TEST(Gradient, FillsRowsOfTheGivenWidth) {
   EXPECT_EQ(img.pixel(30, 50), qRgb(0, 0, 0));
 }
 
-TEST(EmbossButton, FitScalesByTheSmallerRatio) {
-  struct Row {
-    int height, W, H, cx, cy, expected;
-  };
-  const Row rows[] = {
-      {-14, 94, 22, 40, 16, -20},  // height limits: MulDiv(-14,22,16) = -19, minus 1
-      {-14, 44, 40, 80, 16, -9},   // width limits: MulDiv(-14,44,80) = -8 (-7.7), minus 1
-      {0, 44, 40, 80, 16, 10},     // height 0 counts as 20: MulDiv(20,44,80) = 11, minus 1
-      {-12, 60, 12, 60, 12, -13},  // exact fit: the height only shrinks by the 1
-  };
-  for (const Row& r : rows)
-    EXPECT_EQ(EmbossFitHeight(r.height, r.W, r.H, r.cx, r.cy), r.expected) << r.height << " " << r.W;
+struct EmbossFitRow {
+  int height, W, H, cx, cy, expected;
+};
+
+const EmbossFitRow kEmbossFitRows[] = {
+    {-14, 94, 22, 40, 16, -20},  // height limits: MulDiv(-14,22,16) = -19, minus 1
+    {-14, 44, 40, 80, 16, -9},   // width limits: MulDiv(-14,44,80) = -8 (-7.7), minus 1
+    {0, 44, 40, 80, 16, 10},     // height 0 counts as 20: MulDiv(20,44,80) = 11, minus 1
+    {-12, 60, 12, 60, 12, -13},  // exact fit: the height only shrinks by the 1
+};
+
+class EmbossFit : public ::testing::TestWithParam<EmbossFitRow> {};
+
+TEST_P(EmbossFit, ScalesByTheSmallerRatio) {
+  const EmbossFitRow& r = GetParam();
+  EXPECT_EQ(EmbossFitHeight(r.height, r.W, r.H, r.cx, r.cy), r.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(EmbossButton, EmbossFit, ::testing::ValuesIn(kEmbossFitRows),
+                         [](const ::testing::TestParamInfo<EmbossFitRow>& i) {
+                           return "height" + std::to_string(-i.param.height) + "_in_" +
+                                  std::to_string(i.param.W) + "x" + std::to_string(i.param.H);
+                         });
+
+TEST(EmbossButton, MulDivRoundsHalfAwayFromZero) {
   EXPECT_EQ(MulDiv(-14, 22, 16), -19);
   EXPECT_EQ(MulDiv(7, 1, 2), 4);
   EXPECT_EQ(MulDiv(-7, 1, 2), -4);

@@ -1,6 +1,7 @@
 #include "pages/drills/CardLayout.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "pages/drills/PhoneticCodes.h"
 #include "pages/drills/WordList.h"
@@ -82,7 +83,8 @@ QString CardCounterText(int position, int count) {
   return QStringLiteral("%1 / %2").arg(position + 1).arg(count);
 }
 
-CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& caption, const CardMetrics& m) {
+CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& caption, const CardMetrics& m,
+                      int clientHeight) {
   CardLayout card;
   const int textRight = clientWidth - kGap;
   const QColor blue(0, 100, 180);
@@ -102,9 +104,15 @@ CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& ca
   Place(card, m, small, blue, 60, 265, cp936::toText(w.detail3), textRight);
 
   const QFont smallPhonetic = CellFont(PhoneticFamilies(), 22, m);
-  for (size_t i = 0; i < w.related.size(); ++i) {
+  // Rows below the page are not laid out: the loop ends at the first one.
+  constexpr int kRelatedTop = 385, kRelatedPitch = 30;
+  const size_t rows =
+      clientHeight <= kRelatedTop
+          ? 0
+          : std::min(w.related.size(), size_t(clientHeight - kRelatedTop - 1) / kRelatedPitch + 1);
+  for (size_t i = 0; i < rows; ++i) {
     const RelatedEntry& r = w.related[i];
-    const int y = 385 + 30 * static_cast<int>(i);
+    const int y = kRelatedTop + kRelatedPitch * static_cast<int>(i);
     Place(card, m, small, blue, 80, y, cp936::toText(r.text1), 220 - kGap);
     Place(card, m, small, blue, 400, y, cp936::toText(r.text2), textRight);
     Place(card, m, smallPhonetic, blue, 220, y, Slashed(r.phonetic), 400 - kGap);

@@ -8,6 +8,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <limits>
 #include <vector>
 
 struct WordEntry;
@@ -69,6 +70,10 @@ QString CardCounterText(int position, int count);
 // (or the page's right edge) is drawn smaller, down to 70 % of its size, and
 // only then shortened with an ellipsis; a long headword pushes its
 // transcription to the right. So no text overlaps another or leaves the page.
-// An empty phonetic field draws no slashes.
+// An empty phonetic field draws no slashes. The related entries are laid
+// out one row each down from the icon, as far as clientHeight: rows that
+// start at or below it would not show on the page, and a word may carry
+// any number of them.
 CardLayout LayoutCard(const WordEntry& w, int clientWidth, const CardCaption& caption = {},
-                      const CardMetrics& m = CardMetrics::Installed());
+                      const CardMetrics& m = CardMetrics::Installed(),
+                      int clientHeight = std::numeric_limits<int>::max());

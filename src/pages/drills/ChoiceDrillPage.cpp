@@ -13,6 +13,7 @@
 #include "library/LessonPaths.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
+#include "platform/strings.h"
 
 namespace {
 constexpr const char* kRightSound = "excellnt.wav";
@@ -194,14 +195,11 @@ int CChoiceDrillPage::wrongCount() const {
 }
 
 QString CChoiceDrillPage::ScoreText(int right, int answered) {
-  return QStringLiteral("答对 %1 / %2").arg(right).arg(answered);
+  return LoadString(IDS_DRILL_SCORE).arg(right).arg(answered);
 }
 
 QString CChoiceDrillPage::SummaryText(int right, int wrong, int notAnswered) {
-  return QStringLiteral("练习结束\n答对 %1 题\n答错 %2 题\n未答 %3 题")
-      .arg(right)
-      .arg(wrong)
-      .arg(notAnswered);
+  return LoadString(IDS_DRILL_END).arg(right).arg(wrong).arg(notAnswered);
 }
 
 void CChoiceDrillPage::ShowMarks(int n) {
@@ -277,10 +275,9 @@ void CChoiceDrillPage::OnPick(int letter) {
     if (m_first[i] < 0) m_first[i] = letter;
     m_last[i] = letter;
     const int answer = RightOption(m_questions[i]);
-    if (right) m_outcome = QStringLiteral("第 %1 题：答对了").arg(q);
-    else if (answer >= 0)
-      m_outcome = QStringLiteral("第 %1 题：答错了，正确答案是 %2").arg(q).arg(QChar('A' + answer));
-    else m_outcome = QStringLiteral("第 %1 题：答错了").arg(q);
+    if (right) m_outcome = LoadString(IDS_DRILL_RIGHT).arg(q);
+    else if (answer >= 0) m_outcome = LoadString(IDS_DRILL_WRONG_ANSWER_IS).arg(q).arg(QChar('A' + answer));
+    else m_outcome = LoadString(IDS_DRILL_WRONG).arg(q);
     ShowMarks(q);
     bool allAnswered = true;
     for (int n = 0; n < m_present; ++n) allAnswered = allAnswered && m_first[static_cast<size_t>(n)] >= 0;
@@ -289,7 +286,7 @@ void CChoiceDrillPage::OnPick(int letter) {
     ShowScore();
     if (justFinished) emit drillEnded(m_lesson, rightCount(), wrongCount(), notAnsweredCount(), true);
   } else if (q >= 1) {
-    m_outcome = QStringLiteral("第 %1 题不在本练习中，不计分").arg(q);
+    m_outcome = LoadString(IDS_DRILL_NOT_COUNTED).arg(q);
     ShowScore();
   }
   // A new sound cuts off the one before it, so feedback never stacks.

@@ -12,6 +12,7 @@
 #include "library/LessonPaths.h"
 #include "platform/file.h"
 #include "platform/timers.h"
+#include "platform/strings.h"
 
 CSpeedReadingPage::CSpeedReadingPage(QWidget* parent) : CPropertyViewPage(IDD, parent) {
   BindControl(IDC_STOP, m_btnStop);
@@ -76,7 +77,7 @@ void CSpeedReadingPage::ShowReached(const QString& text) {
 }
 
 QString CSpeedReadingPage::ReachedText(int reached, int chosen) {
-  return QStringLiteral("本篇实际速度：%1 词/分钟（选定 %2 词/分钟）").arg(reached).arg(chosen);
+  return LoadString(IDS_REACHED_RATE).arg(reached).arg(chosen);
 }
 
 void CSpeedReadingPage::StopPacing() {

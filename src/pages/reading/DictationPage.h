@@ -215,6 +215,7 @@ class CDictationPage : public CPropertyViewPage {
   double segmentEnd(int index) const;
   void playSegmentOnce(int index);
   void stopSegmentWatch();
+  void installTransportKeys();
   void runKey(int command);
   void clearCheck();
   void showSummary(const QString& text);
