@@ -10,10 +10,16 @@ int main(int argc, char** argv) {
   // arena of their own now and then, and a long session's resident memory
   // would grow by about 10 MB a time without the program keeping more.
   mallopt(M_ARENA_MAX, 1);
-  // --help and --version need no window system.
+  // The command line is read before the window system starts, so that
+  // --help, --version and a wrong option need no display.
   QStringList raw;
   for (int i = 1; i < argc; ++i) raw.append(QString::fromLocal8Bit(argv[i]));
-  const CommandLine early = ParseCommandLine(raw);
+  const auto wrong = [](const CommandLine& cl) {
+    std::fprintf(stderr, "dravik: %s\n%s", cl.wrong.toLocal8Bit().constData(),
+                 UsageText().toLocal8Bit().constData());
+    return 2;
+  };
+  const CommandLine early = ParseCommandLine(WithoutToolkitOptions(raw));
   if (early.action == CommandLine::Action::Help) {
     std::fputs(UsageText().toLocal8Bit().constData(), stdout);
     return 0;
@@ -22,14 +28,11 @@ int main(int argc, char** argv) {
     std::printf("%s\n", ProgramNameAndVersion().toLocal8Bit().constData());
     return 0;
   }
+  if (early.action == CommandLine::Action::Wrong) return wrong(early);
   QApplication qapp(argc, argv);
-  // Qt's own options (-platform and the like) are gone from the arguments now.
+  // Qt has taken its own options (-platform and the like) out of the arguments.
   const CommandLine cl = ParseCommandLine(QApplication::arguments().mid(1));
-  if (cl.action == CommandLine::Action::Wrong) {
-    std::fprintf(stderr, "dravik: %s\n%s", cl.wrong.toLocal8Bit().constData(),
-                 UsageText().toLocal8Bit().constData());
-    return 2;
-  }
+  if (cl.action == CommandLine::Action::Wrong) return wrong(cl);
   CDravikApp app;
   return app.Run(cl.library);
 }

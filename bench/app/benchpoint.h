@@ -5,6 +5,8 @@
 //             since the epoch, read just before it started the process)
 //   hwm_kib   the process's peak resident memory so far (VmHWM)
 //   libmpv    1 when libmpv is mapped into the process, else 0
+//   speech    1 when espeak-ng is mapped, else 0
+//   charts    1 when Qt Charts is mapped, else 0
 // Header-only and Qt-free, so that the bare program links nothing of ours.
 #include <cstdio>
 #include <cstdlib>
@@ -46,8 +48,9 @@ inline bool Mapped(const char* name) {
 
 // Prints the figures (and extra "key value" pairs) on one line.
 inline void Report(const std::string& extra = {}) {
-  std::printf("paint_ms %.1f hwm_kib %ld libmpv %d%s%s\n", MsSinceDriverStart(), PeakKib(),
-              Mapped("libmpv.so") ? 1 : 0, extra.empty() ? "" : " ", extra.c_str());
+  std::printf("paint_ms %.1f hwm_kib %ld libmpv %d speech %d charts %d%s%s\n", MsSinceDriverStart(),
+              PeakKib(), Mapped("libmpv.so") ? 1 : 0, Mapped("libespeak-ng.so") ? 1 : 0,
+              Mapped("libQt6Charts.so") ? 1 : 0, extra.empty() ? "" : " ", extra.c_str());
   std::fflush(stdout);
 }
 

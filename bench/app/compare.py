@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Start-up of the program against a bare Qt program, as whole processes.
 
-Runs the bare reference (dravik-bare-window) and the program in its modes
-(dravik-startup-bench program|signin|modules) interleaved, RUNS rounds, each
-in a fresh copy of the demo library, and prints for each the median, minimum
-and maximum of: the time from starting the process to its main window's first
-paint (paint_ms, reported by the process against the driver's clock), the
-peak resident memory (the kernel's maximum RSS of the whole process), and for
-signin the splash fade that is left out. Then the ratios to the bare program.
+Runs the bare reference (dravik-bare-window, and with "modules" the same
+lessons opened in it) and the program in its modes (dravik-startup-bench
+program|signin|modules) interleaved, RUNS rounds, each in a fresh copy of the
+demo library, and prints for each the median, minimum and maximum of: the
+time from starting the process to its main window's first frame (paint_ms,
+reported by the process against the driver's clock; for the modules modes,
+to the last lesson opened), the peak resident memory (the kernel's maximum
+RSS of the whole process), and for signin the splash fade that is left out;
+and whether libmpv, espeak-ng and Qt Charts were mapped. Then the ratios:
+program and signin to the bare program, modules to the bare modules run.
 
 Usage: bench/app/compare.py [build-folder] [runs]   (QT_QPA_PLATFORM as set,
 offscreen by default; run under xvfb-run with QT_QPA_PLATFORM=xcb for X)
@@ -27,6 +30,7 @@ runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
 
 commands = {
     "bare": [os.path.join(build, "bench/app/dravik-bare-window")],
+    "baremod": [os.path.join(build, "bench/app/dravik-bare-window"), "modules"],
     "program": [os.path.join(build, "bench/app/dravik-startup-bench"), "program"],
     "signin": [os.path.join(build, "bench/app/dravik-startup-bench"), "signin"],
     "modules": [os.path.join(build, "bench/app/dravik-startup-bench"), "modules"],
@@ -55,18 +59,23 @@ def run_once(name, lib):
 
 def main():
     results = {name: [] for name in commands}
-    for r in range(runs):
-        # Interleaved, each round in the order rotated by one.
-        names = list(commands)
-        names = names[r % len(names):] + names[: r % len(names)]
-        for name in names:
-            lib = tempfile.mkdtemp(prefix="dravik-bench-")
-            try:
-                shutil.copytree(os.path.join(repo, "content/demo"), lib, dirs_exist_ok=True)
+    # Each run gets a fresh copy of the library, always in the same folder:
+    # as a student's start opens the library of the last time, the program
+    # has no new library folder to note in its settings.
+    top = tempfile.mkdtemp(prefix="dravik-bench-")
+    lib = os.path.join(top, "library")
+    try:
+        for r in range(runs):
+            # Interleaved, each round in the order rotated by one.
+            names = list(commands)
+            names = names[r % len(names):] + names[: r % len(names)]
+            for name in names:
+                shutil.rmtree(lib, ignore_errors=True)
+                shutil.copytree(os.path.join(repo, "content/demo"), lib)
                 os.makedirs(os.path.join(lib, "bench_Folder"), exist_ok=True)
                 results[name].append(run_once(name, lib))
-            finally:
-                shutil.rmtree(lib, ignore_errors=True)
+    finally:
+        shutil.rmtree(top, ignore_errors=True)
 
     def stat(name, key):
         v = [x[key] for x in results[name] if key in x]
@@ -82,16 +91,17 @@ def main():
             m, lo, hi = stat(name, "fade_ms")
             p, _, _ = stat(name, "paint_ms")
             line += f"  fade_ms {m:.0f} [{lo:.0f} - {hi:.0f}]  without fade {p - m:.1f} ms"
-        line += f"  libmpv loaded: {int(max(x['libmpv'] for x in results[name]))}"
+        for lib in ("libmpv", "speech", "charts"):
+            line += f"  {lib} {int(max(x[lib] for x in results[name]))}"
         print(line)
-    bare_t, _, _ = stat("bare", "paint_ms")
-    bare_m, _, _ = stat("bare", "peak_mib")
-    for name in ("program", "signin", "modules"):
+    for name, ref in (("program", "bare"), ("signin", "bare"), ("modules", "baremod")):
+        ref_t, _, _ = stat(ref, "paint_ms")
+        ref_m, _, _ = stat(ref, "peak_mib")
         t, _, _ = stat(name, "paint_ms")
         if name == "signin":
             t -= stat(name, "fade_ms")[0]
         m, _, _ = stat(name, "peak_mib")
-        print(f"{name:8}  time {t / bare_t:.2f}x bare   memory {m / bare_m:.2f}x bare")
+        print(f"{name:8}  time {t / ref_t:.2f}x {ref}   memory {m / ref_m:.2f}x {ref}")
 
 
 main()

@@ -1,14 +1,16 @@
 // dravik-startup-bench MODE: the program's start-up to its main window's
 // first paint, reported there (benchpoint.h) in the library of the working
-// directory. Linked like the program (the core library; libmpv is a plugin
-// and is not loaded unless something plays). Modes:
+// directory. Linked like the program (the core library; libmpv and Qt Charts
+// are plugins, not loaded unless something plays or the study record opens).
+// Modes:
 //   program  the sign-in answered at once (no dialog, no splash)
 //   signin   the real sign-in dialog with its splash, shown and painted, then
 //            answered; the splash's fixed wait is taken as 0 and its fade-in
 //            is measured and reported apart (fade_ms), so paint_ms - fade_ms
 //            is the start-up without them
 //   modules  as program, then one lesson of every module opened (every page
-//            of the study view), reported after the last one
+//            of the study view), reported after the last one; its reference
+//            is dravik-bare-window modules
 //   tree     as program, then the listening folder shown with its first
 //            root expanded, reported at that tree's first paint (the
 //            catalogue benchmark: catalogue.py)

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <algorithm>
 
 #include "library/LibraryFolder.h"
 #include "platform/codepage.h"
@@ -45,6 +46,53 @@ CommandLine ParseCommandLine(const QStringList& args) {
     cl.library = a;
   }
   return cl;
+}
+
+QStringList WithoutToolkitOptions(const QStringList& args) {
+  // Qt's own options: those its application objects and its X11 platform
+  // read, each with the value that follows it, or alone.
+  static const QStringList withValue = {"platform",
+                                        "platformpluginpath",
+                                        "platformtheme",
+                                        "plugin",
+                                        "qwindowgeometry",
+                                        "qwindowtitle",
+                                        "qwindowicon",
+                                        "session",
+                                        "display",
+                                        "geometry",
+                                        "title",
+                                        "icon",
+                                        "name",
+                                        "visual",
+                                        "style",
+                                        "stylesheet"};
+  static const QStringList alone = {"reverse", "widgetcount", "nograb", "dograb",
+                                    "sync",    "testability", "qdevel", "qdebug"};
+  static const QStringList withJoinedValue = {"style=", "stylesheet=", "qmljsdebugger="};
+  QStringList rest;
+  for (qsizetype i = 0; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("--")) {
+      rest += args.mid(i);
+      break;
+    }
+    if (!a.startsWith(QLatin1Char('-')) || a.size() < 2) {
+      rest.append(a);
+      continue;
+    }
+    const QString word = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+    if (withValue.contains(word)) {
+      ++i;  // its value
+      continue;
+    }
+    if (alone.contains(word)) continue;
+    if (std::any_of(withJoinedValue.begin(), withJoinedValue.end(),
+                    [&](const QString& p) { return word.startsWith(p); }))
+      continue;
+    rest.append(a);
+  }
+  return rest;
 }
 
 QString UsageText() {

@@ -17,6 +17,11 @@ struct CommandLine {
 
 // Reads the arguments (without the program's name).
 CommandLine ParseCommandLine(const QStringList& args);
+// The arguments without the options the window system's toolkit takes for
+// itself (-platform NAME, -style NAME, -reverse and the like, with one dash
+// or two) and their values, so that the rest can be read before the toolkit
+// starts. Everything after "--" is kept.
+QStringList WithoutToolkitOptions(const QStringList& args);
 QString UsageText();
 
 // Asks the user for a library folder (the platform's folder dialog); the

@@ -14,15 +14,30 @@
 #include "pages/reading/ListeningPage.h"
 #include "pages/reading/RtfTextPage.h"
 
+namespace {
+
+template <typename Page>
+CPropertyView::PageFactory Make() {
+  return [] { return new Page; };
+}
+
+template <typename Page>
+CPropertyView::PageFactory MakeIn(const char* folder) {
+  return [folder] {
+    auto* p = new Page;
+    p->SetFolder(folder);
+    return p;
+  };
+}
+
+}  // namespace
+
 CDravikView::CDravikView(CDravikDoc* doc, QWidget* parent) : CPropertyView(parent) { SetDocument(doc); }
 
 CDravikView::~CDravikView() {
   // The pages save the user's work as they are destroyed, in tab order,
   // while the view and the document still exist.
-  for (CPropertyViewPage*& p : m_byIndex) {
-    delete p;
-    p = nullptr;
-  }
+  DeletePages();
 }
 
 bool CDravikView::Create() {
@@ -30,55 +45,26 @@ bool CDravikView::Create() {
   if (strip.isNull()) return false;
   m_images = CImageList::FromStrip(strip, 16, qRgb(0, 255, 255));
 
-  // The pages are children of the view's tab control once added; the view
-  // deletes them itself, first, so that their saving runs before anything
-  // else goes.
-  m_guide = new CRtfTextPage;
-  m_vocabulary = new CVocabularyPage;
-  m_listening = new CListeningPage;
-  m_speed = new CSpeedReadingPage;
-  m_drill = new CChoiceDrillPage;
-  m_grammarText = new CRtfTextPage;
-  m_writingText = new CRtfTextPage;
-  m_clozeText = new CRtfTextPage;
-  m_readingGroup = new CRtfTextPage;
-  m_readingType = new CRtfTextPage;
-  m_exam = new CExamPaperPage;
-  m_readingExercise = new CExercisePage;
-  m_clozeExercise = new CExercisePage;
-  m_writingExercise = new CExercisePage;
-  m_dictation = new CDictationPage;
-  CPropertyViewPage* order[kPageCount] = {
-      m_guide,       m_vocabulary,      m_listening,     m_speed,           m_drill,
-      m_grammarText, m_writingText,     m_clozeText,     m_readingGroup,    m_readingType,
-      m_exam,        m_readingExercise, m_clozeExercise, m_writingExercise, m_dictation};
-  for (int i = 0; i < kPageCount; ++i) m_byIndex[i] = order[i];
-
-  m_guide->SetFolder("guider");
-  AddPage(m_guide, 0);
-  AddPage(m_vocabulary, 1);
-  AddPage(m_listening, 2);
-  AddPage(m_speed, 3);
-  AddPage(m_drill, 4);
-  const std::pair<CRtfTextPage*, const char*> texts[] = {{m_grammarText, "grammar"},
-                                                         {m_writingText, "writing"},
-                                                         {m_clozeText, "cloze"},
-                                                         {m_readingGroup, "reading"},
-                                                         {m_readingType, "reading"}};
-  for (const auto& [page, folder] : texts) {
-    page->SetFolder(folder);
-    AddPage(page, 0);
-  }
-  AddPage(m_exam, 0);
-  m_readingExercise->SetFolder("reading");
-  m_clozeExercise->SetFolder("cloze");
-  m_writingExercise->SetFolder("writing");
-  AddPage(m_readingExercise, 0);
-  AddPage(m_clozeExercise, 1);
-  AddPage(m_writingExercise, 1);
-  AddPage(m_dictation, 2);
+  // The recorder is there before any page, so that it hears every page made.
   m_history = new CHistoryRecorder(this);
-  return true;
+  // The pages, in tab order, with their tab images. A page is a child of the
+  // view's tab control once made; the view deletes the pages itself, first,
+  // so that their saving runs before anything else goes.
+  const std::pair<PageFactory, int> pages[kPageCount] = {
+      {MakeIn<CRtfTextPage>("guider"), 0},  {Make<CVocabularyPage>(), 1},
+      {Make<CListeningPage>(), 2},          {Make<CSpeedReadingPage>(), 3},
+      {Make<CChoiceDrillPage>(), 4},        {MakeIn<CRtfTextPage>("grammar"), 0},
+      {MakeIn<CRtfTextPage>("writing"), 0}, {MakeIn<CRtfTextPage>("cloze"), 0},
+      {MakeIn<CRtfTextPage>("reading"), 0}, {MakeIn<CRtfTextPage>("reading"), 0},
+      {Make<CExamPaperPage>(), 0},          {MakeIn<CExercisePage>("reading"), 0},
+      {MakeIn<CExercisePage>("cloze"), 1},  {MakeIn<CExercisePage>("writing"), 1},
+      {Make<CDictationPage>(), 2},
+  };
+  for (const auto& [make, image] : pages) AddPageLater(make, image);
+  // The vocabulary page's sign-in shows the user's review branch in the
+  // catalogue and creates the user's review list, so it is made now.
+  if (!vocabularyPage()) return false;
+  return guidePage() != nullptr;
 }
 
 void CDravikView::OnInitialUpdate() {
@@ -89,5 +75,23 @@ void CDravikView::OnInitialUpdate() {
 
 CPropertyViewPage* CDravikView::Page(int studyPage) const {
   if (studyPage < 0 || studyPage >= kPageCount) return nullptr;
-  return m_byIndex[studyPage];
+  return GetPage(studyPage);
+}
+
+CRtfTextPage* CDravikView::guidePage() const { return qobject_cast<CRtfTextPage*>(Page(kGuideTextPage)); }
+CVocabularyPage* CDravikView::vocabularyPage() const {
+  return qobject_cast<CVocabularyPage*>(Page(kVocabularyPage));
+}
+CListeningPage* CDravikView::listeningPage() const {
+  return qobject_cast<CListeningPage*>(Page(kListeningPage));
+}
+CSpeedReadingPage* CDravikView::speedReadingPage() const {
+  return qobject_cast<CSpeedReadingPage*>(Page(kSpeedReadingPage));
+}
+CChoiceDrillPage* CDravikView::drillPage() const { return qobject_cast<CChoiceDrillPage*>(Page(kDrillPage)); }
+CExamPaperPage* CDravikView::examPaperPage() const {
+  return qobject_cast<CExamPaperPage*>(Page(kExamPaperPage));
+}
+CDictationPage* CDravikView::dictationPage() const {
+  return qobject_cast<CDictationPage*>(Page(kDictationPage));
 }

@@ -1,6 +1,9 @@
 #pragma once
 // The study view: the right-hand pane, owning the fifteen study pages in
-// their fixed tab order, each with its template and module folder.
+// their fixed tab order, each with its template and module folder. A page is
+// made when it is first needed (shown, given a lesson, or asked for here),
+// except the guide page on show at the start and the vocabulary page, whose
+// sign-in adds the user's review branch to the catalogue.
 #include <memory>
 
 #include "app/Routing.h"
@@ -27,16 +30,17 @@ class CDravikView : public CPropertyView {
   // Creates the image list and adds the pages; false when the view cannot be made.
   bool Create();
 
-  // The page of a tab index (Routing's StudyPage), by object.
+  // The page of a tab index (Routing's StudyPage), made when it was not yet.
   CPropertyViewPage* Page(int studyPage) const;
 
-  CRtfTextPage* guidePage() const { return m_guide; }
-  CVocabularyPage* vocabularyPage() const { return m_vocabulary; }
-  CListeningPage* listeningPage() const { return m_listening; }
-  CSpeedReadingPage* speedReadingPage() const { return m_speed; }
-  CChoiceDrillPage* drillPage() const { return m_drill; }
-  CExamPaperPage* examPaperPage() const { return m_exam; }
-  CDictationPage* dictationPage() const { return m_dictation; }
+  // The pages by kind, each made when it was not yet.
+  CRtfTextPage* guidePage() const;
+  CVocabularyPage* vocabularyPage() const;
+  CListeningPage* listeningPage() const;
+  CSpeedReadingPage* speedReadingPage() const;
+  CChoiceDrillPage* drillPage() const;
+  CExamPaperPage* examPaperPage() const;
+  CDictationPage* dictationPage() const;
 
   const CImageList& tabImages() const { return m_images; }
   CHistoryRecorder* historyRecorder() const { return m_history; }
@@ -48,20 +52,4 @@ class CDravikView : public CPropertyView {
  private:
   CImageList m_images;
   CHistoryRecorder* m_history = nullptr;
-  CRtfTextPage* m_guide = nullptr;
-  CVocabularyPage* m_vocabulary = nullptr;
-  CListeningPage* m_listening = nullptr;
-  CSpeedReadingPage* m_speed = nullptr;
-  CChoiceDrillPage* m_drill = nullptr;
-  CRtfTextPage* m_grammarText = nullptr;
-  CRtfTextPage* m_writingText = nullptr;
-  CRtfTextPage* m_clozeText = nullptr;
-  CRtfTextPage* m_readingGroup = nullptr;
-  CRtfTextPage* m_readingType = nullptr;
-  CExamPaperPage* m_exam = nullptr;
-  CExercisePage* m_readingExercise = nullptr;
-  CExercisePage* m_clozeExercise = nullptr;
-  CExercisePage* m_writingExercise = nullptr;
-  CDictationPage* m_dictation = nullptr;
-  CPropertyViewPage* m_byIndex[kPageCount] = {};
 };

@@ -1,5 +1,6 @@
 #include "app/FrameChrome.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -28,10 +29,25 @@ ChromeGeometry ComputeChrome(int W, int H, int b, int yM) {
 void PaintChrome(QPainter& p, const ChromeGeometry& g, const QPixmap& icon) {
   p.save();
   p.setClipRegion(g.paint);
-  p.fillRect(0, 0, g.W, g.H, Qt::white);
   const int border = GetSystemMetrics(SM_CXBORDER);
-  p.setPen(QPen(QColor(kStripeColour), border));
-  for (int y : g.stripes) p.drawLine(0, y, g.W, y);
+  if (border == 1) {
+    // One-pixel stripes on every even row over white: a two-row tile filled
+    // into each rectangle of the chrome, the same pixels as a line per
+    // stripe at a small part of the cost (the window's height in lines,
+    // each clipped to the band and the borders).
+    static const QPixmap tile = [] {
+      QImage t(1, 2, QImage::Format_RGB32);
+      t.setPixel(0, 0, kStripeColour);
+      t.setPixel(0, 1, qRgb(255, 255, 255));
+      return QPixmap::fromImage(t);
+    }();
+    p.setBrushOrigin(0, 0);
+    for (const QRect& r : g.paint) p.fillRect(r, QBrush(tile));
+  } else {
+    p.fillRect(0, 0, g.W, g.H, Qt::white);
+    p.setPen(QPen(QColor(kStripeColour), border));
+    for (int y : g.stripes) p.drawLine(0, y, g.W, y);
+  }
   p.setPen(QPen(QColor(kFrameColour), 2 * border, Qt::SolidLine, Qt::FlatCap));
   for (const ChromeLine& l : g.frame) p.drawLine(l.from, l.to);
   p.setClipping(false);

@@ -1,6 +1,7 @@
 #include "app/HistoryRecorder.h"
 
 #include "app/DravikView.h"
+#include "app/Routing.h"
 #include "library/StudyHistory.h"
 #include "pages/drills/ChoiceDrillPage.h"
 #include "pages/drills/SpeedReadingPage.h"
@@ -25,26 +26,53 @@ QByteArray LessonOfRecording(const QByteArray& path) {
 }  // namespace
 
 CHistoryRecorder::CHistoryRecorder(CDravikView* view) : QObject(view) {
-  connect(view->speedReadingPage(), &CSpeedReadingPage::passageFinished, this,
-          [this](const QByteArray& lesson, int chosen, int reached) {
-            history::Record(m_user, history::SpeedEvent(lesson, chosen, reached));
-          });
-  connect(view->drillPage(), &CChoiceDrillPage::drillEnded, this,
-          [this](const QByteArray& lesson, int right, int wrong, int notAnswered, bool) {
-            history::Record(m_user, history::DrillEvent(lesson, right, wrong, notAnswered));
-          });
-  connect(view->vocabularyPage(), &CVocabularyPage::wordUnitStudied, this,
-          [this](const QByteArray& unit, int cardsSeen, int wordsSpoken) {
-            history::Record(m_user, history::WordsEvent(unit, cardsSeen, wordsSpoken));
-          });
-  connect(view->dictationPage(), &CDictationPage::dictationChecked, this,
-          [this](const QByteArray& lesson, double accuracy, int words) {
-            history::Record(m_user,
-                            history::DictationEvent(lesson, accuracy, words, qRound(accuracy * words)));
-          });
-  watchPlayer(view->dictationPage()->player(), "listen");
-  watchPlayer(view->listeningPage()->player(), "extensive");
-  watchPlayer(view->examPaperPage()->player(), "test");
+  for (const char* page : {"listen", "extensive", "test"}) {
+    m_listening.push_back(std::make_unique<Listening>());
+    m_listening.back()->page = page;
+  }
+  for (int i = 0; i < view->GetPageCount(); ++i)
+    if (CPropertyViewPage* p = view->PageIfBuilt(i)) watchPage(i, p);
+  connect(view, &CPropertyView::pageBuilt, this, &CHistoryRecorder::watchPage);
+}
+
+void CHistoryRecorder::watchPage(int index, CPropertyViewPage* page) {
+  switch (index) {
+    case kSpeedReadingPage:
+      connect(static_cast<CSpeedReadingPage*>(page), &CSpeedReadingPage::passageFinished, this,
+              [this](const QByteArray& lesson, int chosen, int reached) {
+                history::Record(m_user, history::SpeedEvent(lesson, chosen, reached));
+              });
+      break;
+    case kDrillPage:
+      connect(static_cast<CChoiceDrillPage*>(page), &CChoiceDrillPage::drillEnded, this,
+              [this](const QByteArray& lesson, int right, int wrong, int notAnswered, bool) {
+                history::Record(m_user, history::DrillEvent(lesson, right, wrong, notAnswered));
+              });
+      break;
+    case kVocabularyPage:
+      connect(static_cast<CVocabularyPage*>(page), &CVocabularyPage::wordUnitStudied, this,
+              [this](const QByteArray& unit, int cardsSeen, int wordsSpoken) {
+                history::Record(m_user, history::WordsEvent(unit, cardsSeen, wordsSpoken));
+              });
+      break;
+    case kDictationPage: {
+      auto* dictation = static_cast<CDictationPage*>(page);
+      connect(dictation, &CDictationPage::dictationChecked, this,
+              [this](const QByteArray& lesson, double accuracy, int words) {
+                history::Record(m_user,
+                                history::DictationEvent(lesson, accuracy, words, qRound(accuracy * words)));
+              });
+      watchPlayer(m_listening[0].get(), dictation->player());
+      break;
+    }
+    case kListeningPage:
+      watchPlayer(m_listening[1].get(), static_cast<CListeningPage*>(page)->player());
+      break;
+    case kExamPaperPage:
+      watchPlayer(m_listening[2].get(), static_cast<CExamPaperPage*>(page)->player());
+      break;
+    default: break;
+  }
 }
 
 CHistoryRecorder::~CHistoryRecorder() {
@@ -60,11 +88,8 @@ void CHistoryRecorder::SetUser(const QByteArray& user) {
   m_user = user;
 }
 
-void CHistoryRecorder::watchPlayer(IMediaPlayer* player, const QByteArray& page) {
+void CHistoryRecorder::watchPlayer(Listening* l, IMediaPlayer* player) {
   if (!player) return;
-  m_listening.push_back(std::make_unique<Listening>());
-  Listening* l = m_listening.back().get();
-  l->page = page;
   connect(player, &IMediaPlayer::playStateChanged, this,
           [this, l, player](long state) { onPlayState(*l, player, state); });
   // Another recording opened, or the recording closed: what was heard of the last one is recorded.

@@ -12,12 +12,14 @@
 #include <vector>
 
 class CDravikView;
+class CPropertyViewPage;
 class IMediaPlayer;
 
 class CHistoryRecorder : public QObject {
   Q_OBJECT
  public:
-  // Connects to the view's pages; the recorder is a child of the view.
+  // Connects to the view's pages, each as it is made; the recorder is a
+  // child of the view.
   explicit CHistoryRecorder(CDravikView* view);
   // Records what was still being listened to.
   ~CHistoryRecorder() override;
@@ -34,10 +36,13 @@ class CHistoryRecorder : public QObject {
     double seconds = 0;
     QElapsedTimer playing;  // valid while it plays
   };
-  void watchPlayer(IMediaPlayer* player, const QByteArray& page);
+  void watchPage(int index, CPropertyViewPage* page);
+  void watchPlayer(Listening* l, IMediaPlayer* player);
   void onPlayState(Listening& l, IMediaPlayer* player, long state);
   void flush(Listening& l);
 
   QByteArray m_user;
+  // Dictation, extensive listening, past papers: in this order whichever
+  // page is made first, so that what they heard is recorded in this order.
   std::vector<std::unique_ptr<Listening>> m_listening;
 };

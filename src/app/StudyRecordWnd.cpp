@@ -1,26 +1,21 @@
 #include "app/StudyRecordWnd.h"
 
-#include <QChart>
-#include <QChartView>
-#include <QDateTimeAxis>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPainter>
 #include <QPushButton>
 #include <QSaveFile>
-#include <QScatterSeries>
 #include <QTabWidget>
 #include <QToolTip>
 #include <QTreeWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/StudyCharts.h"
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/strings.h"
@@ -209,27 +204,19 @@ QString CStudyRecordWnd::summaryText() const {
 }
 
 void CStudyRecordWnd::addChartTabs() {
-  m_drill = new QLineSeries(this);
-  m_drill->setName(LoadString(IDS_SERIES_DRILL));
-  m_drill->append(m_record.drillScores);
-  m_dictation = new QLineSeries(this);
-  m_dictation->setName(LoadString(IDS_SERIES_DICTATION));
-  m_dictation->append(m_record.dictationAccuracy);
-  m_chosen = new QLineSeries(this);
-  m_chosen->setName(LoadString(IDS_SERIES_CHOSEN));
-  m_chosen->append(m_record.chosenRates);
-  m_reached = new QLineSeries(this);
-  m_reached->setName(LoadString(IDS_SERIES_REACHED));
-  m_reached->append(m_record.reachedRates);
   double maxRate = 100;
   for (const QPointF& pt : m_record.chosenRates + m_record.reachedRates) maxRate = std::max(maxRate, pt.y());
-  m_tabs->addTab(makeChart(LoadString(IDS_CHART_DRILL), QStringLiteral("%"), {m_drill}, 100),
-                 LoadString(IDS_TAB_DRILL));
-  m_tabs->addTab(makeChart(LoadString(IDS_CHART_DICTATION), QStringLiteral("%"), {m_dictation}, 100),
-                 LoadString(IDS_TAB_DICTATION));
-  m_tabs->addTab(makeChart(LoadString(IDS_CHART_SPEED), LoadString(IDS_UNIT_WPM), {m_chosen, m_reached},
-                           std::ceil(maxRate / 50) * 50),
-                 LoadString(IDS_TAB_SPEED));
+  m_drillChart = makeChart(LoadString(IDS_CHART_DRILL), QStringLiteral("%"),
+                           {{LoadString(IDS_SERIES_DRILL), m_record.drillScores}}, 100);
+  m_tabs->addTab(m_drillChart, LoadString(IDS_TAB_DRILL));
+  m_dictationChart = makeChart(LoadString(IDS_CHART_DICTATION), QStringLiteral("%"),
+                               {{LoadString(IDS_SERIES_DICTATION), m_record.dictationAccuracy}}, 100);
+  m_tabs->addTab(m_dictationChart, LoadString(IDS_TAB_DICTATION));
+  m_speedChart = makeChart(LoadString(IDS_CHART_SPEED), LoadString(IDS_UNIT_WPM),
+                           {{LoadString(IDS_SERIES_CHOSEN), m_record.chosenRates},
+                            {LoadString(IDS_SERIES_REACHED), m_record.reachedRates}},
+                           std::ceil(maxRate / 50) * 50);
+  m_tabs->addTab(m_speedChart, LoadString(IDS_TAB_SPEED));
 }
 
 void CStudyRecordWnd::addUntouchedTab() {
@@ -283,42 +270,27 @@ QWidget* CStudyRecordWnd::makeWeakList() {
 }
 
 QWidget* CStudyRecordWnd::makeChart(const QString& title, const QString& unit,
-                                    std::initializer_list<QLineSeries*> series, double maxY) {
-  auto* chart = new QChart;
-  chart->setTitle(title);
-  chart->legend()->setVisible(series.size() > 1);
-  auto* x = new QDateTimeAxis;
-  x->setFormat(QStringLiteral("MM-dd"));
-  x->setTitleText(LoadString(IDS_CHART_DATE));
-  auto* y = new QValueAxis;
-  y->setRange(0, maxY);
-  y->setLabelFormat(QStringLiteral("%d"));
-  y->setTitleText(unit);
-  chart->addAxis(x, Qt::AlignBottom);
-  chart->addAxis(y, Qt::AlignLeft);
-  qint64 first = 0, last = 0;
-  for (QLineSeries* s : series) {
-    s->setPointsVisible(true);
-    chart->addSeries(s);
-    s->attachAxis(x);
-    s->attachAxis(y);
-    for (const QPointF& pt : s->points()) {
-      const auto t = qint64(pt.x());
-      if (!first || t < first) first = t;
-      last = std::max(last, t);
-    }
+                                    const QList<ChartSeries>& series, double maxY) {
+  if (const ChartBackend* b = charts::Backend()) {
+    ChartSpec spec;
+    spec.title = title;
+    spec.unit = unit;
+    spec.dateTitle = LoadString(IDS_CHART_DATE);
+    spec.series = series;
+    spec.maxY = maxY;
+    spec.emptyDays = 7 * CStudyCalendar::kWeeks;
+    return b->makeChart(spec, this);
   }
-  if (!first) {
-    const QDateTime now = QDateTime::currentDateTime();
-    x->setRange(now.addDays(-7 * CStudyCalendar::kWeeks), now);
-  } else {
-    // A day on either side, so that a single point is not on the frame.
-    x->setRange(QDateTime::fromMSecsSinceEpoch(first).addDays(-1),
-                QDateTime::fromMSecsSinceEpoch(last).addDays(1));
-  }
-  auto* view = new QChartView(chart, this);
-  view->setRenderHint(QPainter::Antialiasing);
-  return view;
+  // Without the chart plugin the rest of the record still works.
+  auto* missing = new QLabel(LoadString(IDS_NO_CHARTS).arg(charts::Error()), this);
+  missing->setWordWrap(true);
+  missing->setAlignment(Qt::AlignCenter);
+  return missing;
+}
+
+QList<QPointF> CStudyRecordWnd::chartPoints(const QWidget* chart, int series) {
+  const ChartBackend* b = charts::Backend();
+  return b && chart ? b->seriesPoints(chart, series) : QList<QPointF>();
 }
 
 bool CStudyRecordWnd::ExportCsv(const QString& fileName) {

@@ -4,6 +4,7 @@
 // speed, the lessons not yet touched in each module, and the five lessons
 // with the weakest last result, each with a button that opens it in its page.
 #include <QDialog>
+#include <QPointF>
 #include <functional>
 
 #include "app/StudyRecord.h"
@@ -12,8 +13,7 @@ class QLabel;
 class QTreeWidget;
 class QPushButton;
 class QTabWidget;
-class QLineSeries;
-class QChartView;
+struct ChartSeries;
 
 // The study days as a grid: a column a week (oldest on the left), a row a
 // weekday from Monday, each cell shaded by the number of events that day.
@@ -49,10 +49,12 @@ class CStudyRecordWnd : public QDialog {
                   const QList<StudyModule>& modules, Opener open, QWidget* parent = nullptr);
 
   const StudyRecord& record() const { return m_record; }
-  QLineSeries* drillSeries() const { return m_drill; }
-  QLineSeries* dictationSeries() const { return m_dictation; }
-  QLineSeries* chosenRateSeries() const { return m_chosen; }
-  QLineSeries* reachedRateSeries() const { return m_reached; }
+  // The points the charts show, read back from the charts themselves; empty
+  // when the chart plugin could not be loaded (a message stands in for them).
+  QList<QPointF> drillPoints() const { return chartPoints(m_drillChart, 0); }
+  QList<QPointF> dictationPoints() const { return chartPoints(m_dictationChart, 0); }
+  QList<QPointF> chosenRatePoints() const { return chartPoints(m_speedChart, 0); }
+  QList<QPointF> reachedRatePoints() const { return chartPoints(m_speedChart, 1); }
   CStudyCalendar* calendar() const { return m_calendar; }
   QTreeWidget* untouchedTree() const { return m_untouched; }
   QLabel* summary() const { return m_summary; }
@@ -68,8 +70,9 @@ class CStudyRecordWnd : public QDialog {
   void addChartTabs();
   void addUntouchedTab();
   QWidget* makeWeakList();
-  QWidget* makeChart(const QString& title, const QString& unit, std::initializer_list<QLineSeries*> series,
+  QWidget* makeChart(const QString& title, const QString& unit, const QList<ChartSeries>& series,
                      double maxY);
+  static QList<QPointF> chartPoints(const QWidget* chart, int series);
 
   QByteArray m_user;
   QList<history::Event> m_events;
@@ -79,9 +82,8 @@ class CStudyRecordWnd : public QDialog {
   CStudyCalendar* m_calendar = nullptr;
   QTreeWidget* m_untouched = nullptr;
   QTabWidget* m_tabs = nullptr;
-  QLineSeries* m_drill = nullptr;
-  QLineSeries* m_dictation = nullptr;
-  QLineSeries* m_chosen = nullptr;
-  QLineSeries* m_reached = nullptr;
+  QWidget* m_drillChart = nullptr;
+  QWidget* m_dictationChart = nullptr;
+  QWidget* m_speedChart = nullptr;
   QList<QPushButton*> m_openButtons;
 };

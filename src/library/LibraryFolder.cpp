@@ -90,6 +90,29 @@ QString DataFolderFor(const QString& library) {
          QStringLiteral("/dravik/libraries/") + name + QLatin1Char('-') + QString::fromLatin1(hash);
 }
 
+// access() sees a read-only mount (EROFS) and a folder without write
+// permission; a library that can be written keeps every file in it. The
+// installed demo is left as installed, even for root.
+bool KeepsWorkApart(const QString& folder) {
+  return ::access(QFile::encodeName(folder).constData(), W_OK) != 0 || IsInstalledDemo(folder);
+}
+
+QString KeptWorkFolder(const QString& folder) {
+  if (!KeepsWorkApart(folder)) return QString();
+  const QString data = DataFolderFor(folder);
+  return QFileInfo(data).isDir() ? data : QString();
+}
+
+bool UseKeptWork(const QString& folder) {
+  const QString data = KeptWorkFolder(folder);
+  if (data.isEmpty()) {
+    SetWorkFolder(QByteArray(), nullptr);
+    return false;
+  }
+  SetWorkFolder(QFile::encodeName(data), &IsUserPath);
+  return true;
+}
+
 bool OpenLibrary(const QString& folder, OpenedLibrary& opened, QString* error) {
   const QString root = QFileInfo(folder).canonicalFilePath();
   if (root.isEmpty() || !QDir::setCurrent(root)) {
@@ -98,10 +121,7 @@ bool OpenLibrary(const QString& folder, OpenedLibrary& opened, QString* error) {
   }
   opened = OpenedLibrary{};
   opened.root = root;
-  // access() sees a read-only mount (EROFS) and a folder without write
-  // permission; a library that can be written keeps every file in it. The
-  // installed demo is left as installed, even for root.
-  if (::access(".", W_OK) == 0 && !IsInstalledDemo(root)) {
+  if (!KeepsWorkApart(root)) {
     SetWorkFolder(QByteArray(), nullptr);
     return true;
   }

@@ -39,6 +39,18 @@ struct OpenedLibrary {
 // folders' copies): it is never written to, even by a user who could.
 bool IsInstalledDemo(const QString& folder);
 
+// True when the program keeps its writes for the library in folder in the
+// library's data folder: the folder cannot be written, or it is the
+// installed demo.
+bool KeepsWorkApart(const QString& folder);
+// That data folder when the library keeps its work apart and the folder
+// exists (the program has been used on it); else empty. Makes nothing.
+QString KeptWorkFolder(const QString& folder);
+// For tools that only read: the user area of the library in folder is read
+// where the program keeps it, its data folder when KeptWorkFolder names one,
+// else the library itself. True when the data folder is used.
+bool UseKeptWork(const QString& folder);
+
 // Makes folder the working directory and sets where writes go. False, with
 // nothing changed, when the folder cannot be entered or (for a library that
 // cannot be written) its data folder cannot be made; error says why.

@@ -1,18 +1,9 @@
 #include "media/AudioBackend.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLibrary>
-#include <QStringList>
 
 #include "platform/paths.h"
-#include "platform/strings.h"
-
-#ifndef DRAVIK_PLUGIN_RELATIVE_DIR
-#define DRAVIK_PLUGIN_RELATIVE_DIR "../lib/dravik"
-#endif
+#include "platform/plugins.h"
 
 namespace media {
 
@@ -30,63 +21,25 @@ Loader& State() {
   return loader;
 }
 
-// Where the plugin may be: the library folder of an installed program
-// (lib/dravik beside its bin folder), the program's own folder, then the
-// build tree that built this library (so that the program, the tests and the
-// tools run from the build tree find it). DRAVIK_PLUGIN_DIR, when set, is the
-// only folder looked in.
-QStringList Candidates() {
-  const QString file = QStringLiteral("libdravik-mpv.so");
-  QStringList dirs;
-  const QString env = qEnvironmentVariable("DRAVIK_PLUGIN_DIR");
-  if (!env.isEmpty()) {
-    dirs << env;
-  } else if (QCoreApplication::instance()) {
-    const QString app = QCoreApplication::applicationDirPath();
-    dirs << QDir(app).filePath(QStringLiteral(DRAVIK_PLUGIN_RELATIVE_DIR)) << app;
-  }
-#ifdef DRAVIK_PLUGIN_BUILD_DIR
-  if (env.isEmpty()) dirs << QStringLiteral(DRAVIK_PLUGIN_BUILD_DIR);
-#endif
-  QStringList paths;
-  for (const QString& d : dirs) {
-    const QString p = QDir::cleanPath(QDir(d).filePath(file));
-    if (!paths.contains(p)) paths << p;
-  }
-  return paths;
+bool IsOurBackend(void* entry) {
+  const AudioBackend* b = reinterpret_cast<DravikAudioBackendFn>(entry)();
+  return b && b->version == kAudioBackendVersion;
 }
 
 const AudioBackend* Load() {
   Loader& s = State();
   if (s.tried) return s.backend;
   s.tried = true;
-  QElapsedTimer clock;
-  clock.start();
-  QStringList why;
-  for (const QString& path : Candidates()) {
-    if (!QFileInfo::exists(path)) continue;
-    QLibrary lib(path);
-    if (!lib.load()) {
-      why << lib.errorString();
-      continue;
-    }
-    auto entry = reinterpret_cast<DravikAudioBackendFn>(lib.resolve(DRAVIK_AUDIO_BACKEND_SYMBOL));
-    const AudioBackend* b = entry ? entry() : nullptr;
-    if (!b || b->version != kAudioBackendVersion) {
-      why << LoadString(IDS_NOT_OUR_PLUGIN).arg(path);
-      lib.unload();
-      continue;
-    }
-    // The plugin stays loaded for the rest of the run (QLibrary does not
-    // unload it when the object goes).
-    s.backend = b;
-    s.loadMs = clock.nsecsElapsed() / 1e6;
-    return b;
+  const PluginLoad loaded =
+      LoadPlugin(QStringLiteral("libdravik-mpv.so"), DRAVIK_AUDIO_BACKEND_SYMBOL, &IsOurBackend);
+  if (!loaded.entry) {
+    s.error = loaded.error;
+    qWarning("Dravik: the audio plugin cannot be loaded: %s", qPrintable(s.error));
+    return nullptr;
   }
-  if (why.isEmpty()) why << LoadString(IDS_NO_PLUGIN);
-  s.error = why.join(QStringLiteral("; "));
-  qWarning("Dravik: the audio plugin cannot be loaded: %s", qPrintable(s.error));
-  return nullptr;
+  s.backend = reinterpret_cast<DravikAudioBackendFn>(loaded.entry)();
+  s.loadMs = loaded.loadMs;
+  return s.backend;
 }
 
 }  // namespace
@@ -96,7 +49,7 @@ IAudioCore* CreateCore(bool keepOpen) {
   if (!b) return nullptr;
   const QByteArray ao = AudioOutputSetting();
   IAudioCore* core = b->createCore(keepOpen, ao.constData());
-  if (!core && State().error.isEmpty()) State().error = LoadString(IDS_MPV_FAILED);
+  if (!core && State().error.isEmpty()) State().error = QStringLiteral("libmpv 无法启动");
   return core;
 }
 

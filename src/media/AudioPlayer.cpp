@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "media/AudioBackend.h"
 #include "platform/uiwait.h"
@@ -16,15 +18,24 @@ constexpr int kLoadWaitMs = 2000;
 // How often a playing player reports its position.
 constexpr int kTickMs = 200;
 
+// Every player of the process, among which the one core is passed on.
+std::vector<CAudioPlayer*>& Players() {
+  static std::vector<CAudioPlayer*> players;
+  return players;
+}
+
 }  // namespace
 
 CAudioPlayer::CAudioPlayer(QObject* parent) : IMediaPlayer(parent) {
+  Players().push_back(this);
   m_tick = new QTimer(this);
   m_tick->setInterval(kTickMs);
   connect(m_tick, &QTimer::timeout, this, &CAudioPlayer::tick);
 }
 
 CAudioPlayer::~CAudioPlayer() {
+  std::vector<CAudioPlayer*>& all = Players();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   // After SetWakeup(null) returns the core no longer calls onWakeup with this
   // object; a wake-up already posted is dropped with the object.
   if (m_core) m_core->SetWakeup(nullptr, nullptr);
@@ -32,17 +43,81 @@ CAudioPlayer::~CAudioPlayer() {
 
 bool CAudioPlayer::ensureCore() {
   // The core, and with the first one the plugin and libmpv, is made when the
-  // first recording is opened: three pages hold a player, and most runs
-  // never open a recording in some of them.
+  // first recording is opened; after that the players pass it on.
   if (m_core || m_coreFailed) return m_core != nullptr;
-  m_core.reset(media::CreateCore(/*keepOpen=*/true));
-  if (m_core) {
-    m_core->SetWakeup(&CAudioPlayer::onWakeup, this);
-    if (m_speed != 1.0) m_core->SetSpeed(m_speed);
-  } else {
-    m_coreFailed = true;
+  for (CAudioPlayer* other : Players()) {
+    if (other == this) continue;
+    m_core = other->yieldCore();
+    if (m_core) break;
   }
-  return m_core != nullptr;
+  if (m_core) {
+    // What the last holder left queued is not this player's.
+    while (m_core->WaitEvent(0).kind != media::CoreEventKind::None) {
+    }
+    m_core->SetSpeed(m_speed);
+  } else {
+    m_core.reset(media::CreateCore(/*keepOpen=*/true));
+    if (!m_core) {
+      m_coreFailed = true;
+      return false;
+    }
+    if (m_speed != 1.0) m_core->SetSpeed(m_speed);
+  }
+  m_core->SetWakeup(&CAudioPlayer::onWakeup, this);
+  return true;
+}
+
+std::unique_ptr<media::IAudioCore> CAudioPlayer::yieldCore() {
+  // A file still loading keeps its core (a load that timed out ends later).
+  if (!m_core || m_loading) return nullptr;
+  // The page of the recording that opens next is about to be shown, and
+  // leaving this one would stop it.
+  if (m_state == mpPlaying) Stop();
+  if (m_loaded) m_releasedAt = GetCurrentPosition();
+  m_seekTarget.reset();
+  m_startPending = false;
+  m_entryId = -1;
+  m_started = false;
+  m_core->SetWakeup(nullptr, nullptr);
+  return std::move(m_core);
+}
+
+bool CAudioPlayer::reacquireCore() {
+  if (m_core) return true;
+  if (!m_releasedAt) return false;
+  const double at = *m_releasedAt;
+  m_releasedAt.reset();
+  const media::PlaybackFile file = media::ResolvePlaybackFile(m_programPath);
+  if (!ensureCore()) {
+    fail(QStringLiteral("无法播放：没有可用的播放组件（%1）").arg(media::BackendError()));
+    return false;
+  }
+  // The same file, opened paused and put back where it was; its events are
+  // taken here, since for the user nothing new was opened.
+  m_core->SetPause(true);
+  m_entryId = file.exists ? m_core->LoadFile(file.absolutePath.toUtf8().constData()) : -1;
+  bool loaded = false, ended = false;
+  if (m_entryId > 0) {
+    BlockUiThreadUntil(kLoadWaitMs, [&](int msLeft) {
+      const media::CoreEvent e = m_core->WaitEvent(msLeft / 1000.0);
+      if (e.kind == media::CoreEventKind::StartFile && e.entry == m_entryId) m_started = true;
+      if (e.kind == media::CoreEventKind::FileLoaded && m_started) loaded = true;
+      if (e.kind == media::CoreEventKind::EndFile && e.entry == m_entryId) ended = true;
+      return loaded || ended;
+    });
+  }
+  if (!loaded) {
+    fail(file.exists ? QStringLiteral("无法播放 %1").arg(m_displayName)
+                     : QStringLiteral("没有找到 %1").arg(m_displayName));
+    return false;
+  }
+  if (at > 0) {
+    m_core->Seek(at);
+    m_seekTarget = at;
+    m_seekDone = false;
+    m_seekClock.start();
+  }
+  return true;
 }
 
 void CAudioPlayer::onWakeup(void* ctx) {
@@ -116,7 +191,7 @@ bool CAudioPlayer::restartSameFile(const QByteArray& programPath) {
   // beginning as a fresh open would (stopped, then playing from 0), without
   // loading it anew. The dictation loop sets its file at every restart, and
   // a load would delay each restart by the tens of milliseconds it takes.
-  if (!m_loaded || !m_core || programPath != m_programPath) return false;
+  if (!m_loaded || programPath != m_programPath || !reacquireCore()) return false;
   const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
   const QFileInfo info(file.absolutePath);
   if (!file.exists || info.size() != m_fileSize || info.lastModified() != m_fileTime) return false;
@@ -170,6 +245,7 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
 }
 
 void CAudioPlayer::closeFile() {
+  m_releasedAt.reset();
   m_startPending = false;
   m_entryId = -1;
   m_started = false;
@@ -220,6 +296,7 @@ bool CAudioPlayer::positionFollowsSeek(double t) const {
 
 double CAudioPlayer::GetCurrentPosition() const {
   if (!m_loaded) return 0;
+  if (m_releasedAt) return *m_releasedAt;
   if (m_seekTarget) {
     // The core's own position once playback runs from the target. Until then
     // it reads 0 (seek not yet done) or a little low (paused).
@@ -246,7 +323,7 @@ void CAudioPlayer::tick() {
 }
 
 void CAudioPlayer::SetCurrentPosition(double seconds) {
-  if (!m_loaded || !m_core) return;
+  if (!m_loaded || !reacquireCore()) return;
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   if (m_duration > 0 && seconds > m_duration) seconds = m_duration;
   m_core->Seek(seconds);
@@ -263,7 +340,7 @@ void CAudioPlayer::SetEnabled(bool on) {
 }
 
 void CAudioPlayer::Play() {
-  if (!m_loaded || m_state == mpPlaying) return;
+  if (!m_loaded || m_state == mpPlaying || !reacquireCore()) return;
   if (m_seekTarget) m_seekClock.start();
   setState(mpPlaying);
   startSoon();
@@ -296,7 +373,7 @@ void CAudioPlayer::Pause() {
 }
 
 void CAudioPlayer::Stop() {
-  if (!m_loaded || m_state == mpStopped) return;
+  if (!m_loaded || m_state == mpStopped || !reacquireCore()) return;
   stopAndRewind();
 }
 

@@ -47,6 +47,12 @@ class CAudioPlayer : public IMediaPlayer {
   double GetSpeed() const override { return m_speed; }
   QString ErrorText() const override { return m_message; }
   QString DisplayName() const override { return m_displayName; }
+  // One core (each holds 11 to 16 MiB of libmpv's) serves every player of
+  // the process, since one recording plays at a time: a player that needs it
+  // takes it from the one holding it, which stops if it was playing and
+  // keeps its file, length and position, and opens the file again there,
+  // without a signal, when it next needs the core (play, seek, stop).
+  bool HasCore() const { return m_core != nullptr; }
 
   // True from a seek until playback runs from its target (the position
   // reported meanwhile is the target).
@@ -59,6 +65,8 @@ class CAudioPlayer : public IMediaPlayer {
   void drainEvents();
   void handleEvent(const media::CoreEvent& e);
   bool ensureCore();
+  bool reacquireCore();
+  std::unique_ptr<media::IAudioCore> yieldCore();
   bool restartSameFile(const QByteArray& programPath);
   void stopAndRewind();
   void setState(long state);
@@ -73,6 +81,8 @@ class CAudioPlayer : public IMediaPlayer {
 
   std::unique_ptr<media::IAudioCore> m_core;
   bool m_coreFailed = false;
+  // The position of the open file while another player has the core.
+  std::optional<double> m_releasedAt;
   std::atomic<bool> m_wakeupPosted{false};
 
   QByteArray m_programPath;

@@ -1,6 +1,7 @@
 #include "media/MediaPlayer2.h"
 
 #include <QActionGroup>
+#include <QDynamicPropertyChangeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -96,6 +97,7 @@ CMediaPlayer2::CMediaPlayer2(QWidget* parent) : QWidget(parent), m_own(new CAudi
       QTimer::singleShot(0, this, [this] { sliderReleased(); });
   });
 
+  m_iconSize = m_play->iconSize();
   m_own->SetSpeed(SavedSpeed());
   Widgets().append(this);
   connectPlayer();
@@ -194,6 +196,24 @@ void CMediaPlayer2::refreshSpeed() {
     for (QAction* a : m_speedMenu->actions()) a->setChecked(std::abs(a->data().toDouble() - s) < 1e-6);
 }
 
+void CMediaPlayer2::SetZoom(double zoom) {
+  if (zoom <= 0 || qFuzzyCompare(zoom, m_zoom)) return;
+  m_zoom = zoom;
+  const QSize icon(qRound(m_iconSize.width() * zoom), qRound(m_iconSize.height() * zoom));
+  for (QToolButton* b : {m_play, m_pause, m_stop}) b->setIconSize(icon);
+  arrange();
+}
+
+bool CMediaPlayer2::event(QEvent* e) {
+  if (e->type() == QEvent::DynamicPropertyChange &&
+      static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "pageZoom") {
+    bool ok = false;
+    const double z = property("pageZoom").toDouble(&ok);
+    if (ok) SetZoom(z);
+  }
+  return QWidget::event(e);
+}
+
 void CMediaPlayer2::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   arrange();
@@ -207,7 +227,7 @@ void CMediaPlayer2::arrange() {
   // the time and the speed side by side, the speed takes the slider's place
   // on the first line so that the time stays whole.
   const bool failed = !player()->ErrorText().isEmpty();
-  const bool compact = height() < m_status->fontMetrics().height() + 24;
+  const bool compact = height() < m_status->fontMetrics().height() + qRound(24 * m_zoom);
   const int timeWidth = m_status->fontMetrics().horizontalAdvance(QStringLiteral("00:00 / 00:00")) + 4;
   const bool narrow = !compact && width() < timeWidth + m_speedButton->sizeHint().width() + 4;
   const int layout = compact ? 1 : narrow ? 2 : 0;
@@ -229,7 +249,7 @@ void CMediaPlayer2::arrange() {
     }
   }
   if (compact) {
-    const bool wide = width() >= 220;
+    const bool wide = width() >= qRound(220 * m_zoom);
     m_slider->setVisible(!failed || wide);
     m_status->setVisible(wide || failed);
     m_speedButton->setVisible(wide);

@@ -59,7 +59,13 @@ class CMediaPlayer2 : public QWidget {
   void Slower();
   void Faster();
 
+  // The page zoom: the buttons' icons and the room the layout asks for grow
+  // with it (the text grows with the page's font). The widget follows the
+  // "pageZoom" property that a zoomed page sets on its controls.
+  void SetZoom(double zoom);
+
  protected:
+  bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
 
  private:
@@ -86,4 +92,6 @@ class CMediaPlayer2 : public QWidget {
   QHBoxLayout* m_statusRow;
   QVBoxLayout* m_column;
   int m_layout = 0;  // 0 two lines, 1 one line, 2 two lines with the speed on the first
+  double m_zoom = 1.0;
+  QSize m_iconSize;  // the buttons' icon size at zoom 1
 };

@@ -418,8 +418,13 @@ void CDialog::SetZoom(double zoom) {
   QFont f = DialogFont(m_tmpl.fontFace, m_tmpl.fontPoints);
   f.setPixelSize(qMax(1, qRound(f.pixelSize() * m_zoom)));
   setFont(f);
-  for (auto& [w, c] : m_placed)
-    if (w) placeControl(w, *c);
+  for (auto& [w, c] : m_placed) {
+    if (!w) continue;
+    placeControl(w, *c);
+    // Controls that draw at sizes of their own (the rich-text boxes, the
+    // player) follow this property.
+    w->setProperty("pageZoom", m_zoom);
+  }
 }
 
 QWidget* CDialog::makeControl(const DialogControl& c, QWidget* host) {

@@ -113,7 +113,8 @@ class CDialog : public QDialog {
 
   // Lays the controls out again from their dialog units at zoom times the
   // base units, with the dialog's font zoomed alike, so that a page grows
-  // with its view and stays crisp. 1 is the template's own size.
+  // with its view and stays crisp. 1 is the template's own size. Each
+  // control gets the zoom as its "pageZoom" property.
   void SetZoom(double zoom);
   double zoom() const { return m_zoom; }
   QSize baseUnits() const { return m_base; }

@@ -31,9 +31,19 @@ void AppSettings::AddRecentFile(const QString& path) {
 QString AppSettings::LastLibrary() { return Open()->value(QStringLiteral("Library/Last")).toString(); }
 
 void AppSettings::SetLastLibrary(const QString& folder) {
-  Open()->setValue(QStringLiteral("Library/Last"), folder);
+  // Every start sets it, mostly to what it was: writing the settings file
+  // then would cost a locked, synced rewrite for nothing.
+  const std::unique_ptr<QSettings> s = Open();
+  if (s->value(QStringLiteral("Library/Last")).toString() != folder)
+    s->setValue(QStringLiteral("Library/Last"), folder);
 }
 
 int AppSettings::PageZoomStep() { return Open()->value(QStringLiteral("View/PageZoomStep"), 0).toInt(); }
 
 void AppSettings::SetPageZoomStep(int step) { Open()->setValue(QStringLiteral("View/PageZoomStep"), step); }
+
+bool AppSettings::SpeakEachCard() {
+  return Open()->value(QStringLiteral("Words/SpeakEachCard"), false).toBool();
+}
+
+void AppSettings::SetSpeakEachCard(bool on) { Open()->setValue(QStringLiteral("Words/SpeakEachCard"), on); }

@@ -2,7 +2,8 @@
 // The program's per-user settings: QSettings under the organisation
 // "Local AppWizard-Generated Applications" and the application "Dravik",
 // with a recent-file list of four entries, the library used last, the
-// page zoom and the playback speed of the players (CMediaPlayer2).
+// page zoom, the words page's "自动发音" and the playback speed of the
+// players (CMediaPlayer2).
 #include <QSettings>
 #include <QStringList>
 #include <memory>
@@ -24,4 +25,7 @@ class AppSettings {
   // The page zoom in steps from the fitted size (0: the page fits the view).
   static int PageZoomStep();
   static void SetPageZoomStep(int step);
+  // The words page's "自动发音": each new card of the auto mode is spoken.
+  static bool SpeakEachCard();
+  static void SetSpeakEachCard(bool on);
 };

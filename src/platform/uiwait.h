@@ -22,7 +22,9 @@
 //   once the file is loaded or has failed (at most two seconds; an MP3 loads
 //   in a few tens of milliseconds, the first one also loads the audio plugin),
 //   because the dictation page reads the recording's length right after it
-//   and the pages' next calls (play, seek) need the file open.
+//   and the pages' next calls (play, seek) need the file open. The same wait
+//   opens the file again when a player whose page was left gave its core
+//   back and is played, sought or stopped: that call needs the file open.
 
 #include <functional>
 

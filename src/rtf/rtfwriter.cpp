@@ -36,13 +36,12 @@ void appendHexByte(QByteArray& out, unsigned char b) {
 
 class Writer {
  public:
-  explicit Writer(const QTextDocument& doc) : m_doc(doc) {
+  Writer(const QTextDocument& doc, const QFont& f) : m_doc(doc) {
     // Text without a font or size of its own shows in the document's default
     // font; the file names that font and size, so that the text looks the
     // same wherever it is read again.
     // A document whose default font was never set (not a box's) keeps the
     // file's own default, 宋体 in the reader's size.
-    const QFont f = doc.defaultFont();
     QString family;
     if (f.resolveMask() & (QFont::FamilyResolved | QFont::FamiliesResolved))
       family = f.families().isEmpty() ? f.family() : f.families().first();
@@ -520,6 +519,10 @@ class Writer {
 
 }  // namespace
 
-QByteArray Write(const QTextDocument& doc) { return Writer(doc).run(); }
+QByteArray Write(const QTextDocument& doc) { return Writer(doc, doc.defaultFont()).run(); }
+
+QByteArray Write(const QTextDocument& doc, const QFont& defaultFont) {
+  return Writer(doc, defaultFont).run();
+}
 
 }  // namespace rtf

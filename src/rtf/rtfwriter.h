@@ -10,11 +10,15 @@
 // the document's own (pasted or made) are written as \pngblip.
 #include <QByteArray>
 
+class QFont;
 class QTextDocument;
 
 namespace rtf {
 
 QByteArray Write(const QTextDocument& doc);
+// The same, with defaultFont written as the document's default font in place
+// of the one the document shows (a box shows its text zoomed).
+QByteArray Write(const QTextDocument& doc, const QFont& defaultFont);
 
 // The font the writer names \f0 and gives text without a font of its own.
 inline constexpr const char* kDefaultFontUtf8 = "宋体";

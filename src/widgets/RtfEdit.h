@@ -7,12 +7,13 @@
 #include <QByteArray>
 #include <QRgb>
 #include <QBasicTimer>
+#include <QImage>
 #include <QTextEdit>
 #include <memory>
 #include <vector>
 
 namespace rtf {
-class DocumentBuilder;
+class BackgroundRead;
 }
 
 // Stream formats.
@@ -54,8 +55,8 @@ class CRtfEdit : public QTextEdit {
   ~CRtfEdit() override;
 
   // A long RTF text in a read-only box is shown while it is still being read
-  // in: its first screens at once, the whole text, read in slices between
-  // events, when it is complete. The box's own operations, these three and
+  // in: its first screens at once, the whole text, read on a thread of its
+  // own, when it is complete. The box's own operations, these three and
   // any key first take in the rest, so they see the whole text.
   QTextDocument* document() const;
   QString toPlainText() const;
@@ -113,7 +114,15 @@ class CRtfEdit : public QTextEdit {
   // scrolled up to the top of the box.
   void LineScroll(int lines, int chars = 0);
 
+  // The page zoom: the text is shown zoomed times its own size, its point
+  // sizes and spacing included, while the document (and so the RTF saved)
+  // keeps its sizes. The box follows the "pageZoom" property that a zoomed
+  // page sets on its controls.
+  void SetZoom(double zoom);
+  double zoom() const { return m_zoom; }
+
  protected:
+  bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void timerEvent(QTimerEvent* e) override;
@@ -123,6 +132,7 @@ class CRtfEdit : public QTextEdit {
   void contextMenuEvent(QContextMenuEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void fitTables(QTextDocument* doc);
+  int tableWidth() const;
 
  private:
   struct ScreenLine {
@@ -146,6 +156,9 @@ class CRtfEdit : public QTextEdit {
   void loaded();
   void dropLoading();
   void watchDocument();
+  void applyZoom(QTextDocument* doc);
+  QFont documentFont() const;
+  QFont unzoomedFont() const;
   void keepExtendedRange(int min, int max);
 
   long m_chunk = 4096;
@@ -154,11 +167,14 @@ class CRtfEdit : public QTextEdit {
   mutable std::vector<ScreenLine> m_lines;
   mutable int m_nextLineBlock = 0;  // block number of the next block to add to m_lines
   mutable bool m_linesDone = false;
-  int m_layoutFront = 0;                                    // the background layout has reached this position
-  mutable std::unique_ptr<rtf::DocumentBuilder> m_builder;  // the text still being read in
-  QTextDocument* m_loading = nullptr;                       // the document it goes into
-  QBasicTimer m_buildTimer;
-  bool m_tablesFitted = false;
+  int m_layoutFront = 0;                                   // the background layout has reached this position
+  mutable std::unique_ptr<rtf::BackgroundRead> m_builder;  // the text still being read in
+  QBasicTimer m_buildTimer;                                // looks whether it is in
+  int m_loadWidth = 0;                                     // the width its tables were fitted to
+  double m_zoom = 1.0;
+  // The device the zoomed text is laid out for: a screen of zoom times the
+  // box's resolution, at which point sizes come out larger.
+  QImage m_zoomDevice;
 };
 
 // Loads a file into box: opened by policy, read whole in one read of its

@@ -50,6 +50,40 @@ TEST(Chrome, PaintedStripesAndTealFrame) {
   EXPECT_EQ(img.pixel(400, 21), GetSysColor(COLOR_BTNFACE).rgb());
 }
 
+// The stripes are filled from a two-row tile; every pixel is the one a line
+// per stripe, clipped to the chrome, gives (drawn here as the reference), on
+// even and odd sizes.
+TEST(Chrome, TiledStripesAreThePixelsOfALinePerStripe) {
+  for (const QSize size : {QSize(800, 600), QSize(1921, 1081), QSize(37, 29)}) {
+    SCOPED_TRACE(size.width());
+    const ChromeGeometry g = ComputeChrome(size.width(), size.height(), 4, 22);
+    QImage reference(size, QImage::Format_RGB32);
+    reference.fill(GetSysColor(COLOR_BTNFACE));
+    {
+      QPainter p(&reference);
+      p.setClipRegion(g.paint);
+      p.fillRect(0, 0, g.W, g.H, Qt::white);
+      p.setPen(QPen(QColor(kStripeColour), 1));
+      for (int y : g.stripes) p.drawLine(0, y, g.W, y);
+      p.setPen(QPen(QColor(kFrameColour), 2, Qt::SolidLine, Qt::FlatCap));
+      for (const ChromeLine& l : g.frame) p.drawLine(l.from, l.to);
+    }
+    QImage tiled(size, QImage::Format_RGB32);
+    tiled.fill(GetSysColor(COLOR_BTNFACE));
+    {
+      QPainter p(&tiled);
+      PaintChrome(p, g, QPixmap());
+    }
+    // The caption's text is drawn by both alike; compare where it is not.
+    const QRect name(g.name, QSize(100, 16));
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        if (!name.contains(x, y) && tiled.pixel(x, y) != reference.pixel(x, y)) ++differing;
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 TEST(Chrome, SplitterBandBarAndInvertedTracker) {
   CFrameSplitter s;
   auto* a = new QLabel;

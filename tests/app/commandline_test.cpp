@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -57,6 +58,59 @@ INSTANTIATE_TEST_SUITE_P(CommandLine, CommandLineArgs, ::testing::ValuesIn(kArgs
 TEST(CommandLine, NameAndVersion) {
   EXPECT_TRUE(ProgramNameAndVersion().startsWith("Dravik "));
   EXPECT_GT(ProgramNameAndVersion().size(), 7);
+}
+
+// The toolkit's options and their values are passed over before the window
+// system starts; what is left is read as the program's own command line.
+TEST(CommandLine, ToolkitOptionsArePassedOverBeforeTheToolkitStarts) {
+  struct Case {
+    QStringList args, rest;
+  } cases[] = {
+      {{"-platform", "offscreen", "/srv/cet4"}, {"/srv/cet4"}},
+      {{"--style", "Fusion", "-reverse", "--bogus"}, {"--bogus"}},
+      {{"-style=Fusion", "-qwindowtitle", "-x", "lib"}, {"lib"}},
+      {{"-display", ":1", "-sync", "--version"}, {"--version"}},
+      {{"--", "-platform", "x"}, {"--", "-platform", "x"}},
+      {{"-", "-styles"}, {"-", "-styles"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WithoutToolkitOptions(c.args), c.rest) << c.args.join(' ').toStdString();
+}
+
+// The program itself, with no display and no platform named: a wrong command
+// line is refused with exit status 2 before the window system is asked for,
+// and help and version are printed.
+TEST(CommandLine, TheProgramAnswersWithoutADisplay) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(v);
+  struct Case {
+    QStringList args;
+    int code;
+    const char* out;  // in standard output
+    const char* err;  // in standard error
+  } cases[] = {
+      {{"--bogus"}, 2, "", "unknown option --bogus"},
+      {{"-platform", "offscreen", "-x"}, 2, "", "unknown option -x"},
+      {{"one", "two"}, 2, "", "only one library folder"},
+      {{"--help"}, 0, "usage: dravik [LIBRARY]", ""},
+      {{"-style", "Fusion", "--version"}, 0, "Dravik ", ""},
+  };
+  for (const Case& c : cases) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(DRAVIK_PROGRAM), c.args);
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    const std::string what = c.args.join(' ').toStdString();
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << what;
+    EXPECT_EQ(p.exitCode(), c.code) << what << ": " << err.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromUtf8(c.out))) << what << ": " << out.toStdString();
+    EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << what << ": " << err.toStdString();
+    if (c.code == 2) EXPECT_TRUE(err.contains("usage: dravik")) << what;
+    // Nothing of the window system was tried.
+    EXPECT_FALSE(err.contains("qt.qpa")) << what << ": " << err.toStdString();
+  }
 }
 
 namespace {

@@ -59,6 +59,24 @@ TEST_F(Frame, CatalogueFromTheIndexLists) {
   for (int i = 1; i < kPageCount; ++i) EXPECT_FALSE(view()->Page(i)->isVisible()) << i;
 }
 
+// Start-up makes only the guide page on show and the vocabulary page (whose
+// sign-in put the review branch in the words tree); any other page is made
+// when a lesson of its module is first chosen, and holds that lesson.
+TEST_F(Frame, PagesAreMadeWhenTheirModuleIsFirstUsed) {
+  for (int i = 0; i < kPageCount; ++i)
+    EXPECT_EQ(view()->PageIfBuilt(i) != nullptr, i == kGuideTextPage || i == kVocabularyPage) << i;
+  const QByteArray lesson = gbk("听写一 校园的早晨");
+  choose(kFolderListening, {0, 0});
+  ASSERT_EQ(active(), kDictationPage);
+  auto* dictation = qobject_cast<CDictationPage*>(view()->PageIfBuilt(kDictationPage));
+  ASSERT_NE(dictation, nullptr);
+  EXPECT_TRUE(dictation->isVisible());
+  EXPECT_EQ(dictation->lesson(), lesson);
+  EXPECT_EQ(view()->PageIfBuilt(kListeningPage), nullptr);
+  EXPECT_EQ(view()->PageIfBuilt(kDrillPage), nullptr);
+  EXPECT_TRUE(messages->messages().empty());
+}
+
 TEST_F(Frame, GrammarPracticeRootShowsTheDrillPageAndIsRemembered) {
   choose(kFolderGrammar, {1});
   EXPECT_EQ(active(), kDrillPage);

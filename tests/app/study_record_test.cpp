@@ -2,10 +2,12 @@
 // and the window in the real frame on a copy of the demo library.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QLabel>
-#include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -15,6 +17,7 @@
 #include "app/DravikView.h"
 #include "app/MainFrame.h"
 #include "app/Routing.h"
+#include "app/StudyCharts.h"
 #include "app/StudyRecordWnd.h"
 #include "library/StudyHistory.h"
 #include "media/MediaPlayerInterface.h"
@@ -119,13 +122,13 @@ TEST(StudyRecordWnd, ChartsCalendarAndListsFromTheHistory) {
     opened = page;
     openedLesson = l;
   });
-  ASSERT_EQ(w.drillSeries()->count(), 2);
-  EXPECT_DOUBLE_EQ(w.drillSeries()->at(0).y(), 50);
-  EXPECT_DOUBLE_EQ(w.drillSeries()->at(1).y(), 80);
-  ASSERT_EQ(w.dictationSeries()->count(), 1);
-  EXPECT_DOUBLE_EQ(w.dictationSeries()->at(0).y(), 25);
-  EXPECT_DOUBLE_EQ(w.reachedRateSeries()->at(0).y(), 200);
-  EXPECT_DOUBLE_EQ(w.chosenRateSeries()->at(0).y(), 250);
+  ASSERT_EQ(w.drillPoints().size(), 2);
+  EXPECT_DOUBLE_EQ(w.drillPoints().at(0).y(), 50);
+  EXPECT_DOUBLE_EQ(w.drillPoints().at(1).y(), 80);
+  ASSERT_EQ(w.dictationPoints().size(), 1);
+  EXPECT_DOUBLE_EQ(w.dictationPoints().at(0).y(), 25);
+  EXPECT_DOUBLE_EQ(w.reachedRatePoints().at(0).y(), 200);
+  EXPECT_DOUBLE_EQ(w.chosenRatePoints().at(0).y(), 250);
   // The calendar's last column is this week; today's cell is shaded.
   const QDate today = QDate::currentDate();
   EXPECT_EQ(w.calendar()->CellDate(CStudyCalendar::kWeeks - 1, today.dayOfWeek() - 1), today);
@@ -171,12 +174,56 @@ TEST(StudyRecordWnd, ALongModuleListsEachUntouchedLessonOnce) {
 TEST(StudyRecordWnd, NoHistoryIsAnEmptyFriendlyWindow) {
   CStudyRecordWnd w("ann", {}, TwoModules(), {});
   EXPECT_TRUE(w.summary()->text().startsWith(QStringLiteral("还没有学习记录")));
-  EXPECT_EQ(w.drillSeries()->count(), 0);
+  EXPECT_EQ(w.drillPoints().size(), 0);
   EXPECT_TRUE(w.openButtons().isEmpty());
   EXPECT_EQ(w.calendar()->Level(QDate::currentDate()), 0);
   // Every lesson is untouched.
   EXPECT_EQ(w.untouchedTree()->topLevelItem(0)->childCount(), 3);
   EXPECT_EQ(w.untouchedTree()->topLevelItem(1)->childCount(), 2);
+}
+
+// The charts come from a plugin loaded when the first record window opens.
+// Without it (run in a helper process of this binary, since a process tries
+// to load the plugin once), the window still opens with everything else, and
+// each chart's place says why it is missing.
+TEST(StudyRecordWnd, WithoutTheChartPluginTheRestStillShows) {
+  history::ReadResult h;
+  h.events = {At(history::DrillEvent("d1", 10, 20, 0), QDateTime::currentDateTime())};
+  if (qEnvironmentVariableIsSet("DRAVIK_HELPER_NO_CHARTS")) {
+    CStudyRecordWnd w("tom", h, TwoModules(), {});
+    EXPECT_EQ(charts::Backend(), nullptr);
+    EXPECT_TRUE(charts::Error().contains(QStringLiteral("libdravik-charts.so")))
+        << charts::Error().toStdString();
+    EXPECT_TRUE(w.drillPoints().isEmpty());
+    EXPECT_EQ(w.record().drillScores.size(), 1);
+    EXPECT_EQ(w.openButtons().size(), 1);
+    ASSERT_EQ(w.tabs()->count(), 4);
+    for (int i = 0; i < 3; ++i) {
+      auto* missing = qobject_cast<QLabel*>(w.tabs()->widget(i));
+      ASSERT_NE(missing, nullptr) << i;
+      EXPECT_TRUE(missing->text().startsWith(QStringLiteral("无法显示图表：图表组件无法加载（")));
+    }
+    return;
+  }
+  CStudyRecordWnd w("tom", h, TwoModules(), {});
+  EXPECT_NE(charts::Backend(), nullptr);
+  EXPECT_GE(charts::LoadMs(), 0.0);
+  ASSERT_EQ(w.drillPoints().size(), 1);
+  EXPECT_DOUBLE_EQ(w.drillPoints().at(0).y(), 100.0 * 10 / 30);
+  EXPECT_EQ(qobject_cast<QLabel*>(w.tabs()->widget(0)), nullptr);
+
+  QProcess helper;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DRAVIK_HELPER_NO_CHARTS"), QStringLiteral("1"));
+  env.insert(QStringLiteral("DRAVIK_PLUGIN_DIR"),
+             QDir::tempPath() + QStringLiteral("/no-such-plugin-folder"));
+  helper.setProcessEnvironment(env);
+  helper.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=StudyRecordWnd.WithoutTheChartPluginTheRestStillShows")});
+  ASSERT_TRUE(helper.waitForFinished(30000));
+  const QByteArray out = helper.readAllStandardOutput() + helper.readAllStandardError();
+  EXPECT_EQ(helper.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("the chart plugin cannot be loaded")) << out.toStdString();
 }
 
 TEST(StudyRecordWnd, SkippedLinesAreSaidAndExportWritesTheFile) {
@@ -270,11 +317,11 @@ TEST(StudyRecordWnd, TwelveWeeksOfHistory) {
   w.resize(900, 680);
   w.show();
   QCoreApplication::processEvents();
-  EXPECT_EQ(w.drillSeries()->count(), drills);
-  EXPECT_EQ(w.dictationSeries()->count(), dictations);
+  EXPECT_EQ(w.drillPoints().size(), drills);
+  EXPECT_EQ(w.dictationPoints().size(), dictations);
   EXPECT_EQ(w.record().days.size(), studyDays);
   // Scores rise over the weeks: the last drill is better than the first.
-  EXPECT_GT(w.drillSeries()->at(drills - 1).y(), w.drillSeries()->at(0).y());
+  EXPECT_GT(w.drillPoints().at(drills - 1).y(), w.drillPoints().at(0).y());
   EXPECT_EQ(w.openButtons().size(), 5);
   SaveShot(w.grab(), QStringLiteral("study_record"));
   w.tabs()->setCurrentIndex(1);
@@ -339,8 +386,8 @@ TEST_F(RecordFrame, PageActionsGoIntoTheHistoryOfTheirUser) {
   frame->InitialUpdate();
   frame->OpenStudyRecord();
   ASSERT_NE(frame->studyRecord(), nullptr);
-  EXPECT_EQ(frame->studyRecord()->drillSeries()->count(), 2);
-  EXPECT_EQ(frame->studyRecord()->dictationSeries()->count(), 1);
+  EXPECT_EQ(frame->studyRecord()->drillPoints().size(), 2);
+  EXPECT_EQ(frame->studyRecord()->dictationPoints().size(), 1);
 }
 
 // Listening to a recording for a while records the seconds heard when the

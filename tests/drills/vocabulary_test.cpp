@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "platform/settings.h"
 #include "drilltest.h"
 #include "media/SoundPlayer.h"
 #include "platform/codepage.h"
@@ -40,6 +41,7 @@ const QString kUserFolder = QString::fromUtf8("张三_Folder");
 class VocabularyPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    AppSettings::SetSpeakEachCard(false);
     lib.mkdir(kUserFolder);
     lib.write("words/Vexa_7.zk", Unit(5));
     host = std::make_unique<PageHost>(kUser);
@@ -380,6 +382,24 @@ TEST_F(VocabularyPageTest, AutoModeSpeaksEachNewCardWhenAsked) {
   QTest::qWait(200);
   EXPECT_EQ(page->wordsSpoken(), 1);
   StopSound();
+}
+
+// "自动发音" is kept in the settings: the next page (the next start) shows it
+// as it was left, on or off.
+TEST_F(VocabularyPageTest, SpeakEachCardIsKeptInTheSettings) {
+  start();
+  EXPECT_FALSE(page->speakEachCard());
+  click(CVocabularyPage::IDC_SPEAK_EACH);
+  EXPECT_TRUE(AppSettings::SpeakEachCard());
+  for (const bool on : {true, false}) {
+    delete page;
+    host = std::make_unique<PageHost>(kUser);
+    start();
+    EXPECT_EQ(page->speakEachCard(), on);
+    EXPECT_EQ(button(CVocabularyPage::IDC_SPEAK_EACH)->isChecked(), on);
+    click(CVocabularyPage::IDC_SPEAK_EACH);
+    EXPECT_EQ(AppSettings::SpeakEachCard(), !on);
+  }
 }
 
 TEST_F(VocabularyPageTest, WithoutVoiceDataTheButtonSaysWhyInABalloon) {

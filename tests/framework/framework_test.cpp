@@ -145,3 +145,80 @@ TEST(PageBackground, RuledLinesEveryEightPixels) {
   EXPECT_EQ(img.pixel(10, 8), qRgb(245, 245, 225));
   EXPECT_EQ(img.pixel(10, 1), GradientRows(0, 40, qRgb(212, 208, 200), qRgb(255, 255, 255))[1]);
 }
+
+namespace {
+// A page that notes its making, its initial updates and its deletion, in
+// the order they happen across the pages of a view.
+class LoggedPage : public CountingPage {
+ public:
+  LoggedPage(int n, QStringList* log) : m_n(n), m_log(log) { log->append(QStringLiteral("made %1").arg(n)); }
+  ~LoggedPage() override { m_log->append(QStringLiteral("deleted %1").arg(m_n)); }
+  void OnInitialUpdate() override {
+    m_log->append(QStringLiteral("initial %1").arg(m_n));
+    CountingPage::OnInitialUpdate();
+  }
+
+ private:
+  int m_n;
+  QStringList* m_log;
+};
+
+struct LaterFixture : ::testing::Test {
+  QStringList log;
+  CPropertyView view;
+  QList<int> built;
+  void SetUp() override {
+    view.resize(800, 600);
+    QObject::connect(&view, &CPropertyView::pageBuilt, [this](int i, CPropertyViewPage* p) {
+      EXPECT_EQ(view.PageIfBuilt(i), p);
+      built.append(i);
+    });
+    for (int i = 0; i < 4; ++i) view.AddPageLater([this, i] { return new LoggedPage(i, &log); });
+    view.show();
+    QCoreApplication::processEvents();
+  }
+  LoggedPage* page(int i) const { return static_cast<LoggedPage*>(view.PageIfBuilt(i)); }
+};
+}  // namespace
+
+// Pages added for later are made when first needed, and then are as they
+// would have been from the start: the first at once and on show, a later one
+// hidden with its initial update when the view's has been, and deleted in tab
+// order with the made ones only.
+TEST_F(LaterFixture, PagesAreMadeWhenFirstNeeded) {
+  EXPECT_EQ(view.GetPageCount(), 4);
+  ASSERT_NE(page(0), nullptr);
+  EXPECT_TRUE(page(0)->isVisible());
+  EXPECT_EQ(page(0)->setActive, 1);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(page(i), nullptr);
+  EXPECT_EQ(built, QList<int>{0});
+
+  view.OnInitialUpdate();
+  EXPECT_EQ(log, (QStringList{"made 0", "initial 0"}));
+  // Asked for: made hidden, updated once, announced.
+  CPropertyViewPage* two = view.GetPage(2);
+  ASSERT_EQ(two, page(2));
+  EXPECT_FALSE(two->isVisible());
+  EXPECT_EQ(page(2)->initial, 1);
+  EXPECT_EQ(page(2)->setActive, 0);
+  EXPECT_EQ(view.GetPage(2), two);  // made once
+  // Shown by the keyboard: Ctrl+Tab from the first page makes the second.
+  QTest::keyClick(page(0)->GetDlgItem(10), Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(view.GetActiveIndex(), 1);
+  ASSERT_NE(page(1), nullptr);
+  EXPECT_TRUE(page(1)->isVisible());
+  EXPECT_EQ(page(1)->initial, 1);
+  EXPECT_EQ(page(1)->setActive, 1);
+  EXPECT_EQ(page(0)->killActive, 1);
+  EXPECT_EQ(built, (QList<int>{0, 2, 1}));
+  // Another initial update reaches the made pages in tab order.
+  log.clear();
+  view.OnInitialUpdate();
+  EXPECT_EQ(log, (QStringList{"initial 0", "initial 1", "initial 2"}));
+  EXPECT_EQ(page(3), nullptr);
+
+  log.clear();
+  view.DeletePages();
+  EXPECT_EQ(log, (QStringList{"deleted 0", "deleted 1", "deleted 2"}));
+  EXPECT_EQ(view.GetPageCount(), 0);
+}

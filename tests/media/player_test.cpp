@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "media/AudioBackend.h"
+#include "media/AudioPlayer.h"
 #include "media/MediaPlayer2.h"
 #include "media/SoundPlayer.h"
 #include "mediatest.h"
@@ -358,6 +359,68 @@ TEST_F(PlayerTest, SameFileAgainRestartsAndAChangedFileIsLoadedAnew) {
   lib.write(QStringLiteral("listen/听力一.mp3"), Fixture("blip.wav"));
   player->SetFileName(speech);
   EXPECT_NEAR(player->GetDuration(), 0.3, 0.05) << "the new content is read";
+}
+
+// One core serves every player: the player opening a recording takes it,
+// and the one that had it keeps what the user sees of it (file, length,
+// paused position; a playing one stops, as leaving its page would). Played
+// again, it takes the core back and goes on from its position exactly, with
+// no signal of a new file; the same file set again restarts as usual.
+TEST_F(PlayerTest, PlayersShareOneCore) {
+  auto* a = qobject_cast<CAudioPlayer*>(player);
+  ASSERT_NE(a, nullptr);
+  lib.write(QStringLiteral("listen/second.mp3"), Fixture("speech.mp3"));
+  CMediaPlayer2 otherWidget;
+  auto* b = qobject_cast<CAudioPlayer*>(otherWidget.player());
+  player->SetFileName(speech);
+  player->Pause();
+  player->SetCurrentPosition(6.0);
+  QTest::qWait(100);
+  QSignalSpy durations(player, &IMediaPlayer::durationChanged);
+  QSignalSpy states(player, &IMediaPlayer::playStateChanged);
+  b->SetFileName("listen\\second.mp3");
+  EXPECT_TRUE(b->HasCore());
+  EXPECT_FALSE(a->HasCore());
+  EXPECT_EQ(b->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_NEAR(b->GetDuration(), kSpeechLength, 0.1);
+  EXPECT_TRUE(player->HasFile());
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPaused);
+  EXPECT_NEAR(player->GetDuration(), kSpeechLength, 0.1);
+  EXPECT_DOUBLE_EQ(player->GetCurrentPosition(), 6.0);
+  EXPECT_TRUE(states.isEmpty());
+
+  // Back to the first: the second, playing, stops at its start.
+  QTest::qWait(200);
+  QSignalSpy otherStates(b, &IMediaPlayer::playStateChanged);
+  player->Play();
+  EXPECT_TRUE(a->HasCore());
+  EXPECT_FALSE(b->HasCore());
+  ASSERT_EQ(otherStates.size(), 1);
+  EXPECT_EQ(otherStates.at(0).at(0).toLongLong(), long(IMediaPlayer::mpStopped));
+  EXPECT_EQ(b->GetCurrentPosition(), 0.0);
+  QTest::qWait(300);
+  const double t = player->GetCurrentPosition();
+  EXPECT_GT(t, 6.1);
+  EXPECT_LT(t, 6.5);
+  EXPECT_TRUE(durations.isEmpty());
+  ASSERT_EQ(states.size(), 1);
+  EXPECT_EQ(states.at(0).at(0).toLongLong(), long(IMediaPlayer::mpPlaying));
+
+  // A seek takes the core back too; the same file set again restarts.
+  b->SetCurrentPosition(2.0);
+  EXPECT_TRUE(b->HasCore());
+  EXPECT_NEAR(b->GetCurrentPosition(), 2.0, 0.01);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
+  states.clear();
+  player->SetFileName(speech);
+  EXPECT_TRUE(a->HasCore());
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_EQ(player->GetCurrentPosition(), 0.0);
+  ASSERT_EQ(states.size(), 1) << "it was stopped already";
+  EXPECT_EQ(states.at(0).at(0).toLongLong(), long(IMediaPlayer::mpPlaying));
+  EXPECT_TRUE(durations.isEmpty());
+  QTest::qWait(300);
+  EXPECT_GT(player->GetCurrentPosition(), 0.1);
 }
 
 }  // namespace

@@ -24,14 +24,11 @@ struct Bar {
     bar().AppendFolder("second");
     bar().InsertItem(1, -1, "X", 1);
     bar().AppendFolder("third");
-    bar().slideDelay = -1;
-    bar().SelectFolder(0);
-    host.ShowAndWait();
-    host.notes.clear();
+    host.ShowFirstFolder();
   }
   CNavBarCtrl& bar() { return host.bar; }
-  QPoint Icon(int i) { return bar().GetIconRect(i).q().center(); }
-  QPoint Folder(int i) { return bar().GetFolderRect(i).q().center(); }
+  QPoint Icon(int i) const { return host.Icon(i); }
+  QPoint Folder(int i) const { return host.Folder(i); }
   // Empty space right of the items' icons, inside the content.
   QPoint Empty(int i) { return QPoint(bar().GetContentRect().right - 3, Icon(i).y()); }
   void Press(QPoint p) { QTest::mousePress(&bar(), Qt::LeftButton, {}, p); }

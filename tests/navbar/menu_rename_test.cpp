@@ -31,14 +31,11 @@ struct Menu {
     for (const char* t : {"日程安排", "听力", "单词"}) bar().InsertItem(0, -1, gbk(t), 0);
     bar().AppendFolder(gbk("语法"));
     bar().AppendFolder(gbk("作文"));
-    bar().slideDelay = -1;
-    bar().SelectFolder(0);
-    host.ShowAndWait();
-    host.notes.clear();
+    host.ShowFirstFolder();
   }
   CNavBarCtrl& bar() { return host.bar; }
-  QPoint Icon(int i) { return bar().GetIconRect(i).q().center(); }
-  QPoint Folder(int i) { return bar().GetFolderRect(i).q().center(); }
+  QPoint Icon(int i) const { return host.Icon(i); }
+  QPoint Folder(int i) const { return host.Folder(i); }
 
   // Right-clicks at p, reads the menu's entries, then picks the entry with
   // the given text (or closes the menu when it is empty).

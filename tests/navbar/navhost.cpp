@@ -49,6 +49,13 @@ void NavHost::ShowAndWait() {
   Settle();
 }
 
+void NavHost::ShowFirstFolder() {
+  bar.slideDelay = -1;
+  bar.SelectFolder(0);
+  ShowAndWait();
+  notes.clear();
+}
+
 void Settle() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }

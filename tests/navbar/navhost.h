@@ -29,6 +29,12 @@ class NavHost : public QWidget, public INavBarOwner, public ITreeSelectOwner {
   QByteArray Order() const;
   // Shows the host and waits until it is on the screen and painted.
   void ShowAndWait();
+  // Shows the first folder at once (no slide), then the host; the
+  // notifications start from there.
+  void ShowFirstFolder();
+  // The centres of an item's icon and of a folder's button.
+  QPoint Icon(int i) const { return bar.GetIconRect(i).q().center(); }
+  QPoint Folder(int i) const { return bar.GetFolderRect(i).q().center(); }
 
   CNavBarCtrl bar;
   CImageList large{QSize(32, 32)};

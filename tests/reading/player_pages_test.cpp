@@ -3,6 +3,8 @@
 // it scales, and the time readout at the page's own font size.
 #include <gtest/gtest.h>
 
+#include <QHash>
+
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -193,24 +195,31 @@ TEST(PlayerReadout, TimeIsReadableOnEveryPage) {
       {exam.get(), exam->m_player, [&] { exam->LoadLesson("2004"), exam->StartExam(); }},
       {listening.get(), listening->m_player, [&] { listening->LoadLesson(gbk("第一课")); }},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.page->metaObject()->className());
-    ASSERT_TRUE(host.view.SetActivePage(r.page));
-    r.play();
-    QCoreApplication::processEvents();
-    ASSERT_NE(r.player, nullptr);
-    const QLabel* time = r.player->timeLabel();
-    EXPECT_TRUE(time->isVisible());
-    EXPECT_TRUE(time->text().contains(QStringLiteral(" / 0:13"))) << time->text().toStdString();
-    EXPECT_GE(time->font().pointSizeF(), r.page->font().pointSizeF());
-    EXPECT_GE(time->height(), time->fontMetrics().height());
-    EXPECT_GE(time->width(), time->fontMetrics().horizontalAdvance(time->text()));
-    EXPECT_TRUE(r.player->speedButton()->isVisible());
-    EXPECT_EQ(r.player->SpeedText(), QStringLiteral("1.0×"));
-    if (const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR"); !dir.isEmpty())
-      host.view.grab().save(
-          QStringLiteral("%1/%2.png").arg(dir, QString::fromLatin1(r.page->metaObject()->className())));
-  }
+  QHash<const CMediaPlayer2*, int> iconAt1;  // the transport's icon size at zoom 1
+  for (const double zoom : {1.0, 1.6})
+    for (const Row& r : rows) {
+      SCOPED_TRACE(testing::Message() << r.page->metaObject()->className() << " at zoom " << zoom);
+      ASSERT_TRUE(host.view.SetActivePage(r.page));
+      r.page->SetZoom(zoom);
+      r.play();
+      QCoreApplication::processEvents();
+      ASSERT_NE(r.player, nullptr);
+      const QLabel* time = r.player->timeLabel();
+      EXPECT_TRUE(time->isVisible());
+      EXPECT_TRUE(time->text().contains(QStringLiteral(" / 0:13"))) << time->text().toStdString();
+      EXPECT_GE(time->font().pointSizeF(), r.page->font().pointSizeF());
+      EXPECT_GE(time->height(), time->fontMetrics().height());
+      EXPECT_GE(time->width(), time->fontMetrics().horizontalAdvance(time->text()));
+      EXPECT_TRUE(r.player->speedButton()->isVisible());
+      EXPECT_EQ(r.player->SpeedText(), QStringLiteral("1.0×"));
+      // The transport grows with the page.
+      if (zoom == 1.0) iconAt1[r.player] = r.player->playButton()->iconSize().height();
+      EXPECT_EQ(r.player->playButton()->iconSize().height(), qRound(iconAt1.value(r.player) * zoom));
+      if (const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR"); !dir.isEmpty())
+        r.page->grab().save(QStringLiteral("%1/%2 %3.png")
+                                .arg(dir, QString::fromLatin1(r.page->metaObject()->className()))
+                                .arg(zoom));
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 // real files; then the three pages at a new sign-in whose save fails.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QTextCursor>
+#include <QtTest/QTest>
 #include <functional>
 #include <memory>
 
@@ -313,6 +316,47 @@ TEST_P(SheetPageSignIn, LookingAtASheetLeavesItsFileAlone) {
   EXPECT_TRUE(host.lib.read("u_Folder/L.rtf").contains("x"));
   delete page;
   EXPECT_TRUE(messages.messages().empty());
+}
+
+// A zoomed page shows its sheet larger, point sizes and all, but saves the
+// very file the same typing saves at the template's own size.
+TEST_P(SheetPageSignIn, ASheetSavedWhileZoomedIsTheFileSavedWithoutZoom) {
+  const SheetPage& kind = GetParam();
+  const QByteArray sheet =
+      "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs40 Heading\\par\\fs20 My answer: \\b B\\b0\\par}";
+  QByteArray saved[2];
+  qreal height[2] = {0, 0};
+  const double zooms[2] = {1.0, 1.7};
+  for (int i = 0; i < 2; ++i) {
+    PageHost host("u");
+    for (const char* folder : {"reading", "test", "listen"}) {
+      host.lib.mkdir(folder);
+      host.lib.write(QString(folder) + "/L.rtf", Rtf("lesson text"));
+      host.lib.write(QString("u_Folder/") + folder + ".tst", "L\n");
+    }
+    host.lib.write("u_Folder/L.rtf", sheet);
+    CPropertyViewPage* page = kind.make();
+    ASSERT_TRUE(host.view.AddPage(page));
+    host.view.show();
+    page->OnInitialUpdate();
+    page->SetZoom(zooms[i]);
+    page->LoadLesson("L");
+    CRtfEdit* box = kind.box(page);
+    EXPECT_DOUBLE_EQ(box->zoom(), zooms[i]);
+    QTextCursor end(box->document());
+    end.movePosition(QTextCursor::End);
+    box->setTextCursor(end);
+    QTest::keyClicks(box, " and C");
+    height[i] = box->document()->documentLayout()->documentSize().height();
+    if (i == 1) SaveShot(page->grab(), QStringLiteral("zoomed sheet %1").arg(kind.name));
+    page->LoadLesson("M");
+    saved[i] = host.lib.read("u_Folder/L.rtf");
+    delete page;
+  }
+  EXPECT_TRUE(saved[0].contains("and C")) << saved[0].toStdString();
+  EXPECT_EQ(saved[1].toStdString(), saved[0].toStdString()) << kind.name;
+  // The text itself was shown larger, by about the zoom.
+  EXPECT_NEAR(height[1] / height[0], zooms[1], 0.2) << height[0] << " " << height[1];
 }
 
 }  // namespace

@@ -38,19 +38,7 @@ void AddUsersHelper(const QString& prefix, int count, bool race) {
   UseTestPauses();
   for (int i = 1; i <= count; ++i) {
     QByteArray signedIn;
-    CLoginDlg dlg(nullptr, signedIn);
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-      if (!dlg.isVisible()) return;
-      poll.stop();
-      dlg.userBox()->setEditText(prefix + QString::number(i));
-      dlg.passwordBox()->setText("pw" + QString::number(i));
-      QTest::mouseClick(dlg.newUserButton(), Qt::LeftButton);
-      if (dlg.isVisible()) dlg.EndDialog(IDCANCEL);
-    });
-    poll.start();
-    const int r = dlg.DoModal();
+    const int r = SignUpDialog(prefix + QString::number(i), "pw" + QString::number(i), signedIn);
     if (race && r == IDCANCEL) continue;
     ASSERT_EQ(r, IDOK) << i;
     ASSERT_EQ(signedIn, (prefix + QString::number(i)).toUtf8());

@@ -22,6 +22,7 @@
 #include "platform/codepage.h"
 #include "platform/file.h"
 #include "reltest.h"
+#include "users/login_script.h"
 #include "users/LoginDlg.h"
 #include "users/UserFile.h"
 
@@ -192,13 +193,7 @@ TEST_F(FullDisk, UserFileWhenCreatingAUser) {
   QByteArray signedIn = "nobody";
   bool stayedOpen = false;
   auto run = [&](bool limited) {
-    CLoginDlg dlg(nullptr, signedIn);
-    // The script starts once the dialog is on screen in its own loop.
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-      if (!dlg.isVisible()) return;
-      poll.stop();
+    return RunLoginDialog(signedIn, [&](CLoginDlg& dlg) {
       dlg.userBox()->setEditText("bob");
       dlg.passwordBox()->setText("secret");
       {
@@ -206,10 +201,7 @@ TEST_F(FullDisk, UserFileWhenCreatingAUser) {
         QTest::mouseClick(dlg.newUserButton(), Qt::LeftButton);
       }
       stayedOpen = dlg.isVisible();
-      if (dlg.isVisible()) dlg.EndDialog(IDCANCEL);
     });
-    poll.start();
-    return dlg.DoModal();
   };
   const QByteArray before = lib.read("user.inf");
   messages.clear();

@@ -34,14 +34,6 @@
 
 namespace {
 
-QStringList tree(const QString& root) {
-  QStringList out;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
-  out.sort();
-  return out;
-}
-
 void copyAs(const QString& root, const QString& from, const QString& to) {
   QFile::remove(root + "/" + to);
   ASSERT_TRUE(QFile::copy(root + "/" + from, root + "/" + to))
@@ -95,7 +87,7 @@ TEST_F(Library, BackslashTrailNamesOpenTheirOwnFilesOnEveryPage) {
       ASSERT_TRUE(QFile::copy(speech, lib.root() + "/" + to));
   }
   start();
-  const QStringList before = tree(lib.root());
+  const QStringList before = FilesBelow(lib.root());
   const QByteArray names[] = {gbk(kNames[0]), gbk(kNames[1])};
   ASSERT_EQ(names[0][1], '\\');
   ASSERT_EQ(names[1][1], '\\');
@@ -144,7 +136,7 @@ TEST_F(Library, BackslashTrailNamesOpenTheirOwnFilesOnEveryPage) {
   }
   app->close();
   // Each lesson's work is in its own files, under its whole name.
-  QStringList made = tree(lib.root());
+  QStringList made = FilesBelow(lib.root());
   // (Lock files of the record lists are the programs' own.)
   made.removeIf([&](const QString& p) { return before.contains(p) || p.endsWith(".lock"); });
   made.sort();

@@ -26,15 +26,6 @@
 
 namespace {
 
-// Every file and folder below root, relative to it.
-QStringList tree(const QString& root) {
-  QStringList out;
-  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
-  out.sort();
-  return out;
-}
-
 // The library lives two folders down in a temporary folder, so that a path
 // that leaves it lands in folders the test watches.
 struct OutsideNames : ::testing::Test {
@@ -62,7 +53,7 @@ struct OutsideNames : ::testing::Test {
   }
   // Everything below the outer folder that is not the library.
   QStringList outside() {
-    QStringList all = tree(outer.root());
+    QStringList all = FilesBelow(outer.root());
     all.removeIf([](const QString& p) { return p.startsWith("school/library/") || p == "school/library"; });
     return all;
   }
@@ -118,7 +109,7 @@ TEST_F(OutsideNames, EveryPageRefusesThemAndCreatesNothingOutside) {
       {"listening", [&](const QByteArray& n) { view()->listeningPage()->LoadLesson(n); },
        [](const QByteArray&) { return false; }},
   };
-  const QStringList libraryBefore = tree(root);
+  const QStringList libraryBefore = FilesBelow(root);
   for (const QByteArray& name : leavingNames(outer.root())) {
     for (const PageCase& pc : pages) {
       SCOPED_TRACE(std::string(pc.page) + " with " + name.toStdString());
@@ -141,7 +132,7 @@ TEST_F(OutsideNames, EveryPageRefusesThemAndCreatesNothingOutside) {
   EXPECT_EQ(outside(), outsideBefore);
   // Inside the library, at most empty files of names that stay inside (an
   // absolute name's parts below a module folder) could be new; none is.
-  QStringList libraryAfter = tree(root);
+  QStringList libraryAfter = FilesBelow(root);
   libraryAfter.removeIf([&](const QString& p) { return libraryBefore.contains(p); });
   libraryAfter.removeIf([](const QString& p) { return p.startsWith("tom_Folder/"); });
   EXPECT_TRUE(libraryAfter.isEmpty()) << libraryAfter.join(' ').toStdString();

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
@@ -17,24 +18,29 @@
 #include "users/LoginDlg.h"
 #include "platform/file.h"
 #include "platform/paths.h"
+#include "users/login_script.h"
 
 extern char** environ;
 
-bool SignUp(const QString& name, const QString& password) {
-  QByteArray signedIn;
-  CLoginDlg dlg(nullptr, signedIn);
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-    if (!dlg.isVisible()) return;
-    poll.stop();
+QStringList FilesBelow(const QString& root) {
+  QStringList out;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) out << QDir(root).relativeFilePath(it.next());
+  out.sort();
+  return out;
+}
+
+int SignUpDialog(const QString& name, const QString& password, QByteArray& signedIn) {
+  return RunLoginDialog(signedIn, [&](CLoginDlg& dlg) {
     dlg.userBox()->setEditText(name);
     dlg.passwordBox()->setText(password);
     QTest::mouseClick(dlg.newUserButton(), Qt::LeftButton);
-    if (dlg.isVisible()) dlg.EndDialog(IDCANCEL);
   });
-  poll.start();
-  return dlg.DoModal() == IDOK && signedIn == name.toUtf8();
+}
+
+bool SignUp(const QString& name, const QString& password) {
+  QByteArray signedIn;
+  return SignUpDialog(name, password, signedIn) == IDOK && signedIn == name.toUtf8();
 }
 
 void UseTestPauses() {

@@ -26,8 +26,13 @@ struct FrameOnDemo {
   void close() { frame.reset(); }
 };
 
-// Signs up name with the login dialog's "new user" button; true when the
-// dialog ended signed in as name.
+// Every file and folder below root, relative to it and sorted.
+QStringList FilesBelow(const QString& root);
+
+// Signs up name with the login dialog's "new user" button: the dialog's
+// result, with the user it signed in; SignUp is true when the dialog ended
+// signed in as name.
+int SignUpDialog(const QString& name, const QString& password, QByteArray& signedIn);
 bool SignUp(const QString& name, const QString& password);
 
 // Sets the environment every test of the frame uses.

@@ -12,10 +12,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <sys/stat.h>
 
 #include "library/DictationCheck.h"
+#include "library/LibraryFolder.h"
 #include "library/StudyHistory.h"
 #include "rtf/rtfreader.h"
 #include "testutil.h"
@@ -318,4 +320,40 @@ TEST(Grades, TheStudyHistoryGivesLastScoresAndDrillRows) {
   EXPECT_EQ(drill[9], QStringLiteral("70%"));  // the last drill: 21 of 30
   EXPECT_EQ(drill[10], QStringLiteral("2"));
   EXPECT_EQ(digest(lib.root()), before);
+}
+
+// The installed demo (or any library the program cannot write) keeps the
+// users' work in the running user's data folder; grades reads it there and
+// changes nothing in either place.
+TEST(Grades, ReadsTheWorkOfALibraryThatKeepsItInItsDataFolder) {
+  QTemporaryDir top;
+  const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS"), oldHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_DIRS", (top.path() + "/share").toUtf8());
+  qputenv("XDG_DATA_HOME", (top.path() + "/home-data").toUtf8());
+  const QString demo = top.path() + "/share/dravik/demo";
+  CopyDemoLibrary(demo, false);
+  ASSERT_TRUE(library::KeepsWorkApart(demo));
+  EXPECT_TRUE(library::KeptWorkFolder(demo).isEmpty()) << "not used yet";
+  const QString data = library::DataFolderFor(demo);
+  auto put = [&](const QString& rel, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(data + "/" + rel).path());
+    QFile f(data + "/" + rel);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  put("user.inf", "1\nAnna\nx\n");
+  put("Anna_Folder/reading.tst", gbk("阅读练习一") + "\n");
+  put(QString::fromUtf8("Anna_Folder/阅读练习一.rtf"), "{\\rtf1 my answers}");
+  EXPECT_EQ(library::KeptWorkFolder(demo), data);
+  const QByteArray demoBefore = digest(demo), dataBefore = digest(data);
+
+  const Outcome csv = RunCheck({"grades", "--csv", demo});
+  qputenv("XDG_DATA_DIRS", oldDirs);
+  qputenv("XDG_DATA_HOME", oldHome);
+  ASSERT_EQ(csv.code, 0) << csv.err.toStdString();
+  const QStringList rows = csv.out.mid(1).split("\r\n", Qt::SkipEmptyParts);
+  ASSERT_EQ(rows.size(), 2) << csv.out.toStdString();
+  EXPECT_TRUE(rows[1].startsWith(QString::fromUtf8("Anna,阅读练习一,阅读练习,"))) << rows[1].toStdString();
+  EXPECT_EQ(digest(demo), demoBefore);
+  EXPECT_EQ(digest(data), dataBefore);
 }

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/strings.h"
 #include "splash/FadeSplash.h"
+#include "login_script.h"
 #include "testutil.h"
 #include "widgets/BalloonWnd.h"
 #include "users/LoginDlg.h"
@@ -36,20 +37,7 @@ class Login : public ::testing::Test {
 
   // Runs the dialog modally; script works it from inside its event loop.
   // A dialog still open when the script ends is cancelled.
-  int run(const std::function<void(CLoginDlg&)>& script) {
-    CLoginDlg dlg(nullptr, userName);
-    // The script starts once the dialog is on screen in its own loop.
-    QTimer poll;
-    poll.setInterval(5);
-    QObject::connect(&poll, &QTimer::timeout, &dlg, [&] {
-      if (!dlg.isVisible()) return;
-      poll.stop();
-      script(dlg);
-      if (dlg.isVisible()) dlg.EndDialog(IDCANCEL);
-    });
-    poll.start();
-    return dlg.DoModal();
-  }
+  int run(const std::function<void(CLoginDlg&)>& script) { return RunLoginDialog(userName, script); }
 
   static void type(CLoginDlg& d, const char* nameUtf8, const char* passwordUtf8) {
     d.userBox()->setEditText(QString::fromUtf8(nameUtf8));

@@ -1,5 +1,6 @@
 // dravik-check grades [DIR] [--csv]: the class's saved work in the library
-// in DIR: one row per user and lesson that a record list names and whose
+// in DIR (for a library the program cannot write, in its data folder, where
+// the program keeps the users' work): one row per user and lesson that a record list names and whose
 // saved file exists, with the page kind, when it was last saved, and for
 // dictation the check against the transcript; beside them the results the
 // user's study history holds (the last score and how often the lesson was
@@ -7,6 +8,7 @@
 // sheet but have a history. Reads only; never reads a password into memory
 // of its own, never prints one.
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringList>
@@ -14,6 +16,7 @@
 
 #include "library/DictationCheck.h"
 #include "library/LessonPaths.h"
+#include "library/LibraryFolder.h"
 #include "library/StudyHistory.h"
 #include "platform/codepage.h"
 #include "platform/file.h"
@@ -98,6 +101,9 @@ int Run_grades(const QStringList& args) {
   }
   if (dirs > 1) return check::UsageError("grades");
   if (!check::EnterFolder(dir)) return 2;
+  // A library the program cannot write keeps the users' work in its data
+  // folder; it is read there.
+  library::UseKeptWork(QDir::currentPath());
 
   QByteArray userFile;
   try {

@@ -51,8 +51,21 @@ class ShotHost : public QWidget, public INavBarOwner, public ITreeSelectOwner {
   CImageList small{QSize(16, 16)};
 };
 
-void Fill(ShotHost& host, CFolderTree* tree) {
+// The guide folder with eight items, a listening folder holding a tree (the
+// dictation lessons, and the news of extensive listening when asked), and six
+// more folders.
+void Fill(ShotHost& host, bool withExtensive) {
   CNavBarCtrl& bar = host.bar;
+  auto* tree = new CFolderTree(&bar);
+  tree->Create(QRect(), &bar, 1010);
+  tree->SetImageList(&host.small);
+  QTreeWidgetItem* root = tree->InsertItem(gbk("听写"), 0, 0);
+  for (const char* l : {"第一课", "第二课", "第三课"}) tree->InsertItem(gbk(l), 1, 1, root);
+  if (withExtensive) {
+    QTreeWidgetItem* extensive = tree->InsertItem(gbk("泛听"), 0, 0);
+    tree->InsertItem(gbk("新闻"), 1, 1, extensive);
+  }
+  tree->expandAll();
   bar.AppendFolder(gbk("指南"));
   const char* items[] = {"日程安排", "听力", "单词", "语法", "作文", "完形填空", "阅读理解", "真题训练"};
   for (int i = 0; i < 8; ++i) bar.InsertItem(0, -1, gbk(items[i]), i % 4);
@@ -105,15 +118,7 @@ int drawLooks(const QString& dir) {
   ShotHost host(NBS_DRAGITEMS | NBS_ANIMATE | NBS_RENAMEITEMS | NBS_RENAMEFOLDERS | NBS_DELETEITEMS,
                 QSize(160, 460));
   CNavBarCtrl& bar = host.bar;
-  auto* tree = new CFolderTree(&bar);
-  tree->Create(QRect(), &bar, 1010);
-  tree->SetImageList(&host.small);
-  QTreeWidgetItem* root = tree->InsertItem(gbk("听写"), 0, 0);
-  for (const char* l : {"第一课", "第二课", "第三课"}) tree->InsertItem(gbk(l), 1, 1, root);
-  QTreeWidgetItem* root2 = tree->InsertItem(gbk("泛听"), 0, 0);
-  tree->InsertItem(gbk("新闻"), 1, 1, root2);
-  tree->expandAll();
-  Fill(host, tree);
+  Fill(host, true);
   bar.slideDelay = 0;
   bar.SelectFolder(0);
   if (!host.ShowAndWait()) ++failed;
@@ -183,13 +188,7 @@ int drawSlides(const QString& dir) {
   int failed = 0;
   ShotHost host(NBS_DRAGITEMS | NBS_ANIMATE, QSize(160, 460));
   CNavBarCtrl& bar = host.bar;
-  auto* tree = new CFolderTree(&bar);
-  tree->Create(QRect(), &bar, 1010);
-  tree->SetImageList(&host.small);
-  QTreeWidgetItem* root = tree->InsertItem(gbk("听写"), 0, 0);
-  for (const char* l : {"第一课", "第二课", "第三课"}) tree->InsertItem(gbk(l), 1, 1, root);
-  tree->expandAll();
-  Fill(host, tree);
+  Fill(host, false);
   bar.slideDelay = -1;
   bar.SelectFolder(0);
   if (!host.ShowAndWait()) ++failed;

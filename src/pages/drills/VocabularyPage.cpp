@@ -20,6 +20,7 @@
 #include "platform/strings.h"
 #include "platform/syscolors.h"
 #include "platform/timers.h"
+#include "platform/settings.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ CVocabularyPage::CVocabularyPage(QWidget* parent) : CPropertyViewPage(IDD, paren
 CVocabularyPage::~CVocabularyPage() { WriteReviewList(); }
 
 bool CVocabularyPage::OnInitDialog() {
+  m_nSpeakEach = AppSettings::SpeakEachCard() ? 1 : 0;  // shown by the first UpdateData(false)
   if (m_slider) connect(m_slider, &CSliderCtrl::releasedCapture, this, [this] { OnSliderReleased(); });
   return CPropertyViewPage::OnInitDialog();
 }
@@ -239,8 +241,11 @@ void CVocabularyPage::OnCommand(int id) {
       OnCardChanged(before, false);
       break;
     }
-    case IDC_LOOP:
-    case IDC_SPEAK_EACH: UpdateData(true); break;
+    case IDC_LOOP: UpdateData(true); break;
+    case IDC_SPEAK_EACH:
+      UpdateData(true);
+      AppSettings::SetSpeakEachCard(m_nSpeakEach != 0);
+      break;
     case IDC_NEXT: OnNext(); break;
     case IDC_PREVIOUS: OnPrevious(); break;
     case IDC_PRONOUNCE: Pronounce(); break;

@@ -72,7 +72,8 @@ class CVocabularyPage : public CPropertyViewPage {
   speech::CSpeaker* speaker() const { return m_speaker; }
   // Why the last word could not be spoken; empty when it was.
   const QString& speechProblem() const { return m_speechProblem; }
-  // The check box "自动发音": in auto mode each new card is spoken.
+  // The check box "自动发音": in auto mode each new card is spoken. It is
+  // kept in the settings.
   bool speakEachCard() const { return m_nSpeakEach != 0; }
 
   // What the study of the unit on show comes to: its entry text, the

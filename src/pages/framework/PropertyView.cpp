@@ -76,8 +76,7 @@ void CPropertyView::SetZoomStep(int step) {
 
 CPropertyView::~CPropertyView() { qApp->removeEventFilter(this); }
 
-bool CPropertyView::AddPage(CPropertyViewPage* page, int image) {
-  if (!page || page->isCreated() || GetPageIndex(page) >= 0) return false;
+bool CPropertyView::createPage(CPropertyViewPage* page) {
   page->m_pView = this;
   page->m_firstActivationPending = false;
   if (!page->Create(m_tab)) {
@@ -86,7 +85,13 @@ bool CPropertyView::AddPage(CPropertyViewPage* page, int image) {
   }
   page->m_templateWidth = page->templateSizePixels().width();
   page->m_templateHeight = page->templateSizePixels().height();
-  m_pages.push_back({page, image});
+  return true;
+}
+
+bool CPropertyView::AddPage(CPropertyViewPage* page, int image) {
+  if (!page || page->isCreated() || GetPageIndex(page) >= 0) return false;
+  if (!createPage(page)) return false;
+  m_pages.push_back({page, image, {}});
   if (m_firstLayoutDone) positionPage(GetActivePage() ? GetActivePage() : page, true);
   if (m_active == -1) {
     m_active = 0;
@@ -99,12 +104,51 @@ bool CPropertyView::AddPage(CPropertyViewPage* page, int image) {
   return true;
 }
 
+void CPropertyView::AddPageLater(PageFactory make, int image) {
+  m_pages.push_back({nullptr, image, std::move(make)});
+  // The first tab is on show at once.
+  if (m_pages.size() == 1) {
+    CPropertyViewPage* page = buildPage(0);
+    if (!page) return;
+    m_active = 0;
+    page->m_firstActivationPending = true;
+    page->OnSetActive();
+    showPage(page, true);
+  }
+}
+
+CPropertyViewPage* CPropertyView::buildPage(int index) {
+  Item& it = m_pages[static_cast<size_t>(index)];
+  if (it.page || !it.make) return it.page;
+  CPropertyViewPage* page = it.make();
+  if (!page) return nullptr;
+  if (!createPage(page)) {
+    delete page;
+    return nullptr;
+  }
+  it.page = page;
+  it.make = nullptr;
+  // Made hidden, as a page added at the start waits hidden for its turn.
+  if (index != m_active) showPage(page, false);
+  if (m_initialUpdateDone) page->OnInitialUpdate();
+  emit pageBuilt(index, page);
+  return page;
+}
+
 CPropertyViewPage* CPropertyView::GetPage(int index) const {
+  if (index < 0 || index >= GetPageCount()) return nullptr;
+  // Making a page on demand is what asking for it means; the view's own
+  // state (its list of tabs) is unchanged by it.
+  return const_cast<CPropertyView*>(this)->buildPage(index);
+}
+
+CPropertyViewPage* CPropertyView::PageIfBuilt(int index) const {
   if (index < 0 || index >= GetPageCount()) return nullptr;
   return m_pages[static_cast<size_t>(index)].page;
 }
 
 int CPropertyView::GetPageIndex(const CPropertyViewPage* page) const {
+  // Only a made page can have been passed in.
   if (!page) return -1;
   for (size_t i = 0; i < m_pages.size(); ++i)
     if (m_pages[i].page == page) return static_cast<int>(i);
@@ -121,6 +165,7 @@ bool CPropertyView::SetActivePage(int index) {
   if (index == m_active) return true;
   CPropertyViewPage* oldPage = GetPage(m_active);
   CPropertyViewPage* newPage = GetPage(index);
+  if (!newPage) return false;
   if (oldPage && !oldPage->OnKillActive()) return false;
   if (!newPage->OnSetActive()) return false;
   showPage(oldPage, false);
@@ -135,11 +180,25 @@ bool CPropertyView::SetActivePage(CPropertyViewPage* page) {
 }
 
 void CPropertyView::OnInitialUpdate() {
-  for (const Item& it : m_pages) it.page->OnInitialUpdate();
+  m_initialUpdateDone = true;
+  for (const Item& it : m_pages)
+    if (it.page) it.page->OnInitialUpdate();
 }
 
 void CPropertyView::OnUpdate(CPropertyView* sender, long hint, void* hintObject) {
-  for (const Item& it : m_pages) it.page->OnUpdate(sender, hint, hintObject);
+  for (const Item& it : m_pages)
+    if (it.page) it.page->OnUpdate(sender, hint, hintObject);
+}
+
+void CPropertyView::DeletePages() {
+  for (Item& it : m_pages) {
+    CPropertyViewPage* page = it.page;
+    it.page = nullptr;
+    it.make = nullptr;
+    delete page;
+  }
+  m_pages.clear();
+  m_active = -1;
 }
 
 void CPropertyView::showPage(CPropertyViewPage* page, bool show) {

@@ -4,6 +4,7 @@
 // seen. It shows one page at a time; the program switches pages, and so do
 // Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+Page Down and Ctrl+Page Up.
 #include <QScrollArea>
+#include <functional>
 #include <vector>
 
 class CPropertyViewPage;
@@ -24,7 +25,18 @@ class CPropertyView : public QScrollArea {
   // Adds page as the last tab: creates its window from its template as a
   // child of the tab control. The first page added becomes active.
   bool AddPage(CPropertyViewPage* page, int image = -1);
+  // Adds a tab whose page is made by make, and its window created, only when
+  // the page is first needed: shown, or asked for with GetPage. A page made
+  // after the initial update gets its own initial update at once, so that it
+  // is in the state it would have had from the start. Building the windows
+  // of pages nobody opens is most of a start-up's cost.
+  using PageFactory = std::function<CPropertyViewPage*()>;
+  void AddPageLater(PageFactory make, int image = -1);
+  // The page of a tab, made now when it was added for later; null when the
+  // index is out of range or the page cannot be made.
   CPropertyViewPage* GetPage(int index) const;
+  // The page of a tab if it has been made, without making it.
+  CPropertyViewPage* PageIfBuilt(int index) const;
   int GetPageIndex(const CPropertyViewPage* page) const;
   int GetPageCount() const { return static_cast<int>(m_pages.size()); }
   int GetActiveIndex() const { return m_active; }
@@ -32,11 +44,21 @@ class CPropertyView : public QScrollArea {
   bool SetActivePage(int index);
   bool SetActivePage(CPropertyViewPage* page);
 
-  // The initial update: every page's OnInitialUpdate in index order.
+  // The initial update: every made page's OnInitialUpdate in index order
+  // (a page made later has its own when it is made).
   virtual void OnInitialUpdate();
-  // The view update: every page's OnUpdate in index order.
+  // The view update: every made page's OnUpdate in index order.
   void OnUpdate(CPropertyView* sender, long hint, void* hintObject);
+  // Deletes the made pages in index order (they may save work as they go)
+  // and leaves the view without pages.
+  void DeletePages();
 
+ signals:
+  // A page added for later has been made, its window created (and, after
+  // the initial update, updated).
+  void pageBuilt(int index, CPropertyViewPage* page);
+
+ public:
   // The document as the pages see it: the signed-in user's session.
   void SetDocument(const CSession* doc) { m_document = doc; }
   const CSession* GetDocument() const { return m_document; }
@@ -68,6 +90,8 @@ class CPropertyView : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool createPage(CPropertyViewPage* page);
+  CPropertyViewPage* buildPage(int index);
   void showPage(CPropertyViewPage* page, bool show);
   void positionPage(CPropertyViewPage* page, bool fromResize);
   double zoomFor(const CPropertyViewPage* page) const;
@@ -77,9 +101,11 @@ class CPropertyView : public QScrollArea {
   struct Item {
     CPropertyViewPage* page;
     int image;
+    PageFactory make;  // set until a page added for later is made
   };
   std::vector<Item> m_pages;
   int m_active = -1;
+  bool m_initialUpdateDone = false;
   bool m_firstLayoutDone = false;
   int m_zoomStep = 0;
   const CSession* m_document = nullptr;
