@@ -8,6 +8,7 @@
 // - a table is followed by an empty block, which the next paragraph fills.
 #include <QAtomicInt>
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -18,6 +19,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "rtf/rtfbuilder.h"
@@ -68,9 +70,31 @@ QImage decodePicture(const Picture& pic, qint64 pixelBudget) {
   return img;
 }
 
+// The pictures of a document, drawn from their bytes: each is decoded when
+// the document is read, to know that it can be, and again when it is first
+// shown. A document full of pictures keeps their bytes, not their pixels,
+// until they are shown.
+struct PictureStore {
+  QHash<QUrl, Picture> pictures;
+  QHash<QUrl, QImage> shown;
+
+  QVariant image(const QUrl& name) {
+    auto seen = shown.constFind(name);
+    if (seen != shown.constEnd()) return *seen;
+    auto pic = pictures.constFind(name);
+    if (pic == pictures.constEnd()) return {};
+    const QImage img = decodePicture(*pic, kMaxDecodedPixels);
+    shown.insert(name, img);
+    return img;
+  }
+};
+
 class DocumentSink : public Sink {
  public:
-  explicit DocumentSink(QTextDocument& doc) : m_doc(doc), m_cur(&doc) {}
+  explicit DocumentSink(QTextDocument& doc)
+      : m_doc(doc), m_cur(&doc), m_pictures(std::make_shared<PictureStore>()) {
+    doc.setResourceProvider([store = m_pictures](const QUrl& name) { return store->image(name); });
+  }
 
   void fontTable(const std::vector<std::pair<int, FontInfo>>& fonts) override {
     for (const auto& [n, f] : fonts) m_fontNames[n] = f.name;
@@ -111,6 +135,7 @@ class DocumentSink : public Sink {
   QTextCharFormat m_lastFormat;
   qint64 m_decodedPixels = 0;
   QString m_placeholderName;
+  std::shared_ptr<PictureStore> m_pictures;
   bool m_haveLast = false;
 
   QTextCharFormat charFormat(const CharProps& cp) {
@@ -185,7 +210,7 @@ class DocumentSink : public Sink {
     QString name;
     if (real) {
       name = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
-      m_doc.addResource(QTextDocument::ImageResource, QUrl(name), img);
+      m_pictures->pictures.insert(QUrl(name), pic);
     } else {
       if (m_placeholderName.isEmpty()) {
         m_placeholderName = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
