@@ -39,6 +39,11 @@ commands = {
 env = dict(os.environ)
 env.setdefault("QT_QPA_PLATFORM", "offscreen")
 env["DRAVIK_AO"] = "null"
+# Settings and data of the runs go to a folder of their own, not to the
+# user's: the programs write their settings (the last library) there.
+home = tempfile.mkdtemp(prefix="dravik-compare-home.")
+env["XDG_CONFIG_HOME"] = os.path.join(home, "config")
+env["XDG_DATA_HOME"] = os.path.join(home, "data")
 
 
 def run_once(name, lib):
@@ -76,6 +81,7 @@ def main():
                 results[name].append(run_once(name, lib))
     finally:
         shutil.rmtree(top, ignore_errors=True)
+        shutil.rmtree(home, ignore_errors=True)
 
     def stat(name, key):
         v = [x[key] for x in results[name] if key in x]

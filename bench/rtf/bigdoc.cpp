@@ -14,8 +14,7 @@
 #include "widgets/RtfEdit.h"
 
 int main(int argc, char** argv) {
-  QElapsedTimer clock;
-  clock.start();
+  bigdoc::sinceLaunchMs();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   if (argc >= 4 && std::strcmp(argv[1], "--write-lesson") == 0) {
@@ -45,7 +44,7 @@ int main(int argc, char** argv) {
     ApplyReadingStyle(box);
   }
   box.show();
-  bigdoc::Watch watch(&box, clock, exitAtPaint, [&box] { return box.IsLoading(); });
+  bigdoc::Watch watch(&box, exitAtPaint, [&box] { return box.IsLoading(); });
   LoadRtfFile(box, QFile::encodeName(QString::fromLocal8Bit(argv[1])), RtfOpen::MustExist);
   if (scrollTop) ScrollToTop(box);
   return app.exec();

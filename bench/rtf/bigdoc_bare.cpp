@@ -8,8 +8,7 @@
 #include "bigdoc_watch.h"
 
 int main(int argc, char** argv) {
-  QElapsedTimer clock;
-  clock.start();
+  bigdoc::sinceLaunchMs();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   if (argc < 2) return 2;
@@ -22,7 +21,7 @@ int main(int argc, char** argv) {
   box.resize(1200, 800);
   box.setReadOnly(!edit);
   box.show();
-  bigdoc::Watch watch(&box, clock, exitAtPaint);
+  bigdoc::Watch watch(&box, exitAtPaint);
   QFile f(QString::fromLocal8Bit(argv[1]));
   if (!f.open(QIODevice::ReadOnly)) return 1;
   auto* doc = new QTextDocument(&box);

@@ -1,10 +1,15 @@
 #pragma once
 // What a user sees of a large document, measured inside one process that links
-// Qt alone (this header uses nothing of ours): the time from main() to the
-// box's first paint, then, while the rest of the document lays out, how late
-// a 5 ms timer on the interface thread fires (the longest stall and how many
-// stalls went over 50 ms), when the layout reached the last block, and the
-// process's peak memory.
+// Qt alone (this header uses nothing of ours): the time from the launch of the
+// process to the end of the box's first paint, then, while the rest of the
+// document lays out, how late a 5 ms timer on the interface thread fires (the
+// longest stall and how many stalls went over 50 ms), when the layout reached
+// the last block, and the process's peak memory.
+//
+// The launch is the wall-clock time in nanoseconds that whoever starts the
+// process puts in BIGDOC_LAUNCH_NS just before starting it (bigdoc.py does),
+// so the figure holds loading the program and its libraries too; without it
+// the clock starts at main().
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -14,6 +19,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <sys/resource.h>
 
@@ -25,6 +32,20 @@ inline double peakMiB() {
   return u.ru_maxrss / 1024.0;
 }
 
+// Milliseconds from the launch (or from the first call, at the top of main()).
+inline double sinceLaunchMs() {
+  static const qint64 launch = [] {
+    const QByteArray env = qgetenv("BIGDOC_LAUNCH_NS");
+    if (!env.isEmpty()) return env.toLongLong();
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+  }();
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return double(qint64(now.tv_sec) * 1000000000 + now.tv_nsec - launch) / 1e6;
+}
+
 inline bool laidOut(QTextDocument* doc) {
   const QTextBlock last = doc->lastBlock();
   return last.isValid() && last.layout() && last.layout()->lineCount() > 0;
@@ -32,20 +53,26 @@ inline bool laidOut(QTextDocument* doc) {
 
 class Watch : public QObject {
  public:
-  // clock: started at the top of main(). exitAtPaint: quit right after the first paint.
-  // loading: whether the box is still taking in its text (a box that shows a
-  // text before all of it is in).
+  // exitAtPaint: end the process right after the first paint, without
+  // tearing anything down, so that timing the whole process from outside
+  // gives the time to the first paint. loading: whether the box is still
+  // taking in its text (a box that shows a text before all of it is in).
   Watch(
-      QTextEdit* box, const QElapsedTimer& clock, bool exitAtPaint,
-      std::function<bool()> loading = [] { return false; })
-      : m_box(box), m_clock(clock), m_exitAtPaint(exitAtPaint), m_loading(std::move(loading)) {
+      QTextEdit* box, bool exitAtPaint, std::function<bool()> loading = [] { return false; })
+      : m_box(box), m_exitAtPaint(exitAtPaint), m_loading(std::move(loading)) {
+    sinceLaunchMs();
     m_box->viewport()->installEventFilter(this);
   }
 
+  // The filter sees the paint event before the box handles it; the paint is
+  // over when the event returns to the loop, where the zero timer fires.
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint && m_paintMs < 0) {
-      m_paintMs = m_clock.nsecsElapsed() / 1e6;
-      QTimer::singleShot(0, this, [this] { afterPaint(); });
+    if (e->type() == QEvent::Paint && !m_painting && m_paintMs < 0) {
+      m_painting = true;
+      QTimer::singleShot(0, this, [this] {
+        m_paintMs = sinceLaunchMs();
+        afterPaint();
+      });
     }
     return QObject::eventFilter(o, e);
   }
@@ -54,8 +81,8 @@ class Watch : public QObject {
   void afterPaint() {
     if (m_exitAtPaint) {
       std::printf("first paint %.1f ms, peak %.1f MiB\n", m_paintMs, peakMiB());
-      QApplication::exit(0);
-      return;
+      std::fflush(stdout);
+      std::_Exit(0);
     }
     m_tick.start();
     m_timer.setTimerType(Qt::PreciseTimer);
@@ -75,14 +102,14 @@ class Watch : public QObject {
       std::printf(
           "first paint %.1f ms; laid out at %.1f ms; longest stall %.1f ms, %d over 50 ms in %d ticks; peak "
           "%.1f MiB\n",
-          m_paintMs, m_clock.nsecsElapsed() / 1e6, m_maxLate, m_over50, m_ticks, peakMiB());
+          m_paintMs, sinceLaunchMs(), m_maxLate, m_over50, m_ticks, peakMiB());
       QApplication::exit(0);
     }
   }
 
   QTextEdit* m_box;
-  const QElapsedTimer& m_clock;
   bool m_exitAtPaint;
+  bool m_painting = false;
   std::function<bool()> m_loading;
   double m_paintMs = -1;
   QTimer m_timer;

@@ -4,6 +4,7 @@
 
 #include "platform/paths.h"
 #include "platform/plugins.h"
+#include "platform/strings.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,7 +55,7 @@ IAudioCore* CreateCore(bool keepOpen) {
   if (!b) return nullptr;
   const QByteArray ao = AudioOutputSetting();
   IAudioCore* core = b->createCore(keepOpen, ao.constData());
-  if (!core && State().error.isEmpty()) State().error = QStringLiteral("libmpv 无法启动");
+  if (!core && State().error.isEmpty()) State().error = LoadString(IDS_MPV_FAILED);
   return core;
 }
 

@@ -91,7 +91,7 @@ bool CAudioPlayer::reacquireCore() {
   m_releasedAt.reset();
   const media::PlaybackFile file = media::ResolvePlaybackFile(m_programPath);
   if (!ensureCore()) {
-    fail(QStringLiteral("无法播放：没有可用的播放组件（%1）").arg(media::BackendError()));
+    fail(LoadString(IDS_NO_PLAYER_COMPONENT).arg(media::BackendError()));
     return false;
   }
   // The same file, opened paused and put back where it was; its events are
@@ -109,8 +109,8 @@ bool CAudioPlayer::reacquireCore() {
     });
   }
   if (!loaded) {
-    fail(file.exists ? QStringLiteral("无法播放 %1").arg(m_displayName)
-                     : QStringLiteral("没有找到 %1").arg(m_displayName));
+    fail(file.exists ? LoadString(IDS_CANNOT_PLAY).arg(m_displayName)
+                     : LoadString(IDS_RECORDING_NOT_FOUND).arg(m_displayName));
     return false;
   }
   // Opened anew, the file is at its start: no rewind is left to make.

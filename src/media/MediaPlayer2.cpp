@@ -5,8 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QApplication>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +38,23 @@ QList<CMediaPlayer2*>& Widgets() {
   static QList<CMediaPlayer2*> widgets;
   return widgets;
 }
+
+// The application's style with the slider's handle and groove grown by the
+// page zoom.
+class ZoomedSliderStyle : public QProxyStyle {
+ public:
+  explicit ZoomedSliderStyle(double zoom)
+      : QProxyStyle(QStyleFactory::create(qApp->style()->name())), m_zoom(zoom) {}
+  int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override {
+    const int v = QProxyStyle::pixelMetric(m, o, w);
+    if (m == PM_SliderThickness || m == PM_SliderLength || m == PM_SliderControlThickness)
+      return qRound(v * m_zoom);
+    return v;
+  }
+
+ private:
+  double m_zoom;
+};
 
 }  // namespace
 
@@ -104,6 +124,7 @@ CMediaPlayer2::CMediaPlayer2(QWidget* parent) : QWidget(parent), m_own(new CAudi
 }
 
 CMediaPlayer2::~CMediaPlayer2() {
+  if (m_sliderStyle) m_slider->setStyle(nullptr);  // the style goes before the slider
   Widgets().removeAll(this);
   for (const auto& c : m_connections) disconnect(c);
 }
@@ -201,6 +222,14 @@ void CMediaPlayer2::SetZoom(double zoom) {
   m_zoom = zoom;
   const QSize icon(qRound(m_iconSize.width() * zoom), qRound(m_iconSize.height() * zoom));
   for (QToolButton* b : {m_play, m_pause, m_stop}) b->setIconSize(icon);
+  auto* old = m_sliderStyle.release();
+  if (!qFuzzyCompare(zoom, 1.0)) {
+    m_sliderStyle = std::make_unique<ZoomedSliderStyle>(zoom);
+    m_slider->setStyle(m_sliderStyle.get());
+  } else {
+    m_slider->setStyle(nullptr);
+  }
+  delete old;  // after the slider has left it
   arrange();
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <memory>
 
 #include "media/MediaPlayerInterface.h"
 
@@ -18,6 +19,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QSlider;
+class QStyle;
 class QToolButton;
 class QVBoxLayout;
 
@@ -93,5 +95,6 @@ class CMediaPlayer2 : public QWidget {
   QVBoxLayout* m_column;
   int m_layout = 0;  // 0 two lines, 1 one line, 2 two lines with the speed on the first
   double m_zoom = 1.0;
-  QSize m_iconSize;  // the buttons' icon size at zoom 1
+  QSize m_iconSize;                       // the buttons' icon size at zoom 1
+  std::unique_ptr<QStyle> m_sliderStyle;  // the slider's style when zoomed
 };

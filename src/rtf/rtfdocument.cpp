@@ -8,6 +8,7 @@
 // - a table is followed by an empty block, which the next paragraph fills.
 #include <QAtomicInt>
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -18,9 +19,10 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
-#include <variant>
 
+#include "rtf/rtfbuilder.h"
 #include "rtf/rtfreader.h"
 
 namespace rtf {
@@ -68,9 +70,31 @@ QImage decodePicture(const Picture& pic, qint64 pixelBudget) {
   return img;
 }
 
+// The pictures of a document, drawn from their bytes: each is decoded when
+// the document is read, to know that it can be, and again when it is first
+// shown. A document full of pictures keeps their bytes, not their pixels,
+// until they are shown.
+struct PictureStore {
+  QHash<QUrl, Picture> pictures;
+  QHash<QUrl, QImage> shown;
+
+  QVariant image(const QUrl& name) {
+    auto seen = shown.constFind(name);
+    if (seen != shown.constEnd()) return *seen;
+    auto pic = pictures.constFind(name);
+    if (pic == pictures.constEnd()) return {};
+    const QImage img = decodePicture(*pic, kMaxDecodedPixels);
+    shown.insert(name, img);
+    return img;
+  }
+};
+
 class DocumentSink : public Sink {
  public:
-  explicit DocumentSink(QTextDocument& doc) : m_doc(doc), m_cur(&doc) {}
+  explicit DocumentSink(QTextDocument& doc)
+      : m_doc(doc), m_cur(&doc), m_pictures(std::make_shared<PictureStore>()) {
+    doc.setResourceProvider([store = m_pictures](const QUrl& name) { return store->image(name); });
+  }
 
   void fontTable(const std::vector<std::pair<int, FontInfo>>& fonts) override {
     for (const auto& [n, f] : fonts) m_fontNames[n] = f.name;
@@ -111,6 +135,7 @@ class DocumentSink : public Sink {
   QTextCharFormat m_lastFormat;
   qint64 m_decodedPixels = 0;
   QString m_placeholderName;
+  std::shared_ptr<PictureStore> m_pictures;
   bool m_haveLast = false;
 
   QTextCharFormat charFormat(const CharProps& cp) {
@@ -185,7 +210,7 @@ class DocumentSink : public Sink {
     QString name;
     if (real) {
       name = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
-      m_doc.addResource(QTextDocument::ImageResource, QUrl(name), img);
+      m_pictures->pictures.insert(QUrl(name), pic);
     } else {
       if (m_placeholderName.isEmpty()) {
         m_placeholderName = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
@@ -363,144 +388,10 @@ bool FitTables(QTextDocument& doc, double width) {
                   width - 2 * doc.documentMargin() - doc.rootFrame()->frameFormat().padding());
 }
 
-void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) {
-  const bool undo = doc.isUndoRedoEnabled();
-  doc.setUndoRedoEnabled(false);
-  doc.clear();
-  {
-    QTextCursor batch(&doc);
-    batch.beginEditBlock();
-    DocumentSink sink(doc);
-    Parse(rtf, sink);
-    batch.endEditBlock();
-  }
-  doc.setUndoRedoEnabled(undo);
-  doc.setModified(false);
-}
+void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) { detail::ReadInto(rtf, doc, nullptr); }
 
-namespace {
-
-// What the reader gives a sink, kept in order to be handed on later.
-class RecordingSink : public Sink {
- public:
-  struct Para {
-    Paragraph p;
-    bool ended;
-  };
-  using Fonts = std::vector<std::pair<int, FontInfo>>;
-  using Colors = std::vector<uint32_t>;
-  using Event = std::variant<Para, TableRow, Fonts, Colors, QByteArray>;
-
-  void paragraph(const Paragraph& p, bool ended) override { events.push_back(Para{p, ended}); }
-  void row(const TableRow& r) override { events.push_back(r); }
-  void fontTable(const Fonts& fonts) override { events.push_back(fonts); }
-  void colorTable(const Colors& colors) override { events.push_back(colors); }
-  void keptGroup(const QByteArray& group) override { events.push_back(group); }
-
-  std::vector<Event> events;
-};
-
-// Characters an event adds to the document, roughly: what a slice counts.
-int eventSize(const RecordingSink::Event& e) {
-  if (const auto* para = std::get_if<RecordingSink::Para>(&e)) {
-    int n = 1;
-    for (const Item& it : para->p.items) n += int(it.text.size());
-    return n;
-  }
-  if (const auto* row = std::get_if<TableRow>(&e)) {
-    int n = 1;
-    for (const TableCell& c : row->cells)
-      for (const Paragraph& p : c.paras)
-        for (const Item& it : p.items) n += int(it.text.size()) + 1;
-    return n;
-  }
-  return 0;
-}
-
-}  // namespace
-
-// Hands one recorded event to a sink.
-static void replay(DocumentSink& sink, const RecordingSink::Event& e) {
-  std::visit(
-      [&](const auto& v) {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, RecordingSink::Para>) sink.paragraph(v.p, v.ended);
-        else if constexpr (std::is_same_v<T, TableRow>) sink.row(v);
-        else if constexpr (std::is_same_v<T, RecordingSink::Fonts>) sink.fontTable(v);
-        else if constexpr (std::is_same_v<T, RecordingSink::Colors>) sink.colorTable(v);
-        else sink.keptGroup(v);
-      },
-      e);
-}
-
-struct DocumentBuilder::Impl {
-  explicit Impl(QTextDocument& d) : doc(d), undo(d.isUndoRedoEnabled()) {
-    doc.setUndoRedoEnabled(false);
-    doc.clear();
-    sink = std::make_unique<DocumentSink>(doc);
-    // One edit for the whole build: the document looks its frames (tables)
-    // over again at the end of each edit that adds one, all of them.
-    batch = QTextCursor(&doc);
-    batch.beginEditBlock();
-  }
-  QTextDocument& doc;
-  bool undo;
-  std::unique_ptr<DocumentSink> sink;
-  QTextCursor batch;
-  RecordingSink recorded;
-  size_t next = 0;
-  bool done = false;
-};
-
-DocumentBuilder::DocumentBuilder(const QByteArray& rtf, QTextDocument& doc)
-    : m_d(std::make_unique<Impl>(doc)) {
-  Parse(rtf, m_d->recorded);
-}
-
-DocumentBuilder::~DocumentBuilder() {
-  if (!m_d->done) m_d->batch.endEditBlock();
-}
-
-bool DocumentBuilder::Done() const { return m_d->done; }
-
-void DocumentBuilder::Preview(QTextDocument& out, int chars) const {
-  out.setUndoRedoEnabled(false);
-  out.clear();
-  {
-    QTextCursor batch(&out);
-    batch.beginEditBlock();
-    DocumentSink sink(out);
-    int added = 0;
-    for (size_t i = 0; i < m_d->recorded.events.size() && added < chars; ++i) {
-      const RecordingSink::Event& e = m_d->recorded.events[i];
-      added += eventSize(e);
-      replay(sink, e);
-    }
-    sink.finish();
-    batch.endEditBlock();
-  }
-  out.setModified(false);
-}
-
-bool DocumentBuilder::AddSome(int chars) {
-  if (m_d->done) return true;
-  auto& events = m_d->recorded.events;
-  int added = 0;
-  while (m_d->next < events.size() && added < chars) {
-    RecordingSink::Event& e = events[m_d->next++];
-    added += eventSize(e);
-    replay(*m_d->sink, e);
-    e = QByteArray();  // what is in the document need not be kept
-  }
-  if (m_d->next < events.size()) return false;
-  m_d->sink->finish();
-  m_d->batch.endEditBlock();
-  m_d->done = true;
-  events.clear();
-  events.shrink_to_fit();
-  m_d->doc.setUndoRedoEnabled(m_d->undo);
-  m_d->doc.setModified(false);
-  return true;
+std::unique_ptr<Sink> detail::MakeDocumentSink(QTextDocument& doc) {
+  return std::make_unique<DocumentSink>(doc);
 }
 
 QString DocumentText(const QTextDocument& doc) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QTextDocument;
+class QThread;
 
 namespace rtf {
 
@@ -132,26 +133,32 @@ class Sink {
 // as plain GBK text, one paragraph per line.
 void Parse(const QByteArray& rtf, Sink& sink);
 
-// Replaces the content of doc by what rtf holds.
+// Replaces the content of doc by what rtf holds. A long text is parsed on a
+// thread of its own while doc is filled.
 void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc);
 
-// ReadIntoDocument a part at a time, for a long document that is filled
-// between events while the start of it is already shown: the constructor
-// reads the whole of rtf and empties doc; each AddSome appends the next
-// paragraphs and tables to doc, as one edit that ends with the last of them
-// (doc is not to be shown or used before). The finished document is the one
-// ReadIntoDocument makes. doc must outlive the builder.
-class DocumentBuilder {
+// The start of what rtf holds, about chars characters of it (a table goes
+// in whole), read into out in place of its content: what ReadIntoDocument
+// makes, cut after a paragraph or a table.
+void ReadStart(const QByteArray& rtf, QTextDocument& out, int chars);
+
+// ReadIntoDocument on a thread of its own, into a document of its own, for a
+// long text whose start is shown meanwhile. setUp is called there with the
+// new document before it is filled; the tables of the filled one are then
+// fitted to tableWidth (see FitTables), and it is handed to the thread to.
+// A long text is parsed on one more thread while the document is filled.
+class BackgroundRead {
  public:
-  DocumentBuilder(const QByteArray& rtf, QTextDocument& doc);
-  ~DocumentBuilder();
-  // Fills out with the start of the document, about chars characters of it,
-  // to show while doc is being filled.
-  void Preview(QTextDocument& out, int chars) const;
-  // Appends paragraphs until about chars characters were added (a table
-  // goes in whole); true when the document is complete.
-  bool AddSome(int chars);
+  BackgroundRead(const QByteArray& rtf, std::function<void(QTextDocument&)> setUp, double tableWidth,
+                 QThread* to);
+  // Ends the reading where it is, and deletes a document not taken.
+  ~BackgroundRead();
+  BackgroundRead(const BackgroundRead&) = delete;
+  BackgroundRead& operator=(const BackgroundRead&) = delete;
   bool Done() const;
+  // Waits for the end of the reading and gives the document, which the caller
+  // then owns (null once taken). Throws what the reading threw.
+  QTextDocument* Take();
 
  private:
   struct Impl;

@@ -20,10 +20,9 @@
 #include "platform/syscolors.h"
 
 namespace {
-constexpr qsizetype kLoadInSlicesBytes = 1 << 20;  // RTF texts from this size on go in a part at a time
+constexpr qsizetype kLoadInSlicesBytes = 1 << 20;  // RTF texts from this size on are read on their own thread
 constexpr int kFirstChars = 20000;                 // characters shown before the rest is in
-constexpr int kSliceChars = 2000;                  // characters read in between clock checks
-constexpr qint64 kBuildSliceNs = 8'000'000;        // one slice of reading in
+constexpr int kLookInterval = 10;                  // ms between looks whether the rest is in
 }  // namespace
 
 CRtfEdit::~CRtfEdit() {
@@ -47,24 +46,26 @@ QString CRtfEdit::toHtml() const {
 }
 
 void CRtfEdit::finishLoading() const {
-  if (!m_builder) return;
-  while (!m_builder->AddSome(1 << 30)) {
-  }
-  const_cast<CRtfEdit*>(this)->loaded();
+  if (m_builder) const_cast<CRtfEdit*>(this)->loaded();
 }
 
 // The complete document takes the place of the start shown so far, at the
 // same scroll position, with the same caret and selection.
 void CRtfEdit::loaded() {
   m_buildTimer.stop();
-  m_builder.reset();
-  QTextDocument* shown = QTextEdit::document();
-  QTextDocument* doc = std::exchange(m_loading, nullptr);
+  const std::unique_ptr<rtf::BackgroundRead> builder = std::move(m_builder);
+  QTextDocument* doc = builder->Take();
   if (!doc) return;
+  doc->setParent(this);
+  QTextDocument* shown = QTextEdit::document();
   const QTextCursor was = textCursor();
   const int anchor = was.anchor(), position = was.position();
   const int scroll = verticalScrollBar()->value();
-  if (!m_tablesFitted) fitTables(doc);
+  if (tableWidth() != m_loadWidth) fitTables(doc);
+  // Without a page size the document is not laid out when the box takes it,
+  // only when the box gives it its width: one pass over it, not two.
+  doc->setPageSize(QSizeF(0, 0));
+  applyZoom(doc);
   setDocument(doc);
   delete shown;
   watchDocument();
@@ -82,31 +83,14 @@ void CRtfEdit::loaded() {
 void CRtfEdit::dropLoading() {
   m_buildTimer.stop();
   m_builder.reset();
-  delete std::exchange(m_loading, nullptr);
 }
 
-// Reading in, then fitting the tables of the complete document, then showing
-// it, each in a turn of the event loop of its own: each costs a pass over the
-// whole document.
 void CRtfEdit::timerEvent(QTimerEvent* e) {
   if (e->timerId() != m_buildTimer.timerId()) {
     QTextEdit::timerEvent(e);
     return;
   }
-  if (!m_builder) return;
-  if (m_builder->Done()) {
-    if (!m_tablesFitted) {
-      fitTables(m_loading);
-      m_tablesFitted = true;
-    } else {
-      loaded();
-    }
-    return;
-  }
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.nsecsElapsed() < kBuildSliceNs && !m_builder->AddSome(kSliceChars)) {
-  }
+  if (m_builder && m_builder->Done()) loaded();
 }
 
 void CRtfEdit::keyPressEvent(QKeyEvent* e) {
@@ -229,6 +213,9 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   QByteArray data;
   QByteArray chunk(m_chunk, Qt::Uninitialized);
   es.dwError = 0;
+  // The box's own feeding callback would hand over its whole string a chunk
+  // at a time: it is taken at once, without a copy.
+  if (es.pfnCallback == &CRtfEdit::FeedCallback) std::swap(data, *reinterpret_cast<QByteArray*>(es.dwCookie));
   for (;;) {
     long got = 0;
     const unsigned long err =
@@ -249,16 +236,10 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   doc->setDefaultFont(old->defaultFont());
   doc->setDocumentMargin(old->documentMargin());
   doc->setUndoRedoEnabled(old->isUndoRedoEnabled());
-  if ((format & SF_RTF) && isReadOnly() && data.size() >= kLoadInSlicesBytes) {
-    // The whole text goes into a document of its own, shown when complete;
-    // doc shows its start meanwhile.
-    m_loading = new QTextDocument(this);
-    m_loading->setDefaultFont(doc->defaultFont());
-    m_loading->setDocumentMargin(doc->documentMargin());
-    m_loading->setUndoRedoEnabled(doc->isUndoRedoEnabled());
-    m_builder = std::make_unique<rtf::DocumentBuilder>(data, *m_loading);
-    m_builder->Preview(*doc, kFirstChars);
-    m_tablesFitted = false;
+  const bool inBackground = (format & SF_RTF) && isReadOnly() && data.size() >= kLoadInSlicesBytes;
+  if (inBackground) {
+    // doc shows the start of the text while the whole of it is read (below).
+    rtf::ReadStart(data, *doc, kFirstChars);
   } else if (format & SF_RTF) {
     rtf::ReadIntoDocument(data, *doc);
   } else {
@@ -266,6 +247,7 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   }
   fitTables(doc);
   const bool oldIsOurs = old->parent() == this;  // the box's first document belongs to Qt, which deletes it
+  doc->setPageSize(QSizeF(0, 0));                // see loaded()
   setDocument(doc);
   if (oldIsOurs) delete old;
   watchDocument();
@@ -273,7 +255,23 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   invalidateLines();
   QTextCursor c(QTextEdit::document());
   setTextCursor(c);
-  if (m_builder) m_buildTimer.start(0, this);
+  if (inBackground) {
+    // The whole text goes into a document of its own, shown when complete,
+    // its tables fitted to the width the box now has.
+    const QFont font = doc->defaultFont();
+    const qreal margin = doc->documentMargin();
+    const bool undo = doc->isUndoRedoEnabled();
+    m_loadWidth = tableWidth();
+    m_builder = std::make_unique<rtf::BackgroundRead>(
+        data,
+        [font, margin, undo](QTextDocument& d) {
+          d.setDefaultFont(font);
+          d.setDocumentMargin(margin);
+          d.setUndoRedoEnabled(undo);
+        },
+        m_loadWidth, thread());
+    m_buildTimer.start(kLookInterval, this);
+  }
   return long(data.size());
 }
 
@@ -399,11 +397,13 @@ void CRtfEdit::resizeEvent(QResizeEvent* e) {
 // Tables wider than the box share its width, read-only or not. That is a
 // matter of showing, not an edit: it does not mark the text changed, and it
 // is no step to undo (a box whose table changes width forgets its undo steps).
+// The tables are fitted in the document's own units: a zoomed box is no
+// wider for them than the same box unzoomed.
+int CRtfEdit::tableWidth() const { return qRound(viewport()->width() / m_zoom); }
+
 void CRtfEdit::fitTables(QTextDocument* doc) {
   const bool modified = doc->isModified();
-  // The tables are fitted in the document's own units: a zoomed box is no
-  // wider for them than the same box unzoomed.
-  if (rtf::FitTables(*doc, qRound(viewport()->width() / m_zoom))) {
+  if (rtf::FitTables(*doc, tableWidth())) {
     doc->clearUndoRedoStacks();
     doc->setModified(modified);
   }

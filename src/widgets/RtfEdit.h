@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace rtf {
-class DocumentBuilder;
+class BackgroundRead;
 }
 
 // Stream formats.
@@ -55,8 +55,8 @@ class CRtfEdit : public QTextEdit {
   ~CRtfEdit() override;
 
   // A long RTF text in a read-only box is shown while it is still being read
-  // in: its first screens at once, the whole text, read in slices between
-  // events, when it is complete. The box's own operations, these three and
+  // in: its first screens at once, the whole text, read on a thread of its
+  // own, when it is complete. The box's own operations, these three and
   // any key first take in the rest, so they see the whole text.
   QTextDocument* document() const;
   QString toPlainText() const;
@@ -132,6 +132,7 @@ class CRtfEdit : public QTextEdit {
   void contextMenuEvent(QContextMenuEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void fitTables(QTextDocument* doc);
+  int tableWidth() const;
 
  private:
   struct ScreenLine {
@@ -166,11 +167,10 @@ class CRtfEdit : public QTextEdit {
   mutable std::vector<ScreenLine> m_lines;
   mutable int m_nextLineBlock = 0;  // block number of the next block to add to m_lines
   mutable bool m_linesDone = false;
-  int m_layoutFront = 0;                                    // the background layout has reached this position
-  mutable std::unique_ptr<rtf::DocumentBuilder> m_builder;  // the text still being read in
-  QTextDocument* m_loading = nullptr;                       // the document it goes into
-  QBasicTimer m_buildTimer;
-  bool m_tablesFitted = false;
+  int m_layoutFront = 0;                                   // the background layout has reached this position
+  mutable std::unique_ptr<rtf::BackgroundRead> m_builder;  // the text still being read in
+  QBasicTimer m_buildTimer;                                // looks whether it is in
+  int m_loadWidth = 0;                                     // the width its tables were fitted to
   double m_zoom = 1.0;
   // The device the zoomed text is laid out for: a screen of zoom times the
   // box's resolution, at which point sizes come out larger.

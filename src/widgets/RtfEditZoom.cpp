@@ -27,6 +27,9 @@ void CRtfEdit::applyZoom(QTextDocument* doc) {
     layout->setPaintDevice(nullptr);
   } else {
     const double dotsPerMeter = logicalDpiY() * m_zoom / 0.0254;
+    // A document laid out for this device already is not laid out again.
+    if (layout->paintDevice() == &m_zoomDevice && m_zoomDevice.dotsPerMeterY() == qRound(dotsPerMeter))
+      return;
     m_zoomDevice = QImage(1, 1, QImage::Format_RGB32);
     m_zoomDevice.setDotsPerMeterX(qRound(dotsPerMeter));
     m_zoomDevice.setDotsPerMeterY(qRound(dotsPerMeter));
@@ -66,4 +69,3 @@ bool CRtfEdit::event(QEvent* e) {
   }
   return QTextEdit::event(e);
 }
-

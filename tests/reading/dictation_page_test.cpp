@@ -148,35 +148,42 @@ TEST_F(DictationPageTest, InsertOnlyWhilePlayingInTimeOrder) {
   EXPECT_EQ(page->Breakpoints().at(1), QByteArray("5.e-002"));
 }
 
-TEST_F(DictationPageTest, NudgesStayWithinTheNeighbours) {
+struct NudgeRow {
+  QByteArray dd;
+  int select;
+  bool right;
+  Items after;
+};
+
+const NudgeRow kNudgeRows[] = {
+    {"0\n9.7\n10.\n", 2, false, {"0", "9.7", "10."}},  // 9.7 + 0.5 > 10
+    {"0\n9.5\n10.\n", 2, false, {"0", "9.5", "9.5"}},  // may come to equal its predecessor
+    {"0\n5.\n", 0, true, {"0.5", "5."}},
+    {"0\n5.\n", 0, false, {"0", "5."}},     // never below 0
+    {"0\n19.6\n", 1, true, {"0", "19.6"}},  // never past the duration (20)
+    {"0\n19.5\n", 1, true, {"0", "20."}},
+    {"0\n4.\n4.4\n", 1, true, {"0", "4.", "4.4"}},
+    {"0\n4.\n5.\n", 1, false, {"0", "3.5", "5."}},
+};
+
+class DictationNudge : public DictationPageTest, public ::testing::WithParamInterface<NudgeRow> {};
+
+TEST_P(DictationNudge, StaysWithinTheNeighbours) {
+  const NudgeRow& r = GetParam();
   script();
-  struct Row {
-    QByteArray dd;
-    int select;
-    bool right;
-    Items after;
-  } rows[] = {
-      {"0\n9.7\n10.\n", 2, false, {"0", "9.7", "10."}},  // 9.7 + 0.5 > 10
-      {"0\n9.5\n10.\n", 2, false, {"0", "9.5", "9.5"}},  // may come to equal its predecessor
-      {"0\n5.\n", 0, true, {"0.5", "5."}},
-      {"0\n5.\n", 0, false, {"0", "5."}},     // never below 0
-      {"0\n19.6\n", 1, true, {"0", "19.6"}},  // never past the duration (20)
-      {"0\n19.5\n", 1, true, {"0", "20."}},
-      {"0\n4.\n4.4\n", 1, true, {"0", "4.", "4.4"}},
-      {"0\n4.\n5.\n", 1, false, {"0", "3.5", "5."}},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.dd.toStdString());
-    saved("第一课", r.dd);
-    page->LoadLesson(first);
-    page->m_list->setCurrentRow(r.select);
-    r.right ? page->NudgeRight() : page->NudgeLeft();
-    EXPECT_EQ(page->Breakpoints(), r.after);
-    EXPECT_EQ(selected(), r.select);
-    page->LoadLesson(QByteArray());  // leave it without saving the next row's start over
-    host.lib.write(QStringLiteral("alice_Folder/listen.tst"), QByteArray());
-  }
+  saved("第一课", r.dd);
+  page->LoadLesson(first);
+  page->m_list->setCurrentRow(r.select);
+  r.right ? page->NudgeRight() : page->NudgeLeft();
+  EXPECT_EQ(page->Breakpoints(), r.after);
+  EXPECT_EQ(selected(), r.select);
 }
+
+INSTANTIATE_TEST_SUITE_P(DictationPageTest, DictationNudge, ::testing::ValuesIn(kNudgeRows),
+                         [](const ::testing::TestParamInfo<NudgeRow>& i) {
+                           return CaseName(i.index,
+                                           i.param.dd.toStdString() + (i.param.right ? " right" : " left"));
+                         });
 
 TEST_F(DictationPageTest, DeleteNeverTakesTheFirstBreakpoint) {
   script();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QHash>
+#include <QStyle>
+#include <QSlider>
 
 #include <QLabel>
 #include <QListWidget>
@@ -244,7 +246,8 @@ TEST(PlayerReadout, TimeIsReadableOnEveryPage) {
       {exam.get(), exam->m_player, [&] { exam->LoadLesson("2004"), exam->StartExam(); }},
       {listening.get(), listening->m_player, [&] { listening->LoadLesson(gbk("第一课")); }},
   };
-  QHash<const CMediaPlayer2*, int> iconAt1;  // the transport's icon size at zoom 1
+  // The transport's icon size and the slider's handle at zoom 1.
+  QHash<const CMediaPlayer2*, int> iconAt1, handleAt1;
   for (const double zoom : {1.0, 1.6})
     for (const Row& r : rows) {
       SCOPED_TRACE(testing::Message() << r.page->metaObject()->className() << " at zoom " << zoom);
@@ -262,8 +265,14 @@ TEST(PlayerReadout, TimeIsReadableOnEveryPage) {
       EXPECT_TRUE(r.player->speedButton()->isVisible());
       EXPECT_EQ(r.player->SpeedText(), QStringLiteral("1.0×"));
       // The transport grows with the page.
-      if (zoom == 1.0) iconAt1[r.player] = r.player->playButton()->iconSize().height();
+      const QSlider* slider = r.player->positionSlider();
+      const int handle = slider->style()->pixelMetric(QStyle::PM_SliderLength, nullptr, slider);
+      if (zoom == 1.0) {
+        iconAt1[r.player] = r.player->playButton()->iconSize().height();
+        handleAt1[r.player] = handle;
+      }
       EXPECT_EQ(r.player->playButton()->iconSize().height(), qRound(iconAt1.value(r.player) * zoom));
+      EXPECT_EQ(handle, qRound(handleAt1.value(r.player) * zoom));
       if (const QString dir = qEnvironmentVariable("DRAVIK_GRAB_DIR"); !dir.isEmpty())
         r.page->grab().save(QStringLiteral("%1/%2 %3.png")
                                 .arg(dir, QString::fromLatin1(r.page->metaObject()->className()))

@@ -82,13 +82,16 @@ LineFacts readAfterScroll(CRtfEdit& box, int by) {
 
 // lazy is read-only: it shows the start of the text while it reads the rest
 // in, and lays it out as far as asked. whole is editable: it reads the text
-// in at once, and is laid out whole first.
-TEST(LargeDocument, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
+// in at once, and is laid out whole first. Both at the page zoom too.
+class LargeZoomed : public ::testing::TestWithParam<double> {};
+
+TEST_P(LargeZoomed, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
   const QByteArray rtf = longPassage(12000);
   ASSERT_GT(rtf.size(), 1 << 20);
   CRtfEdit lazy, whole;
   lazy.SetReadOnly(true);
   for (CRtfEdit* b : {&lazy, &whole}) {
+    b->SetZoom(GetParam());
     b->resize(300, 240);
     b->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(b));
@@ -111,6 +114,8 @@ TEST(LargeDocument, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
   EXPECT_EQ(lazy.toPlainText(), whole.toPlainText());
   EXPECT_EQ(lazy.GetRtf(), whole.GetRtf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Zoom, LargeZoomed, ::testing::Values(1.0, 1.5));
 
 // What the box gives while it is still reading a long text in is the whole text.
 TEST(LargeDocument, ContentAsksTakeTheRestIn) {

@@ -1,5 +1,6 @@
 // The rich-text box: streaming through the callbacks, the file operations
 // and their errors, the reading style and the screen-line operations.
+#include <QBuffer>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -465,3 +466,35 @@ INSTANTIATE_TEST_SUITE_P(Boxes, FittedTable, ::testing::Values(true, false), [](
 });
 
 }  // namespace
+
+// A picture of the text is drawn from its bytes when it is shown: the box
+// shows its pixels, read-only or editable, after a save and load too.
+TEST(Pictures, ShownInTheBox) {
+  QImage red(40, 30, QImage::Format_RGB32);
+  red.fill(QColor(255, 0, 0));
+  QByteArray png;
+  {
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    red.save(&buf, "PNG");
+  }
+  const QByteArray rtf =
+      "{\\rtf1 before {\\pict\\pngblip\\picwgoal600\\pichgoal450 " + png.toHex() + "} after}";
+  auto redPixels = [](const QImage& shot) {
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) n += shot.pixelColor(x, y) == QColor(255, 0, 0);
+    return n;
+  };
+  for (bool readOnly : {true, false}) {
+    CRtfEdit box;
+    box.SetReadOnly(readOnly);
+    box.resize(300, 200);
+    box.SetRtf(rtf);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(redPixels(box.grab().toImage()), 40 * 30) << "read-only " << readOnly;
+    box.SetRtf(box.GetRtf());
+    EXPECT_EQ(redPixels(box.grab().toImage()), 40 * 30) << "read-only " << readOnly << ", saved and loaded";
+  }
+}

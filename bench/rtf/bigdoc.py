@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Large lessons in the rich-text box against a program that links Qt alone.
+
+Writes the generated lessons (and the same content as Qt's HTML for the
+reference) into a folder once, then runs bigdoc and bigdoc_bare as whole
+processes, in turn, and prints for each the median [min-max] of: the time from
+the launch to the end of the first paint, the longest stall of the interface
+thread while the rest lays out, how many stalls went over 50 ms, when the
+layout reached the end, and the peak memory.
+
+  bench/rtf/bigdoc.py BUILD_DIR [--runs N] [--dir DIR] [--cases 10,50,5e] [--no-bare]
+
+A case is a size in MB, read-only as a lesson, or with "e" editable as an
+answer sheet.
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+LINE = re.compile(
+    r"first paint ([\d.]+) ms; laid out at ([\d.]+) ms; longest stall ([\d.]+) ms, (\d+) over 50 ms"
+    r" in \d+ ticks; peak ([\d.]+) MiB")
+FIELDS = ["first paint ms", "longest stall ms", "stalls > 50 ms", "laid out at ms", "peak MiB"]
+
+
+def run(cmd, cwd):
+    env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
+    env["BIGDOC_LAUNCH_NS"] = str(time.time_ns())
+    out = subprocess.run(cmd, env=env, cwd=cwd, capture_output=True, text=True, timeout=600).stdout
+    m = LINE.search(out)
+    if not m:
+        sys.exit(f"no figures from {' '.join(cmd)}: {out!r}")
+    paint, laid, stall, over, peak = m.groups()
+    return [float(paint), float(stall), int(over), float(laid), float(peak)]
+
+
+def summary(rows):
+    cols = list(zip(*rows))
+    return [f"{statistics.median(c):.1f} [{min(c):.1f}-{max(c):.1f}]" for c in cols]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("build")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--dir", default="/tmp/dravik-bigdoc")
+    ap.add_argument("--cases", default="10,50,5e")
+    ap.add_argument("--no-bare", action="store_true")
+    a = ap.parse_args()
+    ours = os.path.abspath(os.path.join(a.build, "bench/rtf/bigdoc"))
+    bare = os.path.abspath(os.path.join(a.build, "bench/rtf/bigdoc_bare"))
+    os.makedirs(a.dir, exist_ok=True)
+    for case in a.cases.split(","):
+        edit = case.endswith("e")
+        mb = case.rstrip("e")
+        # The box opens files as the program does: by a name relative to the
+        # current folder.
+        rtf = f"lesson{mb}.rtf"
+        html = f"lesson{mb}.html"
+        if not os.path.exists(os.path.join(a.dir, rtf)):
+            subprocess.run([ours, "--write-lesson", rtf, mb], cwd=a.dir, check=True, capture_output=True)
+        if not a.no_bare and not os.path.exists(os.path.join(a.dir, html)):
+            subprocess.run([ours, "--write-html", rtf, html], cwd=a.dir, check=True, capture_output=True)
+        flag = ["--edit"] if edit else []
+        rows = {"box": [], "bare Qt": []}
+        for _ in range(a.runs):
+            rows["box"].append(run([ours, rtf] + flag, a.dir))
+            if not a.no_bare:
+                rows["bare Qt"].append(run([bare, html] + flag, a.dir))
+        print(f"\n{mb} MB {'editable sheet' if edit else 'read-only lesson'}, {a.runs} runs each")
+        print(f"{'':10}" + "".join(f"{f:>26}" for f in FIELDS))
+        for name, r in rows.items():
+            if r:
+                print(f"{name:10}" + "".join(f"{v:>26}" for v in summary(r)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,154 @@
+// Reading a long text: parsed on a thread of its own while the document is
+// filled, read whole on another thread while its start is shown. What each
+// makes is what the parser, handing its paragraphs straight to the document,
+// makes.
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "rtf/rtfbuilder.h"
+#include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
+
+namespace {
+
+QByteArray pngHex() {
+  QImage img(6, 4, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toHex();
+}
+
+// A text with what a lesson holds: formatted runs, Chinese, line breaks,
+// list items, tables (one with a short row, one wider than a narrow box),
+// pictures and a kept header.
+QByteArray lesson(int paragraphs) {
+  QByteArray r =
+      "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 "
+      "\\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss "
+      "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\header header text\\par}\\f0\\fs21 ";
+  const QByteArray png = pngHex();
+  for (int p = 0; p < paragraphs; ++p) {
+    r += "\\pard\\qj\\fi420 Paragraph " + QByteArray::number(p) +
+         " {\\b bold} {\\i\\cf1 red} \\'d6\\'d0\\'ce\\'c4 {\\f1\\fs28 Arial}\\line next line.\\par\n";
+    if (p % 9 == 0) r += "{\\pntext\\f1 1.\\tab}\\pard\\fi-360\\li720 an item\\par\n";
+    if (p % 13 == 0) {
+      r += "\\trowd\\cellx2000\\cellx9000\\pard\\intbl a\\cell b\\cell\\row"
+           "\\trowd\\cellx2000\\pard\\intbl short row\\cell\\row\n\\pard ";
+    }
+    if (p % 50 == 0) r += "{\\pict\\pngblip\\picwgoal300\\pichgoal200 " + png + "}\\par\n";
+  }
+  return r + "the end}";
+}
+
+// The parser's paragraphs handed straight to the document, in one go.
+std::unique_ptr<QTextDocument> straight(const QByteArray& rtf) {
+  auto doc = std::make_unique<QTextDocument>();
+  doc->setUndoRedoEnabled(false);
+  QTextCursor batch(doc.get());
+  batch.beginEditBlock();
+  rtf::Parse(rtf, *rtf::detail::MakeDocumentSink(*doc));
+  batch.endEditBlock();
+  return doc;
+}
+
+QList<int> tableWidths(const QTextDocument& doc) {
+  QList<int> widths;
+  for (QTextFrame* f : doc.rootFrame()->childFrames()) {
+    if (auto* t = qobject_cast<QTextTable*>(f)) widths.append(int(t->format().width().rawValue()));
+  }
+  return widths;
+}
+
+// Long texts are parsed on a thread of their own (from a quarter of a
+// megabyte on); short ones, whole texts and broken ones alike.
+TEST(LongText, ReadIntoDocumentMakesWhatTheParserGives) {
+  const QByteArray rtf = lesson(4000);
+  ASSERT_GT(rtf.size(), 256 * 1024);
+  for (const QByteArray& text : {lesson(30), rtf, rtf.left(rtf.size() / 2), rtf + "{{{\\bin99999999 x",
+                                 QByteArray(300000, '{') + "deep"}) {
+    const auto reference = straight(text);
+    QTextDocument doc;
+    doc.setUndoRedoEnabled(true);
+    rtf::ReadIntoDocument(text, doc);
+    EXPECT_EQ(rtf::DocumentText(doc), rtf::DocumentText(*reference)) << text.size() << " bytes";
+    EXPECT_EQ(rtf::Write(doc), rtf::Write(*reference)) << text.size() << " bytes";
+    EXPECT_TRUE(doc.isUndoRedoEnabled());
+    EXPECT_FALSE(doc.isModified());
+    EXPECT_EQ(doc.availableUndoSteps(), 0);
+  }
+  EXPECT_EQ(rtf::DocumentText(*straight(rtf)), rtf::PlainText(rtf));
+}
+
+// The start is the whole text when it is short, and otherwise a start of it,
+// cut after a paragraph.
+TEST(LongText, ReadStartIsTheStart) {
+  const QByteArray shortText = lesson(30);
+  QTextDocument out;
+  out.setPlainText("what was there");
+  rtf::ReadStart(shortText, out, 1 << 20);
+  EXPECT_EQ(rtf::Write(out), rtf::Write(*straight(shortText)));
+  EXPECT_FALSE(out.isModified());
+
+  const QByteArray rtf = lesson(6000);
+  const QString text = rtf::DocumentText(*straight(rtf));
+  rtf::ReadStart(rtf, out, 3000);
+  const QString start = rtf::DocumentText(out);
+  EXPECT_GT(start.size(), 3000);
+  EXPECT_LT(start.size(), 3000 + 500);
+  EXPECT_TRUE(text.startsWith(start)) << start.right(80).toStdString();
+  EXPECT_NE(start.size(), text.size());
+}
+
+// The document read on another thread is the one read here, set up as asked,
+// its tables fitted to the width, and handed to this thread.
+TEST(LongText, BackgroundReadGivesTheWholeDocument) {
+  const QByteArray rtf = lesson(8000);
+  auto reference = straight(rtf);
+  reference->setDocumentMargin(7);
+  ASSERT_TRUE(rtf::FitTables(*reference, 300));
+  rtf::BackgroundRead read(
+      rtf, [](QTextDocument& d) { d.setDocumentMargin(7); }, 300, QThread::currentThread());
+  QElapsedTimer clock;
+  clock.start();
+  while (!read.Done() && clock.elapsed() < 60000) QThread::msleep(5);
+  ASSERT_TRUE(read.Done());
+  const std::unique_ptr<QTextDocument> doc(read.Take());
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(read.Take(), nullptr);
+  EXPECT_EQ(doc->thread(), QThread::currentThread());
+  EXPECT_EQ(doc->documentMargin(), 7);
+  EXPECT_EQ(rtf::DocumentText(*doc), rtf::DocumentText(*reference));
+  EXPECT_EQ(rtf::Write(*doc), rtf::Write(*reference));
+  EXPECT_EQ(tableWidths(*doc), tableWidths(*reference));
+  EXPECT_TRUE(tableWidths(*doc).contains(100));
+  EXPECT_FALSE(doc->isModified());
+  EXPECT_EQ(doc->availableUndoSteps(), 0);
+}
+
+// A read dropped before its end stops where it is, at once or later.
+TEST(LongText, BackgroundReadDroppedBeforeTheEnd) {
+  const QByteArray rtf = lesson(40000);
+  for (int wait : {0, 30}) {
+    QElapsedTimer clock;
+    clock.start();
+    {
+      rtf::BackgroundRead read(
+          rtf, [](QTextDocument&) {}, 500, QThread::currentThread());
+      QThread::msleep(wait);
+      EXPECT_FALSE(read.Done());
+    }
+    EXPECT_LT(clock.elapsed(), wait + 2000) << "the reading went on to the end";
+  }
+}
+
+}  // namespace
