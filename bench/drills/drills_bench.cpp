@@ -109,14 +109,20 @@ void BM_LayoutCard(benchmark::State& state) {
 }
 BENCHMARK(BM_LayoutCard);
 
-// From the click on an option until the feedback sound plays: what the user
-// waits for after a pick.
+// From the click on an option until the feedback sound plays (the sound
+// core reports playback running): what the user waits for after a pick. A
+// pick that gives no sound within 5 s ends the benchmark with an error
+// instead of waiting for ever.
 void BM_PickToSound(benchmark::State& state) {
   TempLibrary lib;
-  // A short silent WAV.
+  // A silent WAV of 2 s: 8 kHz, mono, 16 bits. (The literal is split where a
+  // letter follows a byte escape: "\x00da" would be one escape, and the
+  // header a broken one that mpv refuses, so no sound ever played.)
   QByteArray wav(
-      "RIFF\x24\x7d\x00\x00WAVEfmt "
-      "\x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00data\x00\x7d\x00\x00",
+      "RIFF\x24\x7d\x00\x00"
+      "WAVEfmt "
+      "\x10\x00\x00\x00\x01\x00\x01\x00\x40\x1f\x00\x00\x80\x3e\x00\x00\x02\x00\x10\x00"
+      "data\x00\x7d\x00\x00",
       44);
   wav += QByteArray(32000, '\0');
   lib.write("excellnt.wav", wav);
@@ -132,9 +138,19 @@ void BM_PickToSound(benchmark::State& state) {
   view->OnInitialUpdate();
   page->LoadLesson("d");
   auto* wrong = page->item<COptionButton>(CChoiceDrillPage::IDC_OPTION_A);
+  auto* sounds = dynamic_cast<CFeedbackSounds*>(ProgramSounds());
+  if (!sounds) return state.SkipWithError("no feedback sounds");
   for (auto _ : state) {
+    const int before = sounds->SoundsStarted();
     QTest::mouseClick(wrong, Qt::LeftButton, {}, QPoint(20, wrong->height() / 2));
-    while (!IsSoundPlaying()) QCoreApplication::processEvents();
+    QElapsedTimer wait;
+    wait.start();
+    while (sounds->SoundsStarted() == before && wait.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    if (sounds->SoundsStarted() == before) {
+      state.SkipWithError("the pick gave no sound within 5 s");
+      break;
+    }
   }
   StopSound();
 }

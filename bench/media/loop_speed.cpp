@@ -1,15 +1,27 @@
 // dravik-loop-speed-bench [seconds]: the dictation page's region loop at
-// 0.5x, 1.0x and 1.5x on the real page, the real player and a real
-// recording (mpv's null audio output), each for the given time (30 s by
-// default). For every restart it measures:
-//   end    how far playback had come past the segment's end (milliseconds
-//          of the recording) when the loop
-//          started it again (negative: short of the end), which shows that
-//          the period is the segment's length divided by the speed;
-//   start  how late playback ran from the segment's start after the
-//          restart, in milliseconds of wall time: the time since the
-//          restart less the time the core's own position (400 ms after the
-//          restart) took to play from the start at that speed.
+// 0.5x, 1.0x and 1.5x on the real page and the real player, each for the
+// given time (30 s by default), in two passes.
+//
+// Timing, on a spoken recording played to mpv's null audio output (which
+// plays at the pace of a sound device). The loop's first play is due when
+// the loop is asked for, restart k (k >= 1) k periods (segment / speed)
+// after the loop's timer was set. For each:
+//   start   how late playback ran from the segment's start against the time
+//           it was due, in wall time: from the due time to the moment the
+//           core reported the seek done with playback running (the later of
+//           that report and the end of the pause the restart is made in);
+//           the first play includes opening the recording;
+//   end     where playback had come to, against the segment's end, when the
+//           loop started it again (milliseconds of the recording; negative:
+//           short of the end): the speed times the wall time since the
+//           previous run from the start. mpv's own position is not used for
+//           either: it is updated only every 20 ms or so, and the tempo
+//           filter's time stamps are off by up to some 25 ms.
+// Landing, on noise played to mpv's pcm output (the samples it would send to
+// a sound device, written to a file): where in the recording each restart's
+// first sample is, against the segment's start, found by matching the
+// output against the recording (see tests/media/pcmoutput.h).
+//
 // It prints each figure's median, the largest deviation and the count.
 #include <QApplication>
 #include <QDir>
@@ -19,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -27,10 +40,13 @@
 #include "media/AudioBackend.h"
 #include "media/AudioPlayer.h"
 #include "media/MediaPlayer2.h"
+#include "media/pcmoutput.h"
 #include "pages/framework/PropertyView.h"
 #include "pages/reading/DictationPage.h"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 constexpr double kStart = 3.0;
 constexpr double kEnd = 6.0;
@@ -48,60 +64,139 @@ double Worst(const std::vector<double>& v) {
   return w;
 }
 
-void RunAt(CDictationPage* page, double speed, int seconds) {
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A library in a temporary folder, the working folder while it lives, with
+// the user "bench" and the lesson "lesson" (breakpoints at 0, 3 s and end).
+class BenchLibrary {
+ public:
+  BenchLibrary(const QByteArray& recording, double end) : m_old(QDir::currentPath()) {
+    QDir(m_dir.path()).mkpath(QStringLiteral("listen"));
+    QDir(m_dir.path()).mkpath(QStringLiteral("bench_Folder"));
+    write(QStringLiteral("listen/lesson.mp3"), recording);
+    write(QStringLiteral("bench_Folder/listen.tst"), "lesson\n");
+    write(QStringLiteral("bench_Folder/lesson.dd"), "0\n3.\n" + breakpoints::Text(end) + "\n");
+    QDir::setCurrent(m_dir.path());
+  }
+  ~BenchLibrary() { QDir::setCurrent(m_old); }
+  QString path() const { return m_dir.path(); }
+
+ private:
+  void write(const QString& name, const QByteArray& bytes) {
+    QFile f(m_dir.path() + QLatin1Char('/') + name);
+    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+  }
+  QTemporaryDir m_dir;
+  QString m_old;
+};
+
+// The dictation page in a view, signed in as "bench", with the lesson open.
+struct PageHost {
+  PageHost() {
+    session.SetUserName("bench");
+    view.SetDocument(&session);
+    view.AddPage(page.get());
+    view.resize(900, 760);
+    view.show();
+    view.OnInitialUpdate();
+    view.SetActivePage(page.get());
+    page->LoadLesson("lesson");
+    page->m_list->setCurrentRow(1);
+  }
+  CSession session;
+  CPropertyView view;
+  std::unique_ptr<CDictationPage> page = std::make_unique<CDictationPage>();
+};
+
+void RunEvents(int ms) {
+  QElapsedTimer run;
+  run.start();
+  while (run.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void Timing(CDictationPage* page, double speed, int seconds) {
   CMediaPlayer2::ChangeSpeed(speed);
   IMediaPlayer* player = page->player();
   auto* audio = qobject_cast<CAudioPlayer*>(player);
-  std::vector<double> ends, starts;
-  QElapsedTimer clock;
-  double lastPos = 0, lastAt = 0;
-  double restartAt = -1;
-  bool restarting = false;
+  if (!audio) return;
+  const int period = breakpoints::LoopPeriodMs(kStart, kEnd, speed);
+  std::vector<double> starts, ends, timers;
+  Clock::time_point asked, began, previousRun;
+  int restart = 0;  // restarts begun; 0 is the loop's first play
+  bool waiting = false;
+  Clock::time_point tickAt;
 
   // A restart begins with the file set anew: the player stops first.
   auto c = QObject::connect(player, &IMediaPlayer::playStateChanged, [&](long state) {
-    if (state != IMediaPlayer::mpStopped || clock.elapsed() < 100) return;
-    const double now = clock.nsecsElapsed() / 1e9;
-    ends.push_back((lastPos + (now - lastAt) * speed - kEnd) * 1000);
-    restartAt = now;
-    restarting = true;
+    if (state != IMediaPlayer::mpStopped || restart == 0) return;
+    tickAt = Clock::now();
+    const auto due = began + std::chrono::milliseconds(qint64(restart) * period);
+    timers.push_back(Ms(tickAt - due));
+    ends.push_back((kStart + speed * Ms(tickAt - previousRun) / 1000 - kEnd) * 1000);
+    waiting = true;
+  });
+  // The time it ran from the start is read once the restart is well under
+  // way (the core reports it on the interface thread).
+  QTimer reader;
+  reader.setInterval(5);
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    if (!waiting || Clock::now() - tickAt < std::chrono::milliseconds(300)) return;
+    const auto due = restart == 0 ? asked : began + std::chrono::milliseconds(qint64(restart) * period);
+    previousRun = audio->LastRunFromTarget();
+    starts.push_back(Ms(previousRun - due));
+    waiting = false;
+    ++restart;
   });
 
-  QTimer sampler;
-  sampler.setTimerType(Qt::PreciseTimer);
-  sampler.setInterval(2);
-  QObject::connect(&sampler, &QTimer::timeout, [&] {
-    const double now = clock.nsecsElapsed() / 1e9;
-    if (player->GetPlayState() == IMediaPlayer::mpPlaying && !(audio && audio->IsSeeking())) {
-      lastPos = player->GetCurrentPosition();
-      lastAt = now;
-    }
-    if (restarting && now - restartAt >= 0.400 && audio && !audio->IsSeeking()) {
-      starts.push_back(((now - restartAt) - (player->GetCurrentPosition() - kStart) / speed) * 1000);
-      restarting = false;
-    }
-  });
-
-  page->m_list->setCurrentRow(1);
-  clock.start();
-  page->RegionLoop();
-  sampler.start();
-  QElapsedTimer run;
-  run.start();
-  while (run.elapsed() < seconds * 1000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-  sampler.stop();
+  asked = Clock::now();
+  page->RegionLoop();  // opens the recording, plays, sets the loop's timer
+  began = Clock::now();
+  restart = 0;
+  tickAt = asked;
+  waiting = true;
+  reader.start();
+  RunEvents(seconds * 1000);
+  reader.stop();
   QObject::disconnect(c);
   page->NormalPlay();
   player->Stop();
 
   std::printf(
-      "%.1fx  period %d ms  restarts %zu  end: median %+.1f ms, worst %+.1f ms  "
-      "start: median %+.1f ms, worst %+.1f ms\n",
-      speed,
-      page->timers().Interval(CDictationPage::kLoopTimer) < 0
-          ? breakpoints::LoopPeriodMs(kStart, kEnd, speed)
-          : page->timers().Interval(CDictationPage::kLoopTimer),
-      ends.size(), Median(ends), Worst(ends), Median(starts), Worst(starts));
+      "%.1fx  period %d ms  restarts %zu  start late (first play too): median %+.1f ms, worst %+.1f ms  "
+      "end: median %+.1f ms, worst %+.1f ms  (timer late: median %+.1f ms, worst %+.1f ms)\n",
+      speed, period, ends.size(), Median(starts), Worst(starts), Median(ends), Worst(ends), Median(timers),
+      Worst(timers));
+  std::fflush(stdout);
+}
+
+// The segment of the landing pass: short, for many restarts in a few seconds.
+constexpr double kLandingEnd = 3.4;
+
+void Landing(double speed, int seconds) {
+  constexpr int kRate = 22050;
+  std::vector<float> recording;
+  const QByteArray wav = pcm::NoiseWav(kRate, 5.0, 0.5, &recording);
+  CMediaPlayer2::ChangeSpeed(speed);
+  BenchLibrary lib(wav, kLandingEnd);
+  {
+    PageHost host;
+    host.page->RegionLoop();
+    RunEvents(seconds * 1000);
+    host.page->NormalPlay();
+  }  // the player's end closes the output file
+  int rate = 0;
+  const std::vector<float> out = pcm::ReadWav(lib.path() + QStringLiteral("/audiodump.wav"), &rate);
+  std::vector<double> offsets;
+  int fromZero = 0, unknown = 0;
+  for (const pcm::Stretch& s : pcm::FindStretches(out, recording, rate, {kStart, 0.0})) {
+    if (s.from == 0) offsets.push_back(s.offsetMs);
+    else if (s.from == 1) ++fromZero;
+    else ++unknown;
+  }
+  std::printf(
+      "%.1fx  plays from the segment's start %zu: first sample against the start median %+.2f ms, "
+      "worst %+.2f ms (of the recording); plays from 0 %d, from elsewhere %d\n",
+      speed, offsets.size(), Median(offsets), Worst(offsets), fromZero, unknown);
   std::fflush(stdout);
 }
 
@@ -109,54 +204,28 @@ void RunAt(CDictationPage* page, double speed, int seconds) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (qEnvironmentVariableIsEmpty("DRAVIK_AO")) qputenv("DRAVIK_AO", "null");
+  qputenv("DRAVIK_AO", "null");
   QApplication app(argc, argv);
   const int seconds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 30;
-
-  QTemporaryDir dir;
-  const QString old = QDir::currentPath();
-  QDir(dir.path()).mkpath(QStringLiteral("listen"));
-  QDir(dir.path()).mkpath(QStringLiteral("bench_Folder"));
-  QFile::copy(QStringLiteral(MEDIA_FIXTURES "/speech.mp3"),
-              dir.path() + QStringLiteral("/listen/lesson.mp3"));
-  auto write = [&](const QString& name, const QByteArray& bytes) {
-    QFile f(dir.path() + QLatin1Char('/') + name);
-    if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-  };
-  write(QStringLiteral("bench_Folder/listen.tst"), "lesson\n");
-  write(QStringLiteral("bench_Folder/lesson.dd"), "0\n3.\n6.\n");
-  QDir::setCurrent(dir.path());
-
   const double saved = CMediaPlayer2::SavedSpeed();
+
+  QFile speech(QStringLiteral(MEDIA_FIXTURES "/speech.mp3"));
+  if (!speech.open(QIODevice::ReadOnly)) return 1;
   {
-    CSession session;
-    session.SetUserName("bench");
-    CPropertyView view;
-    view.SetDocument(&session);
-    auto page = std::make_unique<CDictationPage>();
-    view.AddPage(page.get());
-    view.resize(900, 760);
-    view.show();
-    view.OnInitialUpdate();
-    view.SetActivePage(page.get());
-    // The first open loads the audio plugin (and libmpv) too.
-    QElapsedTimer first;
-    first.start();
-    page->LoadLesson("lesson");
-    const double firstMs = first.nsecsElapsed() / 1e6;
-    first.restart();
-    page->LoadLesson("lesson");
-    const double againMs = first.nsecsElapsed() / 1e6;
-    std::printf(
-        "first lesson load with its recording measured: %.1f ms (of which loading the plugin %.1f ms); "
-        "the same load again: %.1f ms\n",
-        firstMs, media::BackendLoadMs(), againMs);
-    std::printf("segment %.1f s to %.1f s of a %.2f s recording, %d s at each speed\n", kStart, kEnd,
-                page->duration(), seconds);
-    for (double speed : {0.5, 1.0, 1.5}) RunAt(page.get(), speed, seconds);
-    page.reset();
+    BenchLibrary lib(speech.readAll(), kEnd);
+    PageHost host;
+    std::printf("timing: segment %.1f s to %.1f s of a %.2f s recording, %d s at each speed, null output\n",
+                kStart, kEnd, host.page->duration(), seconds);
+    for (double speed : {0.5, 1.0, 1.5}) Timing(host.page.get(), speed, seconds);
   }
+
+  // The output file does not wait for a sound device: each play runs to the
+  // recording's end at once, where the player stops until the next restart.
+  qputenv("DRAVIK_AO", "pcm");
+  const int landingSeconds = std::max(3, seconds / 3);
+  std::printf("landing: segment %.1f s to %.1f s of 5 s of noise, pcm output, %d s at each speed\n", kStart,
+              kLandingEnd, landingSeconds);
+  for (double speed : {0.5, 1.0, 1.5}) Landing(speed, landingSeconds);
   CMediaPlayer2::ChangeSpeed(saved);
-  QDir::setCurrent(old);
   return 0;
 }

@@ -9,8 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
+#include <chrono>
 
 #include "media/AudioPlayer.h"
 #include "platform/timers.h"
@@ -66,6 +66,11 @@ void BM_LoopRestartLag(benchmark::State& state) {
     tickDone = clock.nsecsElapsed();
   });
   restart();
+  // The first play, before the timed restarts.
+  QElapsedTimer first;
+  first.start();
+  while (player.LastRunFromTarget() == std::chrono::steady_clock::time_point{} && first.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
   clock.start();
   timers.SetTimer(11, period);
   qint64 due = 0;
@@ -74,16 +79,23 @@ void BM_LoopRestartLag(benchmark::State& state) {
   for (auto _ : state) {
     due += qint64(period) * 1000000;
     tickAt = -1;
+    const auto ranBefore = player.LastRunFromTarget();
     while (tickAt < 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    // Running from the loop start: the seek is done and mpv's position has
-    // moved on from the target (the player is unpaused from the event loop).
-    while (true) {
-      QCoreApplication::processEvents();
-      const double t = player.GetCurrentPosition();
-      if (!player.IsSeeking() && t > loopStart && t < loopStart + 0.5) break;
-      QThread::usleep(200);
+    // Running from the loop start: the core reported the seek done with
+    // playback running. (mpv's position is updated only every 20 ms or so,
+    // so waiting for it to move on from the target measured that instead.)
+    QElapsedTimer wait;
+    wait.start();
+    while (player.LastRunFromTarget() == ranBefore && wait.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    if (player.LastRunFromTarget() == ranBefore) {
+      state.SkipWithError("the restart did not play within 5 s");
+      break;
     }
-    const qint64 running = clock.nsecsElapsed();
+    const qint64 running =
+        clock.nsecsElapsed() - std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                   std::chrono::steady_clock::now() - player.LastRunFromTarget())
+                                   .count();
     const double lag = (running - due) / 1e9;
     state.SetIterationTime(std::max(lag, 0.0));
     late += (tickAt - due) / 1e6;
@@ -92,9 +104,9 @@ void BM_LoopRestartLag(benchmark::State& state) {
     worst = std::max(worst, lag * 1000);
     ++n;
   }
-  state.counters["timer_late_ms"] = late / n;
-  state.counters["tick_work_ms"] = work / n;
-  state.counters["seek_to_play_ms"] = seek / n;
+  state.counters["timer_late_ms"] = late / std::max(n, 1);
+  state.counters["tick_work_ms"] = work / std::max(n, 1);
+  state.counters["seek_to_play_ms"] = seek / std::max(n, 1);
   state.counters["worst_lag_ms"] = worst;
 }
 BENCHMARK(BM_LoopRestartLag)

@@ -8,7 +8,8 @@ each mode, and so are N mutated copies of each file (made from a fixed seed,
 so that a run can be repeated): bytes flipped to RTF's own signs, spans cut,
 doubled or truncated, control words thrown in. Prints each file whose output,
 exit status or error text differs, and a count; exits 1 when any differs.
-Files over 4 MB are read in text mode only and get no mutants.
+Files over 4 MB are read in text mode only and get no mutants. A file that
+differs is kept, in a folder of its own under the temporary folder.
 """
 import argparse
 import os
@@ -81,6 +82,7 @@ def main():
     modes = a.modes.split(",")
     rnd = random.Random(a.seed)
     checked = differ = 0
+    kept = None  # the folder of the files that differ, made for the first
     with tempfile.TemporaryDirectory() as tmp:
         for f in files:
             data = open(f, "rb").read()
@@ -97,10 +99,12 @@ def main():
                     checked += 1
                     if run(a.old, mode, path) != run(a.new, mode, path):
                         differ += 1
-                        keep = os.path.join(tmp, "..", f"differs_{differ}.rtf")
+                        if kept is None:
+                            kept = tempfile.mkdtemp(prefix="same_output_")
+                        keep = os.path.join(kept, f"differs_{differ}.rtf")
                         with open(keep, "wb") as out:
                             out.write(content)
-                        print(f"differs: {name} --{mode} (kept as {os.path.abspath(keep)})", flush=True)
+                        print(f"differs: {name} --{mode} (kept as {keep})", flush=True)
     print(f"{checked} runs on {len(files)} files and their mutants: {differ} differ")
     return 1 if differ else 0
 

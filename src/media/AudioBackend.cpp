@@ -6,6 +6,11 @@
 #include "platform/plugins.h"
 #include "platform/strings.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
 namespace media {
 
 namespace {
@@ -70,10 +75,23 @@ PlaybackFile ResolvePlaybackFile(const QByteArray& programPath) {
   const MappedPath mapped = MapPath(programPath);
   if (!mapped.ok()) return f;
   // An absolute name keeps mpv from reading a lesson name such as "a:b" as a
-  // protocol or an option.
-  const QFileInfo info(QString::fromUtf8(mapped.native));
-  f.absolutePath = info.absoluteFilePath();
-  f.exists = info.isFile();
+  // protocol or an option. The name stays in bytes: the escape of half a
+  // character is not UTF-8, and turned into a QString it would name another
+  // file.
+  f.absolutePath = mapped.native;
+  if (!f.absolutePath.startsWith('/')) {
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return f;
+    QByteArray base(cwd);
+    if (!base.endsWith('/')) base += '/';
+    f.absolutePath.prepend(base);
+  }
+  struct stat st;
+  if (::stat(f.absolutePath.constData(), &st) == 0 && S_ISREG(st.st_mode)) {
+    f.exists = true;
+    f.size = st.st_size;
+    f.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  }
   return f;
 }
 

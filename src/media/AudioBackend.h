@@ -29,9 +29,16 @@ QByteArray AudioOutputSetting();
 
 // Where a program path (GBK, "\"-separated) points on this system.
 struct PlaybackFile {
-  QString absolutePath;  // empty when the path is refused
-  QString displayName;   // the file's name for messages
-  bool exists = false;
+  // The file system's bytes of the absolute name; empty when the path is
+  // refused. Not always UTF-8: a name holding half a double-byte character
+  // keeps the escape byte the path rules give it (see platform/paths.h),
+  // which a QString cannot hold.
+  QByteArray absolutePath;
+  QString displayName;  // the file's name for messages
+  bool exists = false;  // a regular file (or a link to one) is there
+  // The file as it is on disk now, to tell whether it changed.
+  qint64 size = -1;
+  qint64 modifiedNs = 0;
 };
 PlaybackFile ResolvePlaybackFile(const QByteArray& programPath);
 

@@ -1,6 +1,5 @@
 #include "media/AudioPlayer.h"
 
-#include <QFileInfo>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -76,6 +75,9 @@ std::unique_ptr<media::IAudioCore> CAudioPlayer::yieldCore() {
   if (m_loaded) m_releasedAt = GetCurrentPosition();
   m_seekTarget.reset();
   m_startPending = false;
+  m_rewindPending = false;
+  m_coreRunning = false;
+  m_awaitingRun = false;
   m_entryId = -1;
   m_started = false;
   m_core->SetWakeup(nullptr, nullptr);
@@ -94,8 +96,8 @@ bool CAudioPlayer::reacquireCore() {
   }
   // The same file, opened paused and put back where it was; its events are
   // taken here, since for the user nothing new was opened.
-  m_core->SetPause(true);
-  m_entryId = file.exists ? m_core->LoadFile(file.absolutePath.toUtf8().constData()) : -1;
+  pauseCore(true);
+  m_entryId = file.exists ? m_core->LoadFile(file.absolutePath.constData()) : -1;
   bool loaded = false, ended = false;
   if (m_entryId > 0) {
     BlockUiThreadUntil(kLoadWaitMs, [&](int msLeft) {
@@ -111,10 +113,13 @@ bool CAudioPlayer::reacquireCore() {
                      : LoadString(IDS_RECORDING_NOT_FOUND).arg(m_displayName));
     return false;
   }
+  // Opened anew, the file is at its start: no rewind is left to make.
+  m_rewindPending = false;
   if (at > 0) {
     m_core->Seek(at);
     m_seekTarget = at;
     m_seekDone = false;
+    m_awaitingRun = true;
     m_seekClock.start();
   }
   return true;
@@ -175,6 +180,10 @@ void CAudioPlayer::handleEvent(const media::CoreEvent& e) {
     }
     case CoreEventKind::PlaybackRestart:
       m_seekDone = true;
+      if (m_coreRunning && m_awaitingRun) {
+        m_lastRunFromTarget = std::chrono::steady_clock::now();
+        m_awaitingRun = false;
+      }
       settleSeek();
       break;
     case CoreEventKind::EofReached:
@@ -193,8 +202,7 @@ bool CAudioPlayer::restartSameFile(const QByteArray& programPath) {
   // a load would delay each restart by the tens of milliseconds it takes.
   if (!m_loaded || programPath != m_programPath || !reacquireCore()) return false;
   const media::PlaybackFile file = media::ResolvePlaybackFile(programPath);
-  const QFileInfo info(file.absolutePath);
-  if (!file.exists || info.size() != m_fileSize || info.lastModified() != m_fileTime) return false;
+  if (!file.exists || file.size != m_fileSize || file.modifiedNs != m_fileTime) return false;
   m_lastOpenMs = 0;
   stopAndRewind();
   setState(mpPlaying);
@@ -225,16 +233,15 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
     return;
   }
   // Opened paused; once loaded it starts by itself (see startSoon).
-  m_core->SetPause(true);
-  m_entryId = m_core->LoadFile(file.absolutePath.toUtf8().constData());
+  pauseCore(true);
+  m_entryId = m_core->LoadFile(file.absolutePath.constData());
   if (m_entryId < 0) {
     fail(LoadString(IDS_CANNOT_PLAY).arg(m_displayName));
     return;
   }
   m_loading = true;
-  const QFileInfo info(file.absolutePath);
-  m_fileSize = info.size();
-  m_fileTime = info.lastModified();
+  m_fileSize = file.size;
+  m_fileTime = file.modifiedNs;
   // The caller needs the file open (see platform/uiwait.h).
   BlockUiThreadUntil(kLoadWaitMs, [this](int msLeft) {
     handleEvent(m_core->WaitEvent(msLeft / 1000.0));
@@ -247,6 +254,7 @@ void CAudioPlayer::SetFileName(const QByteArray& programPath) {
 void CAudioPlayer::closeFile() {
   m_releasedAt.reset();
   m_startPending = false;
+  m_rewindPending = false;
   m_entryId = -1;
   m_started = false;
   m_loading = false;
@@ -265,19 +273,35 @@ void CAudioPlayer::fail(const QString& message) {
   closeFile();
   m_displayName = name;
   m_message = message;
-  if (m_core) m_core->SetPause(true);
+  if (m_core) pauseCore(true);
   emit errorOccurred(message);
 }
 
 void CAudioPlayer::stopAndRewind() {
   m_startPending = false;
-  m_core->SetPause(true);
-  m_core->Seek(0);
+  pauseCore(true);
+  // The core goes back to 0 only when playback runs again (see startSoon),
+  // unless a seek goes elsewhere first: a loop restart rewinds and seeks to
+  // the segment's start, and a core seek to 0 before that one would make
+  // the core cut its audio at 0 and then at the start again (see
+  // MpvBackend.cpp), setting its filters up twice for each restart.
+  m_rewindPending = true;
   m_seekTarget = 0.0;
   m_seekDone = false;
+  m_awaitingRun = true;
   m_seekClock.start();
   setState(mpStopped);
   emit positionChanged(0);
+}
+
+void CAudioPlayer::pauseCore(bool on) {
+  m_core->SetPause(on);
+  m_coreRunning = !on;
+  // A seek done while paused: playback runs from its target from now on.
+  if (!on && m_awaitingRun && m_seekDone) {
+    m_lastRunFromTarget = std::chrono::steady_clock::now();
+    m_awaitingRun = false;
+  }
 }
 
 double CAudioPlayer::corePosition() const {
@@ -326,9 +350,11 @@ void CAudioPlayer::SetCurrentPosition(double seconds) {
   if (!m_loaded || !reacquireCore()) return;
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   if (m_duration > 0 && seconds > m_duration) seconds = m_duration;
+  m_rewindPending = false;
   m_core->Seek(seconds);
   m_seekTarget = seconds;
   m_seekDone = false;
+  m_awaitingRun = true;
   m_seekClock.start();
   emit positionChanged(seconds);
 }
@@ -358,7 +384,11 @@ void CAudioPlayer::startSoon() {
       this,
       [this] {
         m_startPosted = false;
-        if (m_startPending && m_loaded && m_state == mpPlaying) m_core->SetPause(false);
+        if (m_startPending && m_loaded && m_state == mpPlaying) {
+          if (m_rewindPending) m_core->Seek(0);
+          m_rewindPending = false;
+          pauseCore(false);
+        }
         m_startPending = false;
       },
       Qt::QueuedConnection);
@@ -367,7 +397,7 @@ void CAudioPlayer::startSoon() {
 void CAudioPlayer::Pause() {
   if (!m_loaded || m_state != mpPlaying) return;
   m_startPending = false;
-  m_core->SetPause(true);
+  pauseCore(true);
   setState(mpPaused);
   emit positionChanged(GetCurrentPosition());
 }

@@ -9,10 +9,10 @@
 // core's events are handled on the user-interface thread (its wake-up posts a
 // queued call); the getters only read what those events left.
 #include <QByteArray>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -59,6 +59,10 @@ class CAudioPlayer : public IMediaPlayer {
   bool IsSeeking() const { return m_seekTarget.has_value(); }
   // How long the last SetFileName waited for its file, in milliseconds.
   double LastOpenMs() const { return m_lastOpenMs; }
+  // When playback last began to run from a seek's target: the later of the
+  // core's report that the seek is done and the end of the pause it was
+  // made in. For measuring how late a loop restarts.
+  std::chrono::steady_clock::time_point LastRunFromTarget() const { return m_lastRunFromTarget; }
 
  private:
   static void onWakeup(void* ctx);
@@ -69,6 +73,7 @@ class CAudioPlayer : public IMediaPlayer {
   std::unique_ptr<media::IAudioCore> yieldCore();
   bool restartSameFile(const QByteArray& programPath);
   void stopAndRewind();
+  void pauseCore(bool on);
   void setState(long state);
   void setDuration(double seconds);
   void startSoon();
@@ -98,15 +103,19 @@ class CAudioPlayer : public IMediaPlayer {
   bool m_enabled = true;
   bool m_startPending = false;  // playing, the core still paused until startSoon's call runs
   bool m_startPosted = false;
+  bool m_rewindPending = false;  // stopped at 0; the core's seek there is still to be made
   double m_lastOpenMs = 0;
   qint64 m_fileSize = -1;  // the open file as it was on disk when loaded
-  QDateTime m_fileTime;
+  qint64 m_fileTime = 0;   // its modification time, in nanoseconds
 
   // The position asked for by the last seek, reported until playback runs
   // from it (the core reads 0 until the seek is done, and low while paused).
   std::optional<double> m_seekTarget;
   bool m_seekDone = false;
   QElapsedTimer m_seekClock;
+  bool m_coreRunning = false;  // the core was last told to play, not to pause
+  bool m_awaitingRun = false;  // a seek was made; playback has not yet run from it
+  std::chrono::steady_clock::time_point m_lastRunFromTarget;
 
   QTimer* m_tick;  // positionChanged while playing
 };

@@ -39,15 +39,15 @@ void CFeedbackSounds::PlayBufferAsync(const QByteArray& wav, const QByteArray& l
   auto f = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("dravik-sound-XXXXXX.wav")));
   if (!f->open() || f->write(wav) != wav.size() || !f->flush()) return;
   f->close();
-  const QString path = f->fileName();
+  const QByteArray path = QFile::encodeName(f->fileName());
   m_buffer = std::move(f);
   playFile(path, label);
 }
 
-void CFeedbackSounds::playFile(const QString& absolutePath, const QByteArray& label) {
+void CFeedbackSounds::playFile(const QByteArray& absolutePath, const QByteArray& label) {
   if (!ensureCore()) return;
   m_core->SetPause(false);
-  m_entryId = m_core->LoadFile(absolutePath.toUtf8().constData());
+  m_entryId = m_core->LoadFile(absolutePath.constData());
   if (m_entryId < 0) return;
   // Counts as playing from now on, until the core says the file has ended.
   m_current = label;
@@ -74,6 +74,7 @@ void CFeedbackSounds::drainEvents() {
   for (;;) {
     const media::CoreEvent e = m_core->WaitEvent(0);
     if (e.kind == media::CoreEventKind::None) break;
+    if (e.kind == media::CoreEventKind::PlaybackRestart && m_entryId > 0 && !m_current.isEmpty()) ++m_started;
     if (e.kind == media::CoreEventKind::EndFile && m_entryId > 0 && e.entry == m_entryId) {
       m_current.clear();
       m_entryId = -1;

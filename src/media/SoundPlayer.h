@@ -46,18 +46,22 @@ class CFeedbackSounds : public QObject, public IFeedbackSounds {
   void StopSound() override;
   void PlayBufferAsync(const QByteArray& wav, const QByteArray& label) override;
   QByteArray CurrentSound() const override { return m_current; }
+  // How many sounds have begun to be heard: the core reported playback
+  // running, not only the file handed to it. For measuring.
+  int SoundsStarted() const { return m_started; }
 
  private:
   static void onWakeup(void* ctx);
   void drainEvents();
   bool ensureCore();
-  void playFile(const QString& absolutePath, const QByteArray& label);
+  void playFile(const QByteArray& absolutePath, const QByteArray& label);
 
   std::unique_ptr<media::IAudioCore> m_core;
   bool m_coreFailed = false;
   std::atomic<bool> m_wakeupPosted{false};
   long long m_entryId = -1;
   QByteArray m_current;
+  int m_started = 0;
   std::unique_ptr<QTemporaryFile> m_buffer;  // the file of the last sound made in memory
 };
 

@@ -88,6 +88,7 @@ class PlainSink : public Sink {
     if (!m_write || !m_ok || (!end && m_out.size() < kBlock)) return;
     qsizetype n = m_out.size();
     if (!end && n > 0 && m_out.at(n - 1).isHighSurrogate()) --n;
+    if (n == 0) return;
     const QByteArray utf8 = QStringView(m_out).first(n).toUtf8();
     m_ok = (*m_write)(utf8);
     m_out.remove(0, n);

@@ -13,6 +13,8 @@
 #include "media/AudioPlayer.h"
 #include "media/MediaPlayer2.h"
 #include "media/SoundPlayer.h"
+#include "media/AudioPlayer.h"
+#include "platform/file.h"
 #include "mediatest.h"
 
 namespace {
@@ -167,6 +169,33 @@ TEST_F(PlayerTest, EmptyNameClosesTheFileAndEndsPlayback) {
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
   EXPECT_EQ(player->GetCurrentPosition(), 0.0);
   EXPECT_FALSE(widget->playButton()->isEnabled());
+}
+
+// A lesson name may hold half a double-byte character (a lead byte with no
+// trail byte), which the path rules keep on disk under an escape byte that
+// is not UTF-8. Two names that differ only there are two recordings, each
+// found by its own name.
+TEST_F(PlayerTest, NameWithHalfACharacterPlaysItsOwnRecording) {
+  const QByteArray speechName = "listen\\half\xB0.mp3", blipName = "listen\\half\xB1.mp3";
+  SaveFileAtomic(speechName, Fixture("speech.mp3"));
+  SaveFileAtomic(blipName, Fixture("blip.wav"));
+  struct Row {
+    QByteArray path;
+    double length;
+  } rows[] = {{speechName, kSpeechLength}, {blipName, 0.3}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.path.toHex().toStdString());
+    EXPECT_TRUE(media::ResolvePlaybackFile(r.path).exists);
+    player->SetFileName(r.path);
+    EXPECT_EQ(player->ErrorText(), QString());
+    EXPECT_TRUE(player->HasFile());
+    EXPECT_NEAR(player->GetDuration(), r.length, 0.1);
+    EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  }
+  // The same name again restarts the open file; it is found on disk as it was.
+  player->SetFileName(rows[1].path);
+  EXPECT_EQ(static_cast<CAudioPlayer*>(player)->LastOpenMs(), 0.0);
+  EXPECT_NEAR(player->GetDuration(), 0.3, 0.1);
 }
 
 // A file that cannot be played leaves the player stopped with no length, ends

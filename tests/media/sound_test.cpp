@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "media/SoundPlayer.h"
+#include "platform/file.h"
 #include "mediatest.h"
 
 namespace {
@@ -24,11 +25,21 @@ TEST_F(SoundTest, PlaysAsynchronouslyToItsEnd) {
   clock.start();
   sounds.PlaySoundAsync("excellnt.wav");
   EXPECT_LT(clock.elapsed(), 200) << "the call does not wait for the sound";
+  EXPECT_EVENTUALLY(sounds.SoundsStarted() == 1);
   EXPECT_TRUE(sounds.IsSoundPlaying());
   EXPECT_EQ(sounds.CurrentSound(), QByteArray("excellnt.wav"));
   QTest::qWait(150);
   EXPECT_TRUE(sounds.IsSoundPlaying()) << "the short sound is not cut short";
   EXPECT_TRUE(WaitFor([&] { return !sounds.IsSoundPlaying(); }, 2000));
+}
+
+// A sound whose name holds half a double-byte character is found under the
+// escape the path rules keep such a name under on disk.
+TEST_F(SoundTest, NameWithHalfACharacterPlays) {
+  SaveFileAtomic("half\xB0.wav", Fixture("blip.wav"));
+  sounds.PlaySoundAsync("half\xB0.wav");
+  EXPECT_EQ(sounds.CurrentSound(), QByteArray("half\xB0.wav"));
+  EXPECT_TRUE(WaitFor([&] { return !sounds.IsSoundPlaying(); }, 2000)) << "it plays to its end";
 }
 
 TEST_F(SoundTest, NewSoundCutsOffTheOneStillPlaying) {
@@ -47,8 +58,10 @@ TEST_F(SoundTest, MissingOrBrokenFilePlaysNothingAndEndsTheSoundPlaying) {
     sounds.PlaySoundAsync("tone.wav");
     QTest::qWait(100);
     ASSERT_TRUE(sounds.IsSoundPlaying());
+    const int started = sounds.SoundsStarted();
     sounds.PlaySoundAsync(path);
     EXPECT_TRUE(WaitFor([&] { return !sounds.IsSoundPlaying(); }, 1000));
+    EXPECT_EQ(sounds.SoundsStarted(), started) << "nothing began to be heard";
   }
   sounds.PlaySoundAsync("tone.wav");
   sounds.StopSound();

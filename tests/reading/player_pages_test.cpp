@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "listening_pagehost.h"
+#include "media/pcmoutput.h"
 #include "media/MediaPlayer2.h"
 #include "pages/reading/DictationPage.h"
 #include "pages/reading/ExamPaperPage.h"
@@ -170,6 +171,54 @@ TEST(PlayerSpeed, LoopStaysOnTheSegmentAtEverySpeed) {
     EXPECT_LE(restarts, expected + 1);
     page->NormalPlay();
   }
+}
+
+// What the loop really plays at each speed: mpv's pcm output writes the
+// samples it would send to a sound device into a file, and every restart of
+// the loop must begin with the segment's first sample, not a moment of the
+// recording before it (the tempo filter used to start each one up to some
+// 25 ms early) nor after it. The output is written as fast as it is made,
+// so each restart plays on to the recording's end, whose steady tail parts
+// the restarts in the file (see pcmoutput.h).
+TEST(PlayerSpeed, EveryLoopRestartPlaysFromTheSegmentsFirstSample) {
+  SpeedSetting speed;
+  const QByteArray ao = qgetenv("DRAVIK_AO");
+  qputenv("DRAVIK_AO", "pcm");
+  constexpr int kRate = 22050;
+  std::vector<float> recording;
+  const QByteArray wav = pcm::NoiseWav(kRate, 5.0, 0.5, &recording);
+  for (double factor : {0.5, 0.8, 1.0, 1.5}) {
+    SCOPED_TRACE(testing::Message() << factor << "x");
+    CMediaPlayer2::ChangeSpeed(factor);
+    PageHost host{"alice"};
+    host.lib.write(QStringLiteral("listen/noise.mp3"), wav);
+    host.lib.write(QStringLiteral("alice_Folder/listen.tst"), "noise\n");
+    host.lib.write(QStringLiteral("alice_Folder/noise.dd"), "0\n3.\n3.4\n");
+    auto page = std::make_unique<CDictationPage>();
+    host.view.AddPage(page.get());
+    host.view.show();
+    host.view.OnInitialUpdate();
+    page->LoadLesson("noise");
+    page->m_list->setCurrentRow(1);
+    page->RegionLoop();
+    const int period = page->timers().Interval(CDictationPage::kLoopTimer);
+    EXPECT_EQ(period, breakpoints::LoopPeriodMs(3.0, 3.4, factor));
+    QTest::qWait(5 * period + period / 2);
+    page.reset();  // closes the output, which completes its file
+
+    int rate = 0;
+    const std::vector<float> out = pcm::ReadWav(host.lib.root() + QStringLiteral("/audiodump.wav"), &rate);
+    ASSERT_EQ(rate, kRate);
+    int plays = 0;
+    for (const pcm::Stretch& r : pcm::FindStretches(out, recording, rate, {3.0})) {
+      SCOPED_TRACE(testing::Message() << "output sample " << r.outputAt);
+      EXPECT_EQ(r.from, 0) << "a play that does not begin near the segment's start";
+      EXPECT_NEAR(r.offsetMs, 0.0, 0.05);
+      ++plays;
+    }
+    EXPECT_GE(plays, 4) << "the first play and the restarts of five periods";
+  }
+  qputenv("DRAVIK_AO", ao);
 }
 
 // The time under the transport is at least as large as the page's own text,

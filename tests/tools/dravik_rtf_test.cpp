@@ -81,6 +81,19 @@ TEST(DravikRtf, WithoutItsPluginTextStillWorksAndTheOtherModesSaySo) {
   }
 }
 
+TEST(DravikRtf, AFileWithoutTextGivesAnEmptyLine) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("empty.rtf"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\*\\generator x;}}");
+  f.close();
+  const Outcome r = RunTool(QStringLiteral("--text"), path);
+  EXPECT_EQ(r.code, 0) << r.err.toStdString();
+  EXPECT_EQ(r.out, QByteArray("\n"));
+  EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+}
+
 TEST(DravikRtf, AnUnreadableFileIsSaid) {
   const Outcome r = RunTool(QStringLiteral("--text"), QStringLiteral("/nonexistent/lesson.rtf"));
   EXPECT_EQ(r.code, 1);

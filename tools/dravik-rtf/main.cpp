@@ -107,7 +107,7 @@ class FileData {
 };
 
 bool writeOut(QByteArrayView b) {
-  return std::fwrite(b.data(), 1, size_t(b.size()), stdout) == size_t(b.size());
+  return b.isEmpty() || std::fwrite(b.data(), 1, size_t(b.size()), stdout) == size_t(b.size());
 }
 
 std::vector<std::string> pluginCandidates() {

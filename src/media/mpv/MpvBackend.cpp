@@ -3,6 +3,7 @@
 // sound is opened.
 #include <mpv/client.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -28,6 +29,9 @@ class MpvCore final : public media::IAudioCore {
   }
 
   std::int64_t LoadFile(const char* absolutePath) override {
+    // A new file plays from its beginning: no cut is left from a seek in the
+    // file before.
+    applyTrim(0);
     const char* args[] = {"loadfile", absolutePath, "replace", nullptr};
     mpv_node result;
     if (mpv_command_ret(m_mpv, args, &result) < 0) return -1;
@@ -51,6 +55,17 @@ class MpvCore final : public media::IAudioCore {
   }
 
   void Seek(double seconds) override {
+    // An exact seek decodes from a little before the target, and the core
+    // drops what comes before it only at the end of the filter chain, by the
+    // time stamps the filters give their output. The tempo filter's stamps
+    // (scaletempo2 in mpv 0.35) are off by up to some 25 ms of the
+    // recording, so at a speed other than 1 a seek started that far before
+    // its target (or after it), and a loop restart played the end of the
+    // segment before. Audio before the target is therefore cut, to the
+    // sample, before it reaches the tempo filter. (A changed cut sets the
+    // filter chain up again, which delays the seek by a few milliseconds; a
+    // loop's restarts seek to the same start and keep the cut as it is.)
+    applyTrim(seconds);
     char target[64];
     std::snprintf(target, sizeof target, "%.6f", seconds);
     command({"seek", target, "absolute+exact", nullptr});
@@ -113,6 +128,26 @@ class MpvCore final : public media::IAudioCore {
     }
   }
 
+  // The user filter chain: libavfilter's atrim, which drops every sample
+  // stamped before the given time; it stands before the tempo filter the
+  // core adds for the speed. Nothing is cut at 0.
+  void applyTrim(double seconds) {
+    seconds = std::max(seconds, 0.0);
+    if (seconds == m_trim) return;
+    if (seconds == 0) {
+      mpv_set_property_string(m_mpv, "af", "");
+    } else {
+      char chain[96];
+      // One thread: libavfilter otherwise starts a pool of threads, one a
+      // core, each time the graph is set up, which the core does at every
+      // seek; on a busy machine that held each seek up by 40 to 50 ms.
+      std::snprintf(chain, sizeof chain, "lavfi=graph=[atrim=start=%.6f]:o=[threads=1]", seconds);
+      // Refused (no libavfilter): the chain stays as it was.
+      if (mpv_set_property_string(m_mpv, "af", chain) < 0) return;
+    }
+    m_trim = seconds;
+  }
+
   void command(std::initializer_list<const char*> args) {
     mpv_command(m_mpv, const_cast<const char**>(args.begin()));
   }
@@ -125,6 +160,7 @@ class MpvCore final : public media::IAudioCore {
   }
 
   mpv_handle* m_mpv;
+  double m_trim = 0;  // the filter chain cuts what comes before this time
 };
 
 media::IAudioCore* CreateCore(bool keepOpen, const char* audioOutput) {
