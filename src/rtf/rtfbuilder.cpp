@@ -2,6 +2,7 @@
 // the document is filled from what it gives: the parsing runs ahead of the
 // filling by a bounded amount of text, so the paragraphs parsed but not yet in
 // the document never hold more than a little of it.
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QThread>
@@ -238,28 +239,36 @@ struct BackgroundRead::Impl {
 BackgroundRead::BackgroundRead(const QByteArray& rtf, std::function<void(QTextDocument&)> setUp,
                                double tableWidth, QThread* to)
     : m_d(std::make_unique<Impl>()) {
-  m_d->reader = std::thread([d = m_d.get(), rtf, setUp = std::move(setUp), tableWidth, to] {
-    auto doc = std::make_unique<QTextDocument>();
-    bool whole = false;
-    try {
-      setUp(*doc);
-      whole = detail::ReadInto(rtf, *doc, &d->stop);
-      // Fitting is a matter of showing: no step to undo, no change.
-      if (whole && FitTables(*doc, tableWidth)) {
-        doc->clearUndoRedoStacks();
-        doc->setModified(false);
-      }
-    } catch (...) {
-      d->error = std::current_exception();
-      whole = false;
-    }
-    if (whole) {
-      doc->moveToThread(to);
-      d->doc = doc.release();
-    }
-    doc.reset();
-    d->done.store(true, std::memory_order_release);
-  });
+  m_d->reader =
+      std::thread([d = m_d.get(), rtf = QByteArray(rtf), setUp = std::move(setUp), tableWidth, to]() mutable {
+        auto doc = std::make_unique<QTextDocument>();
+        bool whole = false;
+        try {
+          setUp(*doc);
+          whole = detail::ReadInto(rtf, *doc, &d->stop);
+          // Fitting is a matter of showing: no step to undo, no change.
+          if (whole && FitTables(*doc, tableWidth)) {
+            doc->clearUndoRedoStacks();
+            doc->setModified(false);
+          }
+          // The document's layout is made here, not when the box takes the
+          // document: making it passes over every block, which on a long text
+          // holds the interface for several milliseconds. A document without a
+          // page size is not laid out by it yet.
+          if (whole) doc->documentLayout();
+        } catch (...) {
+          d->error = std::current_exception();
+          whole = false;
+        }
+        if (whole) {
+          doc->moveToThread(to);
+          d->doc = doc.release();
+        }
+        doc.reset();
+        // The text goes here, on this thread: Take() need not wait for it.
+        rtf = QByteArray();
+        d->done.store(true, std::memory_order_release);
+      });
 }
 
 BackgroundRead::~BackgroundRead() {

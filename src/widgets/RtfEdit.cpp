@@ -63,8 +63,9 @@ void CRtfEdit::loaded() {
   const int scroll = verticalScrollBar()->value();
   if (tableWidth() != m_loadWidth) fitTables(doc);
   // Without a page size the document is not laid out when the box takes it,
-  // only when the box gives it its width: one pass over it, not two.
-  doc->setPageSize(QSizeF(0, 0));
+  // only when the box gives it its width: one pass over it, not two. The
+  // reading has set it already, off the interface thread.
+  if (doc->pageSize() != QSizeF(0, 0)) doc->setPageSize(QSizeF(0, 0));
   applyZoom(doc);
   setDocument(doc);
   delete shown;
@@ -78,6 +79,7 @@ void CRtfEdit::loaded() {
   setTextCursor(c);
   layOutTo(scroll + viewport()->height());
   verticalScrollBar()->setValue(scroll);
+  m_sliceEnd.start();  // the swap counts as a slice: the next one waits its turn
 }
 
 void CRtfEdit::dropLoading() {
@@ -146,6 +148,7 @@ namespace {
 constexpr int kLayoutTimerInterval = 10;  // the interval of the layout's own timer
 constexpr qint64 kSliceNs = 8'000'000;    // one slice of background layout
 constexpr int kSliceStep = 1000;          // characters laid out between clock checks
+constexpr qint64 kRestNs = 2'000'000;     // a slice this soon after the last one comes after the other events
 
 bool isLayoutTimer(QObject* layout, int timerId) {
   const QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance(layout->thread());
@@ -165,6 +168,22 @@ bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
     // Once the whole text is laid out the event goes on to the layout, which
     // then ends its timer.
     if (!m_builder && blockLaidOut(QTextEdit::document()->lastBlock())) return false;
+    // A slice that comes straight after the last one waits until the events
+    // and timers that came due meanwhile had their turn: two slices in a row
+    // would hold the interface for twice as long.
+    if (m_sliceEnd.isValid() && m_sliceEnd.nsecsElapsed() < kRestNs) {
+      if (!m_slicePosted) {
+        m_slicePosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+              m_slicePosted = false;
+              layOutSlice();
+            },
+            Qt::QueuedConnection);
+      }
+      return true;
+    }
     layOutSlice();
     return true;
   }
@@ -183,6 +202,7 @@ void CRtfEdit::layOutSlice() {
     m_layoutFront = std::min(m_layoutFront + kSliceStep, last);
     layout->blockBoundingRect(doc->findBlock(m_layoutFront));  // lays the text out as far as that block
   }
+  m_sliceEnd.start();
 }
 
 // ---- streaming
@@ -268,6 +288,9 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
           d.setDefaultFont(font);
           d.setDocumentMargin(margin);
           d.setUndoRedoEnabled(undo);
+          // Each change of the page size passes over every block: set here,
+          // before the text is in, it costs nothing (see loaded()).
+          d.setPageSize(QSizeF(0, 0));
         },
         m_loadWidth, thread());
     m_buildTimer.start(kLookInterval, this);
