@@ -284,14 +284,6 @@ void DDX_Check(CDataExchange* dx, int id, int& state) {
   else b->setChecked(state != 0);
 }
 
-void DDX_Slider(CDataExchange* dx, int id, int& pos) {
-  dx->PrepareCtrl(id);
-  auto* s = dx->dialog()->item<QSlider>(id);
-  if (!s) return;
-  if (dx->m_bSaveAndValidate()) pos = s->value();
-  else s->setValue(pos);
-}
-
 CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {
   if (auto t = LoadDialogTemplate(templateId)) {
     m_tmpl = *t;
