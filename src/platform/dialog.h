@@ -70,8 +70,6 @@ class CDataExchange {
 // Text of an edit box as an integer. Saving: text that is not an integer
 // shows "请键入一个整数。" and fails.
 void DDX_Text(CDataExchange* dx, int id, int& value);
-// Text of an edit box or combo box as GBK bytes.
-void DDX_Text(CDataExchange* dx, int id, QByteArray& value);
 // Range check after DDX_Text of an integer: outside min..max shows the
 // range message with min and max and fails.
 void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max);
