@@ -12,7 +12,6 @@ class CDravikDoc : public CSession {
   // The title the frame's caption is composed from.
   QString GetTitle() const { return m_title; }
   void SetTitle(const QString& t) { m_title = t; }
-  bool IsModified() const { return false; }
 
  private:
   QString m_title = LoadString(IDS_UNTITLED);

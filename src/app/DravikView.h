@@ -42,9 +42,6 @@ class CDravikView : public CPropertyView {
   CExamPaperPage* examPaperPage() const;
   CDictationPage* dictationPage() const;
 
-  const CImageList& tabImages() const { return m_images; }
-  CHistoryRecorder* historyRecorder() const { return m_history; }
-
   // Every page's initial update, after which the pages work for the
   // document's user (the history records for that user from then on).
   void OnInitialUpdate() override;

@@ -43,8 +43,6 @@ class CMainFrame : public QWidget, public INavBarOwner, public ITreeSelectOwner,
   CFolderTree* GetTree(int folder) const;  // folders 1 to 6
   CFrameSplitter* GetSplitter() const { return m_splitter; }
   int RememberedSubPage(int folder) const { return m_remembered[folder]; }
-  const CImageList& largeImages() const { return m_large; }
-  const CImageList& smallImages() const { return m_small; }
 
   // Appends the root "复习" to the words tree with an entry for every line
   // of the review list at path.

@@ -1,5 +1,8 @@
 #include "library/LessonPaths.h"
 
+#include "platform/codepage.h"
+#include "platform/strings.h"
+
 namespace lesson {
 
 QByteArray SpeedSubList(const QByteArray& group) { return "reading\\" + group + ".txt"; }
@@ -40,6 +43,8 @@ QByteArray SavedSheet(const QByteArray& user, const QByteArray& name) {
 QByteArray SavedBreakpoints(const QByteArray& user, const QByteArray& name) {
   return UserFile(user, name + ".dd");
 }
-QByteArray ReviewList(const QByteArray& user) { return UserFile(user, "renew.txt"); }
+QByteArray ReviewList(const QByteArray& user) {
+  return UserFile(user, cp936::fromText(LoadString(IDS_REVIEW_FILE)));
+}
 
 }  // namespace lesson

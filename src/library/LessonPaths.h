@@ -60,7 +60,8 @@ QByteArray RecordList(const QByteArray& user, const QByteArray& list);
 // The user's saved work of a lesson: user + "_Folder\" + name + ".rtf" / ".dd".
 QByteArray SavedSheet(const QByteArray& user, const QByteArray& name);
 QByteArray SavedBreakpoints(const QByteArray& user, const QByteArray& name);
-// The review list: user + "_Folder\renew.txt".
+// The review list: user + "_Folder\" + the review file's name in the string
+// table ("renew.txt").
 QByteArray ReviewList(const QByteArray& user);
 
 }  // namespace lesson

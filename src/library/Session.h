@@ -11,7 +11,6 @@ class CSession {
   // The signed-in user's name, GBK bytes; empty until a sign-in succeeds.
   const QByteArray& UserName() const { return m_userName; }
   void SetUserName(const QByteArray& name) { m_userName = name; }
-  bool IsSignedIn() const { return !m_userName.isEmpty(); }
   // The user folder: the name + "_Folder".
   QByteArray UserFolder() const { return lesson::UserFolder(m_userName); }
 

@@ -189,7 +189,8 @@ QByteArray FormatLine(const Event& e) {
 
 namespace {
 
-// ParseLine whose page and lesson may point into line.
+// Parses one line (without its line end); false when it is not an event.
+// The event's page and lesson may point into line.
 bool ParseLineShallow(const QByteArray& line, Event& e) {
   const char* fields[8];
   const char* ends[8];
@@ -217,13 +218,6 @@ bool ParseLineShallow(const QByteArray& line, Event& e) {
 }
 
 }  // namespace
-
-bool ParseLine(const QByteArray& line, Event& e) {
-  if (!ParseLineShallow(line, e)) return false;
-  e.page = QByteArray(e.page.constData(), e.page.size());
-  e.lesson = QByteArray(e.lesson.constData(), e.lesson.size());
-  return true;
-}
 
 ReadResult Parse(const QByteArray& data) {
   ReadResult result;

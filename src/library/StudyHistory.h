@@ -53,8 +53,6 @@ QByteArray KindName(Kind kind);
 
 // One line of the file for e, with its line end.
 QByteArray FormatLine(const Event& e);
-// Parses one line (without its line end); false when it is not an event.
-bool ParseLine(const QByteArray& line, Event& e);
 
 struct ReadResult {
   QList<Event> events;  // in file order

@@ -54,9 +54,6 @@ class CAudioPlayer : public IMediaPlayer {
   // without a signal, when it next needs the core (play, seek, stop).
   bool HasCore() const { return m_core != nullptr; }
 
-  // True from a seek until playback runs from its target (the position
-  // reported meanwhile is the target).
-  bool IsSeeking() const { return m_seekTarget.has_value(); }
   // How long the last SetFileName waited for its file, in milliseconds.
   double LastOpenMs() const { return m_lastOpenMs; }
   // When playback last began to run from a seek's target: the later of the

@@ -35,7 +35,6 @@ class CMediaPlayer2 : public QWidget {
   // Shows another player (not owned) in place of the widget's own; null
   // returns to the own one.
   void UsePlayer(IMediaPlayer* other);
-  CAudioPlayer* audioPlayer() const { return m_own; }
 
   // What the widget says under the transport: the time, or why nothing plays.
   QString StatusText() const;

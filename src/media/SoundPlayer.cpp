@@ -88,10 +88,6 @@ IFeedbackSounds* ProgramSounds() {
   return sounds.data();
 }
 
-void PlaySoundAsync(const QByteArray& programPath) {
-  if (IFeedbackSounds* s = ProgramSounds()) s->PlaySoundAsync(programPath);
-}
-
 void StopSound() {
   if (IFeedbackSounds* s = ProgramSounds()) s->StopSound();
 }

@@ -70,7 +70,6 @@ class CFeedbackSounds : public QObject, public IFeedbackSounds {
 IFeedbackSounds* ProgramSounds();
 
 // The program's sounds for code that is not given an IFeedbackSounds.
-void PlaySoundAsync(const QByteArray& programPath);
 void StopSound();
 bool IsSoundPlaying();
 QByteArray CurrentSound();

@@ -35,7 +35,6 @@ class CFolderTree : public QTreeWidget {
   // and style (the TVS_ flags).
   bool Create(const QRect& rect, QWidget* parent, int id,
               unsigned style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
-  unsigned GetStyle() const { return m_style; }
   void SetStyle(unsigned style);
   // True when the entry's text does not fit beside its indentation and icon
   // in the tree's width; such an entry shows its whole text in a tooltip.

@@ -24,7 +24,6 @@ class CLabelEdit : public QTextEdit {
   void SetFrame(Frame f);
   // Where the result goes; without one, to the parent when it takes results.
   void SetOwner(ILabelEditOwner* owner) { m_owner = owner; }
-  bool IsCancelled() const { return m_cancelled; }
   QString Text() const { return toPlainText(); }
 
  protected:

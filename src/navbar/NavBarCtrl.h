@@ -115,11 +115,6 @@ class CNavBarCtrl : public QWidget, public ILabelEditOwner, private navbar::Pres
 
   long OnLabelEditNotify(int kind, CLabelEdit* editor) override;
 
-  // Cursors of the bar.
-  const QCursor& HandCursor() const { return m_hand; }
-  const QCursor& DragCursor() const { return m_drag; }
-  const QCursor& NoDropCursor() const { return m_noDrop; }
-
   // Renders the whole bar as a full paint does (also used by benchmarks).
   void RenderFull(QImage& target);
 

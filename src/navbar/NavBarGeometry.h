@@ -87,7 +87,6 @@ class ItemLayout {
   // The scroll buttons for a folder without a window; side is the vertical
   // scroll bar width.
   ScrollButtons Buttons(int side) const;
-  bool CanScrollUp() const { return m_first > 0; }
   bool CanScrollDown() const;
 
   // Drag mark line for insertion position m (0..Count()): its y and kind.

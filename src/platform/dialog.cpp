@@ -228,23 +228,6 @@ void DDX_Text(CDataExchange* dx, int id, int& value) {
   value = v;
 }
 
-void DDX_Text(CDataExchange* dx, int id, QByteArray& value) {
-  dx->PrepareCtrl(id);
-  QWidget* w = dx->dialog()->GetDlgItem(id);
-  if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (dx->m_bSaveAndValidate()) value = cp936::fromText(e->text());
-    else e->setText(cp936::toText(value));
-  } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-    if (dx->m_bSaveAndValidate()) value = cp936::fromText(c->currentText());
-    else c->setEditText(cp936::toText(value));
-  } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-    if (dx->m_bSaveAndValidate()) value = cp936::fromText(p->toPlainText());
-    else p->setPlainText(cp936::toText(value));
-  } else if (auto* l = qobject_cast<QLabel*>(w)) {
-    if (!dx->m_bSaveAndValidate()) l->setText(cp936::toText(value));
-  }
-}
-
 void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max) {
   if (!dx->m_bSaveAndValidate()) return;
   if (value < min || value > max) {
@@ -282,14 +265,6 @@ void DDX_Check(CDataExchange* dx, int id, int& state) {
   if (!b) return;
   if (dx->m_bSaveAndValidate()) state = b->isChecked() ? 1 : 0;
   else b->setChecked(state != 0);
-}
-
-void DDX_Slider(CDataExchange* dx, int id, int& pos) {
-  dx->PrepareCtrl(id);
-  auto* s = dx->dialog()->item<QSlider>(id);
-  if (!s) return;
-  if (dx->m_bSaveAndValidate()) pos = s->value();
-  else s->setValue(pos);
 }
 
 CDialog::CDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId) {

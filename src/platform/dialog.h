@@ -58,7 +58,6 @@ class CDataExchange {
   CDataExchange(CDialog* dlg, bool save) : m_dlg(dlg), m_save(save) {}
   bool m_bSaveAndValidate() const { return m_save; }
   CDialog* dialog() const { return m_dlg; }
-  int lastControl() const { return m_last; }
   void PrepareCtrl(int id) { m_last = id; }
   [[noreturn]] void Fail();
 
@@ -71,8 +70,6 @@ class CDataExchange {
 // Text of an edit box as an integer. Saving: text that is not an integer
 // shows "请键入一个整数。" and fails.
 void DDX_Text(CDataExchange* dx, int id, int& value);
-// Text of an edit box or combo box as GBK bytes.
-void DDX_Text(CDataExchange* dx, int id, QByteArray& value);
 // Range check after DDX_Text of an integer: outside min..max shows the
 // range message with min and max and fails.
 void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max);
@@ -80,8 +77,6 @@ void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max);
 void DDX_Radio(CDataExchange* dx, int firstId, int& index);
 // Check box state: 0 unchecked, 1 checked.
 void DDX_Check(CDataExchange* dx, int id, int& state);
-// Position of a slider.
-void DDX_Slider(CDataExchange* dx, int id, int& pos);
 
 class CDialog : public QDialog {
   Q_OBJECT
@@ -131,10 +126,6 @@ class CDialog : public QDialog {
       member = w;
       return static_cast<QWidget*>(w);
     };
-  }
-  // Same, with a factory of the caller's.
-  void BindControlFactory(int id, std::function<QWidget*(QWidget*)> make) {
-    m_factories[id] = std::move(make);
   }
 
  protected:

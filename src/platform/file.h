@@ -73,7 +73,6 @@ class CFile {
 
   void Open(const QByteArray& path, unsigned flags);
   void Close();
-  bool IsOpen() const { return m_fd >= 0; }
 
   qint64 GetLength() const;
   void SeekToBegin();

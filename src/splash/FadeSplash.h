@@ -72,7 +72,6 @@ class CFadeSplash : public QWidget {
   // How long the last fade took, in ms (0 when there was none).
   qint64 lastFadeMs() const { return m_lastFadeMs; }
   void setText(const QString& t) { m_text = t; }
-  void setTextColour(const QColor& c) { m_textColour = c; }
 
  protected:
   void paintEvent(QPaintEvent*) override;

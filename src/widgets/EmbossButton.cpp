@@ -64,7 +64,6 @@ void CEmbossButton::paintEvent(QPaintEvent*) {
   const QRect shrunk = R.adjusted(3, 3, -3, -3);
   const int newHeight =
       EmbossFitHeight(height, shrunk.width(), shrunk.height(), m1.horizontalAdvance(text), m1.height());
-  m_lastHeight = newHeight;
   QFont f2 = heavyFont(font(), newHeight);
   QFontMetrics m2(f2);
   p.setFont(f2);

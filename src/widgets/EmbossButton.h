@@ -33,13 +33,6 @@ class CEmbossButton : public QPushButton {
   explicit CEmbossButton(QWidget* parent = nullptr);
   explicit CEmbossButton(const QString& text, QWidget* parent = nullptr);
 
-  // The font height (negative: character height in pixels) and the text
-  // origin the last paint used; tests read them.
-  int lastFontHeight() const { return m_lastHeight; }
-
  protected:
   void paintEvent(QPaintEvent* e) override;
-
- private:
-  int m_lastHeight = 0;
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The main frame on a copy of the demo library, signed in as tom, shown at
 // 1400 × 900 with no folder slide and the null audio output; the messages it
-// shows are recorded. A fixture that needs more user folders names them.
+// shows are recorded. A fixture that needs more user folders names them, one
+// that plays recordings asks for them, and one that needs other files writes
+// them in PrepareLibrary.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -26,13 +28,19 @@ struct DemoFrame : ::testing::Test {
   std::unique_ptr<MessageRecorder> messages;
 
   // The user folders made in the library before the frame opens.
-  explicit DemoFrame(std::initializer_list<const char*> users = {"tom"}) : m_users(users) {}
+  explicit DemoFrame(std::initializer_list<const char*> users = {"tom"}, bool withRecordings = false)
+      : m_users(users), m_withRecordings(withRecordings) {}
+
+  // Writes what the fixture adds to the library, after the user folders are
+  // made and before the frame opens.
+  virtual void PrepareLibrary() {}
 
   void SetUp() override {
     qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
     qputenv("DRAVIK_AO", "null");
-    CopyDemoLibrary(lib.root());
+    CopyDemoLibrary(lib.root(), m_withRecordings);
     for (const char* user : m_users) lib.mkdir(QString::fromUtf8(user) + "_Folder");
+    PrepareLibrary();
     doc.SetUserName("tom");
     messages = std::make_unique<MessageRecorder>();
     frame = std::make_unique<CMainFrame>(&doc);
@@ -63,4 +71,5 @@ struct DemoFrame : ::testing::Test {
 
  private:
   std::vector<const char*> m_users;
+  bool m_withRecordings;
 };

@@ -234,34 +234,27 @@ TEST(FrameStart, AThousandEntriesAllShown) {
 // the entries in file order with their bytes and decoded names, a click and
 // the arrow and End keys select and load the right lessons, the last entry
 // draws no line below it, and a name cut off by the column is known as such.
-TEST(FrameStart, ALongIndexListOpensAndSelectsAsAShortOne) {
-  TempLibrary lib;
-  CopyDemoLibrary(lib.root());
-  lib.mkdir("tom_Folder");
-  constexpr int kEntries = 100000;
-  constexpr int kReal = 60000;  // a lesson of the demo library among made-up ones
+struct LongIndexList : DemoFrame {
+  static constexpr int kEntries = 100000;
+  static constexpr int kReal = 60000;  // a lesson of the demo library among made-up ones
   QList<QByteArray> names;
-  QByteArray list;
-  const QByteArray lesson = gbk("课文");
-  for (int i = 0; i < kEntries; ++i) {
-    QByteArray name = lesson + QByteArray::number(i).rightJustified(6, '0');
-    if (i == kReal) name = gbk("时态");
-    if (i == kEntries - 1) name = gbk("最后一课：") + QByteArray(120, 'x');
-    names.append(name);
-    list += name + "\r\n";
-  }
-  lib.write("grammar/knowledge.txt", list);
-  CDravikDoc doc;
-  doc.SetUserName("tom");
-  MessageRecorder messages;
-  CMainFrame frame(&doc);
-  ASSERT_TRUE(frame.Create());
-  frame.InitialUpdate();
-  frame.resize(1400, 900);
-  frame.show();
-  QCoreApplication::processEvents();
 
-  CFolderTree* tree = frame.GetTree(kFolderGrammar);
+  void PrepareLibrary() override {
+    QByteArray list;
+    const QByteArray lesson = gbk("课文");
+    for (int i = 0; i < kEntries; ++i) {
+      QByteArray name = lesson + QByteArray::number(i).rightJustified(6, '0');
+      if (i == kReal) name = gbk("时态");
+      if (i == kEntries - 1) name = gbk("最后一课：") + QByteArray(120, 'x');
+      names.append(name);
+      list += name + "\r\n";
+    }
+    lib.write("grammar/knowledge.txt", list);
+  }
+};
+
+TEST_F(LongIndexList, OpensAndSelectsAsAShortOne) {
+  CFolderTree* tree = frame->GetTree(kFolderGrammar);
   QTreeWidgetItem* root = tree->topLevelItem(0);
   ASSERT_EQ(root->childCount(), kEntries);
   for (int i : {0, 1, kReal - 1, kReal, kEntries - 2, kEntries - 1}) {
@@ -270,7 +263,7 @@ TEST(FrameStart, ALongIndexListOpensAndSelectsAsAShortOne) {
   }
   EXPECT_EQ(tree->topLevelItem(1)->childCount(), 2) << "the other root keeps its own list";
 
-  frame.GetNavBar()->SelectFolder(kFolderGrammar);
+  frame->GetNavBar()->SelectFolder(kFolderGrammar);
   tree->expandItem(root);
   tree->scrollToItem(root->child(kReal));
   QCoreApplication::processEvents();
@@ -278,8 +271,8 @@ TEST(FrameStart, ALongIndexListOpensAndSelectsAsAShortOne) {
   ASSERT_FALSE(real.isEmpty());
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, real.center());
   EXPECT_EQ(tree->currentItem(), root->child(kReal));
-  auto* page = frame.GetView()->Page(kGrammarTextPage);
-  EXPECT_EQ(frame.GetView()->GetActiveIndex(), kGrammarTextPage);
+  auto* page = frame->GetView()->Page(kGrammarTextPage);
+  EXPECT_EQ(frame->GetView()->GetActiveIndex(), kGrammarTextPage);
   EXPECT_FALSE(page->findChild<CRtfEdit*>()->toPlainText().isEmpty()) << "the lesson's text";
 
   // The page creates a missing lesson empty: its file names the entry it got.
@@ -300,7 +293,7 @@ TEST(FrameStart, ALongIndexListOpensAndSelectsAsAShortOne) {
   QTest::keyClick(tree, Qt::Key_Up);
   EXPECT_EQ(tree->currentItem(), root->child(kEntries - 2));
   EXPECT_TRUE(created(kEntries - 2));
-  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_TRUE(messages->messages().empty());
 
   // At the end of the list: the long name is cut off, the one above is not;
   // the entries' line runs on below the one before last and stops at the last.
@@ -308,7 +301,7 @@ TEST(FrameStart, ALongIndexListOpensAndSelectsAsAShortOne) {
   EXPECT_TRUE(tree->IsTextCut(root->child(kEntries - 1)));
   EXPECT_FALSE(tree->IsTextCut(root->child(kEntries - 2)));
   const QImage shot = tree->viewport()->grab().toImage();
-  SaveShot(frame.grab().toImage(), "long_index_list");
+  SaveShot(frame->grab().toImage(), "long_index_list");
   auto marksBelowMiddle = [&](int i) {
     const QRect r = tree->visualItemRect(root->child(i));
     const int x = r.left() - tree->indentation() / 2 - 1;

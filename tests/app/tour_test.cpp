@@ -23,6 +23,7 @@
 #include "media/MediaPlayerInterface.h"
 #include "widgets/RtfEdit.h"
 #include "platform/msgbox.h"
+#include "demo_frame.h"
 #include "testutil.h"
 
 namespace {
@@ -61,23 +62,14 @@ void checkTreeEntry(CDravikView* view, int folder, const TourStep& s) {
 
 }  // namespace
 
-TEST(Tour, EveryEntryLeadsToItsPageWithItsLesson) {
-  qputenv("DRAVIK_SLIDE_DELAY_MS", "0");
-  qputenv("DRAVIK_AO", "null");
-  TempLibrary lib;
-  CopyDemoLibrary(lib.root(), true);
-  lib.mkdir("tom_Folder");
-  lib.write("tom_Folder/renew.txt", "2\n");
-  CDravikDoc doc;
-  doc.SetUserName("tom");
-  MessageRecorder messages;
-  CMainFrame frame(&doc);
-  ASSERT_TRUE(frame.Create());
-  frame.InitialUpdate();
-  frame.resize(1400, 900);
-  frame.show();
-  QCoreApplication::processEvents();
-  CDravikView* view = frame.GetView();
+// The demo library with its recordings, and a review list for tom.
+struct Tour : DemoFrame {
+  Tour() : DemoFrame({"tom"}, true) {}
+  void PrepareLibrary() override { lib.write("tom_Folder/renew.txt", "2\n"); }
+};
+
+TEST_F(Tour, EveryEntryLeadsToItsPageWithItsLesson) {
+  CDravikView* view = frame->GetView();
 
   size_t before = 0;  // the messages shown before the step
   DemoTour tour;
@@ -85,18 +77,18 @@ TEST(Tour, EveryEntryLeadsToItsPageWithItsLesson) {
     // The guide folder's items and the past papers are shown, then loaded.
     if (folder == kFolderGuide) EXPECT_EQ(view->GetActiveIndex(), kGuideTextPage);
     if (folder == kFolderPapers) EXPECT_EQ(view->GetActiveIndex(), kExamPaperPage);
-    before = messages.messages().size();
+    before = messages->messages().size();
   };
   tour.stepTaken = [&](const TourStep& s) {
     if (!s.entry) {
       EXPECT_GT(shownText(view->GetActivePage()), 20) << "item " << s.item << " of folder " << s.folder;
       return;
     }
-    EXPECT_EQ(messages.messages().size(), before)
+    EXPECT_EQ(messages->messages().size(), before)
         << s.name.toStdString() << ": "
-        << (messages.messages().empty() ? std::string() : messages.messages().back().text.toStdString());
+        << (messages->messages().empty() ? std::string() : messages->messages().back().text.toStdString());
     checkTreeEntry(view, s.folder, s);
   };
-  tour.stepShown = [&](const TourStep&) { before = messages.messages().size(); };
-  EXPECT_GT(tour.Walk(frame), 40);
+  tour.stepShown = [&](const TourStep&) { before = messages->messages().size(); };
+  EXPECT_GT(tour.Walk(*frame), 40);
 }

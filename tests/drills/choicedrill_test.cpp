@@ -324,7 +324,7 @@ TEST_F(ChoiceDrillPageTest, PicksAreMarkedAndScored) {
   type("30");
   EXPECT_TRUE(ended.isEmpty());
   pick(3);
-  EXPECT_TRUE(page->finished());
+  EXPECT_TRUE(page->drillFinished());
   EXPECT_EQ(page->rightCount(), 1);
   EXPECT_EQ(page->wrongCount(), 2);
   EXPECT_EQ(page->notAnsweredCount(), 27);
@@ -345,7 +345,7 @@ TEST_F(ChoiceDrillPageTest, PicksAreMarkedAndScored) {
   // A new load starts a new score.
   page->LoadLesson(gbk("时态"));
   EXPECT_EQ(label(CChoiceDrillPage::IDC_SCORE), QStringLiteral("答对 0 / 0"));
-  EXPECT_FALSE(page->finished());
+  EXPECT_FALSE(page->drillFinished());
   EXPECT_EQ(ended.size(), 1);
 }
 
@@ -364,7 +364,7 @@ TEST_F(ChoiceDrillPageTest, KeysWithBlanksAndKeysThatNameNoOption) {
   EXPECT_EQ(option(1)->mark(), Mark::Wrong);
   for (int i : {0, 2, 3}) EXPECT_EQ(option(i)->mark(), Mark::None) << i;  // no right option to show
   EXPECT_EQ(page->wrongCount(), 1);
-  EXPECT_TRUE(page->finished());
+  EXPECT_TRUE(page->drillFinished());
 }
 
 TEST_F(ChoiceDrillPageTest, QuestionsAFileDoesNotHoldAreNotCounted) {
@@ -382,9 +382,9 @@ TEST_F(ChoiceDrillPageTest, QuestionsAFileDoesNotHoldAreNotCounted) {
   page->LoadLesson("short");
   pick(3);  // question 1 (A): wrong
   pick(0);
-  EXPECT_FALSE(page->finished());
+  EXPECT_FALSE(page->drillFinished());
   pick(1);  // question 2 (B), the last one the file holds: right
-  EXPECT_TRUE(page->finished());
+  EXPECT_TRUE(page->drillFinished());
   EXPECT_EQ(page->notAnsweredCount(), 0);
   ASSERT_EQ(ended.size(), 1);
   EXPECT_EQ(ended[0][1].toInt(), 1);

@@ -8,14 +8,15 @@
 using List = QList<QByteArray>;
 
 struct IndexCase {
-  const char* name;
+  std::string name;
   QByteArray bytes;
   List entries;
 };
+void PrintTo(const IndexCase& c, std::ostream* os) { *os << c.name; }
 
-TEST(ReadIndexList, EveryLineByteForByte) {
+std::vector<IndexCase> indexCases() {
   const QByteArray cn = gbk("第一课");
-  const IndexCase cases[] = {
+  return {
       {"crlf", "a\r\nb\r\n", {"a", "b"}},
       {"lf", "a\nb\n", {"a", "b"}},
       {"no final line end", "a\r\nb", {"a", "b"}},
@@ -27,12 +28,20 @@ TEST(ReadIndexList, EveryLineByteForByte) {
       {"lone line end", "\n", {""}},
       {"cr inside a line", "a\rb\n", {"a\rb"}},
   };
-  for (const IndexCase& c : cases) {
-    TempLibrary lib;
-    lib.write("listen/listen.txt", c.bytes);
-    EXPECT_EQ(ReadIndexList("listen\\listen.txt"), c.entries) << c.name;
-  }
 }
+
+class ReadIndexListLines : public ::testing::TestWithParam<IndexCase> {};
+
+TEST_P(ReadIndexListLines, EveryLineByteForByte) {
+  TempLibrary lib;
+  lib.write("listen/listen.txt", GetParam().bytes);
+  EXPECT_EQ(ReadIndexList("listen\\listen.txt"), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadIndexList, ReadIndexListLines, ::testing::ValuesIn(indexCases()),
+                         [](const ::testing::TestParamInfo<IndexCase>& i) {
+                           return CaseName(i.index, i.param.name);
+                         });
 
 TEST(ReadIndexList, AThousandLinesAllRead) {
   TempLibrary lib;

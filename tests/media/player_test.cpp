@@ -43,25 +43,36 @@ class PlayerTest : public ::testing::Test {
   IMediaPlayer* player = nullptr;
 };
 
-TEST_F(PlayerTest, DurationIsKnownRightAfterSetFileNameAndPlaybackStarts) {
-  struct Row {
-    QByteArray path;
-    double length;
-  } rows[] = {
-      {speech, kSpeechLength},
-      {"listen\\noxing.mp3", kSpeechLength},  // no header frame: length from the bit rate
-      {"LISTEN//Noxing.MP3", kSpeechLength},  // composed with other case and separators
-      {"listen\\blip.wav", 0.3},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.path.toStdString());
-    player->SetFileName(r.path);
-    EXPECT_NEAR(player->GetDuration(), r.length, 0.1);
-    EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
-    EXPECT_TRUE(player->HasFile());
-    EXPECT_EQ(player->GetFileName(), r.path);
-  }
+// A recording's name and length, for the tables below.
+struct Recording {
+  QByteArray path;
+  double length;
+};
+void PrintTo(const Recording& r, std::ostream* os) { *os << r.path.toStdString(); }
+
+std::string recordingName(const ::testing::TestParamInfo<Recording>& i) {
+  return CaseName(i.index, i.param.path.toStdString());
 }
+
+class PlayerDuration : public PlayerTest, public ::testing::WithParamInterface<Recording> {};
+
+TEST_P(PlayerDuration, DurationIsKnownRightAfterSetFileNameAndPlaybackStarts) {
+  const Recording& r = GetParam();
+  player->SetFileName(r.path);
+  EXPECT_NEAR(player->GetDuration(), r.length, 0.1);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_TRUE(player->HasFile());
+  EXPECT_EQ(player->GetFileName(), r.path);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerTest, PlayerDuration,
+                         ::testing::Values(Recording{gbk("listen\\听力一.mp3"), kSpeechLength},
+                                           // no header frame: length from the bit rate
+                                           Recording{"listen\\noxing.mp3", kSpeechLength},
+                                           // composed with other case and separators
+                                           Recording{"LISTEN//Noxing.MP3", kSpeechLength},
+                                           Recording{"listen\\blip.wav", 0.3}),
+                         recordingName);
 
 TEST_F(PlayerTest, PauseStopAndPlayChangeTheState) {
   player->SetFileName(speech);
@@ -92,36 +103,51 @@ TEST_F(PlayerTest, PauseStopAndPlayChangeTheState) {
   EXPECT_LT(t, 0.5) << "playing after a stop starts from the beginning";
 }
 
+struct SeekCase {
+  bool seekFirst;
+  double target;
+};
+void PrintTo(const SeekCase& c, std::ostream* os) {
+  *os << (c.seekFirst ? "seek, play" : "play, seek") << " to " << c.target;
+}
+
 // The dictation page seeks just after Play (a loop) and just before it (plain
 // play), on a file set immediately before.
-TEST_F(PlayerTest, SeeksAreExactJustBeforeAndJustAfterPlay) {
-  for (bool seekFirst : {false, true}) {
-    for (double target : {0.5, 5.0, 12.25}) {
-      SCOPED_TRACE(testing::Message() << (seekFirst ? "seek, play" : "play, seek") << " to " << target);
-      player->SetFileName(speech);
-      QElapsedTimer clock;
-      if (seekFirst) {
-        player->Stop();
-        player->SetCurrentPosition(target);
-        clock.start();
-        player->Play();
-      } else {
-        player->Play();
-        player->SetCurrentPosition(target);
-        clock.start();
-      }
-      EXPECT_NEAR(player->GetCurrentPosition(), target, 0.05) << "right after the seek";
-      // Once playing, the position runs on from the target.
-      QTest::qWait(300);
-      const double played = clock.elapsed() / 1000.0;
-      const double t = player->GetCurrentPosition();
-      EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
-      EXPECT_GE(t, target + 0.1);
-      EXPECT_LE(t, target + played + 0.05);
-      EXPECT_GE(t, target + played - 0.25);
-    }
+class PlayerSeek : public PlayerTest, public ::testing::WithParamInterface<SeekCase> {};
+
+TEST_P(PlayerSeek, SeeksAreExactJustBeforeAndJustAfterPlay) {
+  const auto [seekFirst, target] = GetParam();
+  player->SetFileName(speech);
+  QElapsedTimer clock;
+  if (seekFirst) {
+    player->Stop();
+    player->SetCurrentPosition(target);
+    clock.start();
+    player->Play();
+  } else {
+    player->Play();
+    player->SetCurrentPosition(target);
+    clock.start();
   }
+  EXPECT_NEAR(player->GetCurrentPosition(), target, 0.05) << "right after the seek";
+  // Once playing, the position runs on from the target.
+  QTest::qWait(300);
+  const double played = clock.elapsed() / 1000.0;
+  const double t = player->GetCurrentPosition();
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  EXPECT_GE(t, target + 0.1);
+  EXPECT_LE(t, target + played + 0.05);
+  EXPECT_GE(t, target + played - 0.25);
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerTest, PlayerSeek,
+                         ::testing::Values(SeekCase{false, 0.5}, SeekCase{false, 5.0}, SeekCase{false, 12.25},
+                                           SeekCase{true, 0.5}, SeekCase{true, 5.0}, SeekCase{true, 12.25}),
+                         [](const ::testing::TestParamInfo<SeekCase>& i) {
+                           return CaseName(i.index,
+                                           (i.param.seekFirst ? "seek, play to " : "play, seek to ") +
+                                               QString::number(i.param.target).toStdString());
+                         });
 
 TEST_F(PlayerTest, SeekWhilePausedIsReportedAndPlaysFromThere) {
   player->SetFileName(speech);
@@ -198,39 +224,45 @@ TEST_F(PlayerTest, NameWithHalfACharacterPlaysItsOwnRecording) {
   EXPECT_NEAR(player->GetDuration(), 0.3, 0.1);
 }
 
+struct BadFile {
+  QByteArray path;
+  QString says;
+};
+void PrintTo(const BadFile& b, std::ostream* os) { *os << b.path.toStdString(); }
+
 // A file that cannot be played leaves the player stopped with no length, ends
 // what played before, and the widget says why.
-TEST_F(PlayerTest, MissingOrUnplayableFileLeavesThePlayerStopped) {
-  struct Row {
-    QByteArray path;
-    QString says;
-  } rows[] = {
-      {gbk("listen\\不存在.mp3"), QStringLiteral("没有找到 不存在.mp3")},
-      {"nofolder\\x.mp3", QStringLiteral("没有找到 x.mp3")},
-      {"listen\\text.mp3", QStringLiteral("无法播放 text.mp3")},
-      {"listen\\empty.mp3", QStringLiteral("无法播放 empty.mp3")},
-      {"listen", QStringLiteral("没有找到 listen")},                // a folder
-      {"..\\outside.mp3", QStringLiteral("没有找到 outside.mp3")},  // refused: leaves the library
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.path.toStdString());
-    player->SetFileName(speech);
-    ASSERT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
-    player->SetFileName(r.path);
-    EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
-    EXPECT_EQ(player->GetDuration(), 0.0);
-    EXPECT_FALSE(player->HasFile());
-    EXPECT_EQ(widget->StatusText(), r.says);
-    player->Play();
-    EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
-    QTest::qWait(50);
-    EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped) << "the previous file does not play on";
-  }
+class PlayerBadFile : public PlayerTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(PlayerBadFile, MissingOrUnplayableFileLeavesThePlayerStopped) {
+  const BadFile& r = GetParam();
+  player->SetFileName(speech);
+  ASSERT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
+  player->SetFileName(r.path);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
+  EXPECT_EQ(player->GetDuration(), 0.0);
+  EXPECT_FALSE(player->HasFile());
+  EXPECT_EQ(widget->StatusText(), r.says);
+  player->Play();
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped);
+  QTest::qWait(50);
+  EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpStopped) << "the previous file does not play on";
   // The player recovers with a good file.
   player->SetFileName(speech);
   EXPECT_EQ(player->GetPlayState(), IMediaPlayer::mpPlaying);
   EXPECT_EQ(widget->StatusText(), QStringLiteral("0:00 / 0:13"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    PlayerTest, PlayerBadFile,
+    ::testing::Values(BadFile{gbk("listen\\不存在.mp3"), QStringLiteral("没有找到 不存在.mp3")},
+                      BadFile{"nofolder\\x.mp3", QStringLiteral("没有找到 x.mp3")},
+                      BadFile{"listen\\text.mp3", QStringLiteral("无法播放 text.mp3")},
+                      BadFile{"listen\\empty.mp3", QStringLiteral("无法播放 empty.mp3")},
+                      BadFile{"listen", QStringLiteral("没有找到 listen")},  // a folder
+                      BadFile{"..\\outside.mp3",
+                              QStringLiteral("没有找到 outside.mp3")}),  // refused: leaves the library
+    [](const ::testing::TestParamInfo<BadFile>& i) { return CaseName(i.index, i.param.path.toStdString()); });
 
 TEST_F(PlayerTest, TransportButtonsAndSliderDrivePlayback) {
   widget->show();
@@ -260,31 +292,41 @@ TEST_F(PlayerTest, TransportButtonsAndSliderDrivePlayback) {
   SaveShot(widget->grab(), QStringLiteral("media_player_stopped"));
 }
 
+struct TemplateSize {
+  QSize size;
+  bool sliderShown;
+};
+void PrintTo(const TemplateSize& t, std::ostream* os) { *os << t.size.width() << "x" << t.size.height(); }
+
 // The sizes the page templates give the player: a box, a wide strip and a
 // small strip one button high. The time or the failure stays in sight.
-TEST_F(PlayerTest, StatusStaysVisibleInEveryTemplateSize) {
+class PlayerSize : public PlayerTest, public ::testing::WithParamInterface<TemplateSize> {};
+
+TEST_P(PlayerSize, StatusStaysVisibleInEveryTemplateSize) {
+  const TemplateSize& r = GetParam();
   widget->show();
-  struct Row {
-    QSize size;
-    bool sliderShown;
-  } rows[] = {{{200, 44}, true}, {{390, 26}, true}, {{108, 26}, false}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.size.width() << "x" << r.size.height());
-    widget->resize(r.size);
-    player->SetFileName("listen\\text.mp3");
-    QCoreApplication::processEvents();
-    const QLabel* status = widget->findChild<QLabel*>();
-    ASSERT_NE(status, nullptr);
-    EXPECT_TRUE(status->isVisible());
-    EXPECT_GT(status->width(), 30);
-    EXPECT_EQ(widget->positionSlider()->isVisible(), r.sliderShown);
-    EXPECT_EQ(widget->toolTip(), QStringLiteral("无法播放 text.mp3"));
-    SaveShot(widget->grab(), QStringLiteral("media_player_%1x%2").arg(r.size.width()).arg(r.size.height()));
-    player->SetFileName(speech);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(widget->positionSlider()->isVisible());
-  }
+  widget->resize(r.size);
+  player->SetFileName("listen\\text.mp3");
+  QCoreApplication::processEvents();
+  const QLabel* status = widget->findChild<QLabel*>();
+  ASSERT_NE(status, nullptr);
+  EXPECT_TRUE(status->isVisible());
+  EXPECT_GT(status->width(), 30);
+  EXPECT_EQ(widget->positionSlider()->isVisible(), r.sliderShown);
+  EXPECT_EQ(widget->toolTip(), QStringLiteral("无法播放 text.mp3"));
+  SaveShot(widget->grab(), QStringLiteral("media_player_%1x%2").arg(r.size.width()).arg(r.size.height()));
+  player->SetFileName(speech);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(widget->positionSlider()->isVisible());
 }
+
+INSTANTIATE_TEST_SUITE_P(PlayerTest, PlayerSize,
+                         ::testing::Values(TemplateSize{{200, 44}, true}, TemplateSize{{390, 26}, true},
+                                           TemplateSize{{108, 26}, false}),
+                         [](const ::testing::TestParamInfo<TemplateSize>& i) {
+                           return CaseName(i.index, std::to_string(i.param.size.width()) + "x" +
+                                                        std::to_string(i.param.size.height()));
+                         });
 
 TEST_F(PlayerTest, DisabledPlayerIgnoresItsButtonsButNotThePage) {
   widget->show();

@@ -356,12 +356,15 @@ QByteArray hexEscaped(const QByteArray& bytes) {
   return out;
 }
 
-}  // namespace
+struct GbkCase {
+  std::string name;
+  QByteArray bytes;
+};
+void PrintTo(const GbkCase& c, std::ostream* os) { *os << c.name; }
 
-// GBK text decodes as the platform's code page decodes it: every double-byte
-// code, and byte strings of every kind (single bytes, broken pairs,
-// four-byte sequences), whatever way the reader takes to get there.
-TEST(ReaderCodePage, GbkAsThePlatformDecodesIt) {
+// Every double-byte code, then byte strings of every kind (single bytes,
+// broken pairs, four-byte sequences) from a fixed seed.
+std::vector<GbkCase> gbkCases() {
   QByteArray every;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 0x40; trail <= 0xFE; ++trail) {
@@ -370,18 +373,32 @@ TEST(ReaderCodePage, GbkAsThePlatformDecodesIt) {
       every += ' ';
     }
   }
-  std::vector<QByteArray> cases = {every};
+  std::vector<GbkCase> cases = {{"every double-byte code", every}};
   uint32_t seed = 12345;
   auto next = [&] { return seed = seed * 1103515245u + 12345u; };
   for (int i = 0; i < 300; ++i) {
     QByteArray b;
     const int n = 1 + int(next() % 24);
     for (int k = 0; k < n; ++k) b += char(0x20 + next() % 0xE0);
-    cases.push_back(b);
+    cases.push_back({b.toHex().toStdString(), b});
   }
-  for (const QByteArray& bytes : cases) {
-    const QString want = cp936::toText(bytes).trimmed();
-    const QString got = rtf::PlainText("{\\rtf1\\ansi\\ansicpg936 " + hexEscaped(bytes) + "}").trimmed();
-    ASSERT_EQ(got.toStdString(), want.toStdString()) << bytes.toHex().toStdString();
-  }
+  return cases;
 }
+
+}  // namespace
+
+// GBK text decodes as the platform's code page decodes it, whatever way the
+// reader takes to get there.
+class ReaderCodePage : public ::testing::TestWithParam<GbkCase> {};
+
+TEST_P(ReaderCodePage, GbkAsThePlatformDecodesIt) {
+  const QByteArray& bytes = GetParam().bytes;
+  const QString want = cp936::toText(bytes).trimmed();
+  const QString got = rtf::PlainText("{\\rtf1\\ansi\\ansicpg936 " + hexEscaped(bytes) + "}").trimmed();
+  ASSERT_EQ(got.toStdString(), want.toStdString()) << bytes.toHex().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(ReaderCodePage, ReaderCodePage, ::testing::ValuesIn(gbkCases()),
+                         [](const ::testing::TestParamInfo<GbkCase>& i) {
+                           return CaseName(i.index, i.param.name);
+                         });

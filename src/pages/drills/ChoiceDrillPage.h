@@ -65,7 +65,7 @@ class CChoiceDrillPage : public CPropertyViewPage {
   int wrongCount() const;
   int notAnsweredCount() const { return m_present - rightCount() - wrongCount(); }
   // True once the last question of the drill had its pick (the summary is up).
-  bool finished() const { return m_finished; }
+  bool drillFinished() const { return m_finished; }
   // The letter (0 to 3) first picked on question n (1 to 30), or -1.
   int firstPick(int n) const;
   // The texts of the score, of the last pick's outcome and of the summary.

@@ -55,10 +55,6 @@ void CVocabularyPage::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, IDC_SPEAK_EACH, m_nSpeakEach);
 }
 
-QByteArray CVocabularyPage::ReviewListPath(const QByteArray& userName) {
-  return userName + "_Folder\\" + cp936::fromText(LoadString(IDS_REVIEW_FILE));
-}
-
 void CVocabularyPage::OnInitialUpdate() {
   // A new sign-in: what the previous user studied is theirs.
   FinishUnit();
@@ -79,7 +75,7 @@ void CVocabularyPage::OnInitialUpdate() {
   if (!m_reviewUser.isEmpty()) WriteReviewList();
   m_flags.reset();
   m_reviewUser = UserName();
-  const QByteArray path = ReviewListPath(m_reviewUser);
+  const QByteArray path = lesson::ReviewList(m_reviewUser);
   QByteArray data;
   if (!WithFileErrorsReported(
           [&] { data = ReadWholeFile(path, CFile::modeRead | CFile::modeCreate | CFile::modeNoTruncate); }))
@@ -97,7 +93,7 @@ IReviewBranchHost* CVocabularyPage::FindReviewHost() const {
 
 void CVocabularyPage::WriteReviewList() {
   if (m_reviewUser.isEmpty()) return;
-  const QByteArray path = ReviewListPath(m_reviewUser);
+  const QByteArray path = lesson::ReviewList(m_reviewUser);
   WithFileErrorsReported([&] {
     // Units already in the file stay in it even when it could not be read at
     // the start, so that writing never loses a unit.

@@ -60,8 +60,6 @@ class CVocabularyPage : public CPropertyViewPage {
   WindowTimers* timers() const { return m_timers; }
   // Index of the word on show, or -1 when no card is shown.
   int CurrentWordIndex() const;
-  // The review list path of the user: name + "_Folder\" + "renew.txt".
-  static QByteArray ReviewListPath(const QByteArray& userName);
 
   // "发音": speaks the headword of the card on show. A word still being
   // spoken (or made) is cut off first; with no card nothing happens. When

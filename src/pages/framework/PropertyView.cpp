@@ -61,11 +61,6 @@ double CPropertyView::zoomFor(const CPropertyViewPage* page) const {
   return qBound(1.0, fit * std::pow(kZoomStep, m_zoomStep), kMaxZoom);
 }
 
-double CPropertyView::PageZoom() const {
-  const CPropertyViewPage* p = GetActivePage();
-  return p ? p->zoom() : 1.0;
-}
-
 void CPropertyView::SetZoomStep(int step) {
   step = qBound(-kMaxZoomSteps, step, kMaxZoomSteps);
   if (step == m_zoomStep) return;
@@ -153,11 +148,6 @@ int CPropertyView::GetPageIndex(const CPropertyViewPage* page) const {
   for (size_t i = 0; i < m_pages.size(); ++i)
     if (m_pages[i].page == page) return static_cast<int>(i);
   return -1;
-}
-
-int CPropertyView::tabImage(int index) const {
-  if (index < 0 || index >= GetPageCount()) return -1;
-  return m_pages[static_cast<size_t>(index)].image;
 }
 
 bool CPropertyView::SetActivePage(int index) {

@@ -64,7 +64,6 @@ class CPropertyView : public QScrollArea {
   const CSession* GetDocument() const { return m_document; }
 
   QWidget* tabControl() const { return m_tab; }
-  int tabImage(int index) const;
 
   // Ctrl+Tab and the other page shortcuts, as the view pre-translates them;
   // true when the key was consumed.
@@ -81,8 +80,6 @@ class CPropertyView : public QScrollArea {
   static constexpr double kMaxZoom = 4.0;
   int ZoomStep() const { return m_zoomStep; }
   void SetZoomStep(int step);
-  // The zoom the page on show has now.
-  double PageZoom() const;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
