@@ -14,7 +14,7 @@ struct ChartSeries {
   QList<QPointF> points;  // x: msecs since 1970, y: the figure
 };
 
-struct ChartSpec {
+struct ChartContent {
   QString title;
   QString unit;       // the y axis' title
   QString dateTitle;  // the x axis' title
@@ -26,8 +26,8 @@ struct ChartSpec {
 // The plugin's table.
 struct ChartBackend {
   int version;
-  // A chart view of spec, a child of parent.
-  QWidget* (*makeChart)(const ChartSpec& spec, QWidget* parent);
+  // A chart view of the given content, a child of parent.
+  QWidget* (*makeChart)(const ChartContent& content, QWidget* parent);
   // The points the chart's series number `series` holds; empty when chart
   // is not one of these charts or has no such series.
   QList<QPointF> (*seriesPoints)(const QWidget* chart, int series);

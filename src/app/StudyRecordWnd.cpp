@@ -272,14 +272,14 @@ QWidget* CStudyRecordWnd::makeWeakList() {
 QWidget* CStudyRecordWnd::makeChart(const QString& title, const QString& unit,
                                     const QList<ChartSeries>& series, double maxY) {
   if (const ChartBackend* b = charts::Backend()) {
-    ChartSpec spec;
-    spec.title = title;
-    spec.unit = unit;
-    spec.dateTitle = LoadString(IDS_CHART_DATE);
-    spec.series = series;
-    spec.maxY = maxY;
-    spec.emptyDays = 7 * CStudyCalendar::kWeeks;
-    return b->makeChart(spec, this);
+    ChartContent content;
+    content.title = title;
+    content.unit = unit;
+    content.dateTitle = LoadString(IDS_CHART_DATE);
+    content.series = series;
+    content.maxY = maxY;
+    content.emptyDays = 7 * CStudyCalendar::kWeeks;
+    return b->makeChart(content, this);
   }
   // Without the chart plugin the rest of the record still works.
   auto* missing = new QLabel(LoadString(IDS_NO_CHARTS).arg(charts::Error()), this);

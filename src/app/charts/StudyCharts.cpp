@@ -12,21 +12,21 @@
 
 namespace {
 
-QWidget* MakeChart(const ChartSpec& spec, QWidget* parent) {
+QWidget* MakeChart(const ChartContent& content, QWidget* parent) {
   auto* chart = new QChart;
-  chart->setTitle(spec.title);
-  chart->legend()->setVisible(spec.series.size() > 1);
+  chart->setTitle(content.title);
+  chart->legend()->setVisible(content.series.size() > 1);
   auto* x = new QDateTimeAxis;
   x->setFormat(QStringLiteral("MM-dd"));
-  x->setTitleText(spec.dateTitle);
+  x->setTitleText(content.dateTitle);
   auto* y = new QValueAxis;
-  y->setRange(0, spec.maxY);
+  y->setRange(0, content.maxY);
   y->setLabelFormat(QStringLiteral("%d"));
-  y->setTitleText(spec.unit);
+  y->setTitleText(content.unit);
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   qint64 first = 0, last = 0;
-  for (const ChartSeries& s : spec.series) {
+  for (const ChartSeries& s : content.series) {
     auto* line = new QLineSeries(chart);
     line->setName(s.name);
     line->append(s.points);
@@ -42,7 +42,7 @@ QWidget* MakeChart(const ChartSpec& spec, QWidget* parent) {
   }
   if (!first) {
     const QDateTime now = QDateTime::currentDateTime();
-    x->setRange(now.addDays(-spec.emptyDays), now);
+    x->setRange(now.addDays(-content.emptyDays), now);
   } else {
     // A day on either side, so that a single point is not on the frame.
     x->setRange(QDateTime::fromMSecsSinceEpoch(first).addDays(-1),
