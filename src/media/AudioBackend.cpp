@@ -15,53 +15,26 @@ namespace media {
 
 namespace {
 
-struct Loader {
-  bool tried = false;
-  const AudioBackend* backend = nullptr;
-  QString error;
-  double loadMs = -1;
-};
-
-Loader& State() {
-  static Loader loader;
-  return loader;
-}
-
-bool IsOurBackend(void* entry) {
-  const AudioBackend* b = reinterpret_cast<DravikAudioBackendFn>(entry)();
-  return b && b->version == kAudioBackendVersion;
-}
-
-const AudioBackend* Load() {
-  Loader& s = State();
-  if (s.tried) return s.backend;
-  s.tried = true;
-  const PluginLoad loaded =
-      LoadPlugin(QStringLiteral("libdravik-mpv.so"), DRAVIK_AUDIO_BACKEND_SYMBOL, &IsOurBackend);
-  if (!loaded.entry) {
-    s.error = loaded.error;
-    qWarning("Dravik: the audio plugin cannot be loaded: %s", qPrintable(s.error));
-    return nullptr;
-  }
-  s.backend = reinterpret_cast<DravikAudioBackendFn>(loaded.entry)();
-  s.loadMs = loaded.loadMs;
-  return s.backend;
+PluginTable<AudioBackend, kAudioBackendVersion>& Plugin() {
+  static PluginTable<AudioBackend, kAudioBackendVersion> plugin("libdravik-mpv.so",
+                                                                DRAVIK_AUDIO_BACKEND_SYMBOL, "audio");
+  return plugin;
 }
 
 }  // namespace
 
 IAudioCore* CreateCore(bool keepOpen) {
-  const AudioBackend* b = Load();
+  const AudioBackend* b = Plugin().Get();
   if (!b) return nullptr;
   const QByteArray ao = AudioOutputSetting();
   IAudioCore* core = b->createCore(keepOpen, ao.constData());
-  if (!core && State().error.isEmpty()) State().error = LoadString(IDS_MPV_FAILED);
+  if (!core && Plugin().Error().isEmpty()) Plugin().Error() = LoadString(IDS_MPV_FAILED);
   return core;
 }
 
-QString BackendError() { return State().error; }
-bool BackendLoaded() { return State().backend != nullptr; }
-double BackendLoadMs() { return State().loadMs; }
+QString BackendError() { return Plugin().Error(); }
+bool BackendLoaded() { return Plugin().Loaded(); }
+double BackendLoadMs() { return Plugin().LoadMs(); }
 
 QByteArray AudioOutputSetting() {
   const QByteArray env = qgetenv("DRAVIK_AO");
