@@ -12,24 +12,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
+#include "app/benchpoint.h"
 #include "drilltest.h"
 #include "pages/drills/VocabularyPage.h"
 
 namespace {
-
-long PeakKib() {
-  FILE* f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long kib = -1;
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, "VmHWM:", 6) == 0) kib = std::atol(line + 6);
-  std::fclose(f);
-  return kib;
-}
 
 QByteArray Unit(int related) {
   QByteArray out = "1\r\naccident\r\n5AksIdEnt\r\n" + gbk("n. 事故") + "\r\nx\r\ny\r\n" +
@@ -65,6 +54,7 @@ int main(int argc, char** argv) {
   }
   std::sort(paints.begin(), paints.end());
   std::printf("load_ms %.2f paint_ms %.2f hwm_kib %ld related %zu\n", loadMs, paints[paints.size() / 2],
-              PeakKib(), page->words().words.empty() ? size_t(0) : page->words().words[0].related.size());
+              benchpoint::PeakKib(),
+              page->words().words.empty() ? size_t(0) : page->words().words[0].related.size());
   return 0;
 }
