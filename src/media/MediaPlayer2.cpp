@@ -1,7 +1,6 @@
 #include "media/MediaPlayer2.h"
 
 #include <QActionGroup>
-#include <QDynamicPropertyChangeEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +15,7 @@
 #include <cmath>
 
 #include "media/AudioPlayer.h"
+#include "platform/dialog.h"
 #include "platform/settings.h"
 #include "platform/strings.h"
 
@@ -234,12 +234,8 @@ void CMediaPlayer2::SetZoom(double zoom) {
 }
 
 bool CMediaPlayer2::event(QEvent* e) {
-  if (e->type() == QEvent::DynamicPropertyChange &&
-      static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "pageZoom") {
-    bool ok = false;
-    const double z = property("pageZoom").toDouble(&ok);
-    if (ok) SetZoom(z);
-  }
+  double zoom = 1;
+  if (PageZoomChanged(*this, e, &zoom)) SetZoom(zoom);
   return QWidget::event(e);
 }
 

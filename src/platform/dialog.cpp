@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDynamicPropertyChangeEvent>
 #include <QFile>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -24,6 +25,9 @@
 #include "platform/codepage.h"
 #include "platform/msgbox.h"
 #include "platform/strings.h"
+
+// The property through which a zoomed page tells its controls the zoom.
+static const char kPageZoomProperty[] = "pageZoom";
 
 namespace {
 
@@ -398,7 +402,7 @@ void CDialog::SetZoom(double zoom) {
     placeControl(w, *c);
     // Controls that draw at sizes of their own (the rich-text boxes, the
     // player) follow this property.
-    w->setProperty("pageZoom", m_zoom);
+    w->setProperty(kPageZoomProperty, m_zoom);
   }
 }
 
@@ -478,4 +482,13 @@ QWidget* CDialog::makeControl(const DialogControl& c, QWidget* host) {
   // MEDIAPLAYER, CUSTOM and anything else: an empty place holder that the
   // class replaces through BindControl.
   return new QWidget(host);
+}
+
+bool PageZoomChanged(const QWidget& control, const QEvent* e, double* zoom) {
+  if (e->type() != QEvent::DynamicPropertyChange ||
+      static_cast<const QDynamicPropertyChangeEvent*>(e)->propertyName() != kPageZoomProperty)
+    return false;
+  bool ok = false;
+  *zoom = control.property(kPageZoomProperty).toDouble(&ok);
+  return ok;
 }

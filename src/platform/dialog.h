@@ -162,3 +162,7 @@ class CDialog : public QDialog {
 };
 
 enum { IDOK = 1, IDCANCEL = 2 };
+
+// Whether e, an event of control, says that the page zoom SetZoom gives the
+// control changed; *zoom is then the new zoom.
+bool PageZoomChanged(const QWidget& control, const QEvent* e, double* zoom);

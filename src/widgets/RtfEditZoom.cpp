@@ -2,9 +2,9 @@
 // out for a device of a higher resolution, so that every size in it grows
 // while the document keeps its own.
 #include <QAbstractTextDocumentLayout>
-#include <QDynamicPropertyChangeEvent>
 #include <QTextDocument>
 
+#include "platform/dialog.h"
 #include "widgets/RtfEdit.h"
 
 void CRtfEdit::SetZoom(double zoom) {
@@ -61,11 +61,7 @@ bool CRtfEdit::event(QEvent* e) {
     QTextEdit::document()->setDefaultFont(documentFont());
     return handled;
   }
-  if (e->type() == QEvent::DynamicPropertyChange &&
-      static_cast<QDynamicPropertyChangeEvent*>(e)->propertyName() == "pageZoom") {
-    bool ok = false;
-    const double z = property("pageZoom").toDouble(&ok);
-    if (ok) SetZoom(z);
-  }
+  double zoom = 1;
+  if (PageZoomChanged(*this, e, &zoom)) SetZoom(zoom);
   return QTextEdit::event(e);
 }
