@@ -136,6 +136,13 @@ class DocumentSink : public Sink {
   qint64 m_decodedPixels = 0;
   QString m_placeholderName;
   std::shared_ptr<PictureStore> m_pictures;
+  struct SeenPicture {
+    QString name;
+    QByteArray data;
+    QSize size;
+    Picture::Kind kind;
+  };
+  QHash<QByteArray, SeenPicture> m_seenPictures;  // the pictures shown, by their bytes
   bool m_haveLast = false;
 
   QTextCharFormat charFormat(const CharProps& cp) {
@@ -191,10 +198,27 @@ class DocumentSink : public Sink {
     return f;
   }
 
+  // A picture whose bytes came before in the document is that picture
+  // again: it shares the bytes and the name of the first one (so one image
+  // when shown, and one format where the sizes agree), and it counts against
+  // the pixels of the document as the first one did.
   QTextImageFormat imageFormat(const Picture& pic, const QTextCharFormat& cf) {
-    QImage img = decodePicture(pic, kMaxDocumentPixels - m_decodedPixels);
-    const bool real = !img.isNull();
-    if (real) m_decodedPixels += qint64(img.width()) * img.height();
+    const qint64 budget = kMaxDocumentPixels - m_decodedPixels;
+    QSize size;
+    QString name;
+    QByteArray data = pic.data;
+    auto seen = m_seenPictures.constFind(pic.data);
+    if (seen != m_seenPictures.constEnd() && seen->kind == pic.kind) {
+      if (qint64(seen->size.width()) * seen->size.height() <= budget) {
+        size = seen->size;
+        name = seen->name;
+        data = seen->data;
+      }
+    } else {
+      size = decodePicture(pic, budget).size();
+    }
+    const bool real = !size.isEmpty();
+    if (real) m_decodedPixels += qint64(size.width()) * size.height();
     const bool metafile =
         pic.tag.startsWith("wmetafile") || pic.tag == "emfblip" || pic.tag.startsWith("pmmetafile");
     auto side = [&](int goal, int picSize, int imgSize, int scale) {
@@ -205,13 +229,16 @@ class DocumentSink : public Sink {
       else v = 96;
       return std::clamp(v * scale / 100.0, 1.0, kMaxPictureSide);
     };
-    const double w = side(pic.goalw, pic.picw, img.width(), pic.scalex);
-    const double h = side(pic.goalh, pic.pich, img.height(), pic.scaley);
-    QString name;
-    if (real) {
+    const double w = side(pic.goalw, pic.picw, size.width(), pic.scalex);
+    const double h = side(pic.goalh, pic.pich, size.height(), pic.scaley);
+    if (real && name.isEmpty()) {
       name = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
-      m_pictures->pictures.insert(QUrl(name), pic);
-    } else {
+      data.squeeze();  // the parser's buffer grew as it read: the picture keeps what it holds
+      Picture kept = pic;
+      kept.data = data;
+      m_pictures->pictures.insert(QUrl(name), kept);
+      m_seenPictures.insert(data, {name, data, size, pic.kind});
+    } else if (!real) {
       if (m_placeholderName.isEmpty()) {
         m_placeholderName = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);
         m_doc.addResource(QTextDocument::ImageResource, QUrl(m_placeholderName), placeholderImage());
@@ -224,7 +251,7 @@ class DocumentSink : public Sink {
     f.setWidth(w);
     f.setHeight(h);
     f.setProperty(PictTag, pic.tag);
-    f.setProperty(PictData, pic.data);
+    f.setProperty(PictData, data);
     f.setProperty(PictW, pic.picw);
     f.setProperty(PictH, pic.pich);
     return f;

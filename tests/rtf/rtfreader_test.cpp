@@ -9,6 +9,7 @@
 
 #include "platform/codepage.h"
 #include "rtf/rtfreader.h"
+#include "rtf/rtfwriter.h"
 #include "testutil.h"
 
 namespace {
@@ -333,6 +334,63 @@ TEST(ReaderPictures, PlaceholdersShareOnePicture) {
   EXPECT_EQ(images[0].name(), images[1].name());
   EXPECT_DOUBLE_EQ(images[1].width(), 60);
   EXPECT_EQ(images[1].property(rtf::PictData).toByteArray(), QByteArray("\x01"));
+}
+
+// The format of each picture of doc, in order (pictures with one format side
+// by side are one run of text).
+std::vector<QTextImageFormat> imagesOf(const QTextDocument& doc) {
+  std::vector<QTextImageFormat> images;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      if (!it.fragment().charFormat().isImageFormat()) continue;
+      for (QChar c : it.fragment().text())
+        if (c == QChar::ObjectReplacementCharacter) images.push_back(it.fragment().charFormat().toImageFormat());
+    }
+  }
+  return images;
+}
+
+// A picture whose bytes came before is shown as that picture, under its
+// name, with its own sizes, and written back with its bytes; other bytes,
+// or the same bytes as another kind of picture, are pictures of their own.
+TEST(ReaderPictures, SamePictureAgainSharesTheFirst) {
+  const QByteArray red = pngHex(4, 3), other = pngHex(5, 2);
+  QTextDocument doc;
+  rtf::ReadIntoDocument("{\\rtf1 {\\pict\\pngblip\\picwgoal900\\pichgoal450 " + red +
+                            "}{\\pict\\pngblip\\picwgoal900\\pichgoal450 " + red + "}{\\pict\\pngblip " + red +
+                            "}{\\pict\\pngblip " + other + "}{\\pict\\jpegblip " + red + "}}",
+                        doc);
+  const std::vector<QTextImageFormat> images = imagesOf(doc);
+  ASSERT_EQ(images.size(), 5u);
+  EXPECT_EQ(images[1].name(), images[0].name());
+  EXPECT_EQ(images[2].name(), images[0].name());
+  EXPECT_DOUBLE_EQ(images[2].width(), 4);  // its own size: no goal
+  EXPECT_DOUBLE_EQ(images[0].width(), 60);
+  EXPECT_NE(images[3].name(), images[0].name());
+  EXPECT_NE(images[4].name(), images[0].name());  // not a JPEG: a placeholder
+  for (int i : {0, 1, 2, 4}) EXPECT_EQ(images[i].property(rtf::PictData).toByteArray(), QByteArray::fromHex(red));
+  EXPECT_EQ(images[3].property(rtf::PictData).toByteArray(), QByteArray::fromHex(other));
+  EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[2].name())).value<QImage>().size(), QSize(4, 3));
+  EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[3].name())).value<QImage>().size(), QSize(5, 2));
+  const QByteArray written = rtf::Write(doc);
+  EXPECT_EQ(written.count(red.toLower().left(64)), 4);
+}
+
+// Each time a picture comes again it counts against the pixels a document
+// may decode, as a picture of its own does: past them, placeholders.
+TEST(ReaderPictures, SamePictureAgainCountsAgainstTheDocument) {
+  const QByteArray big = pngHex(4096, 4096);  // a quarter of what a document may hold
+  QByteArray rtf = "{\\rtf1 ";
+  for (int i = 0; i < 5; ++i) rtf += "{\\pict\\pngblip " + big + "}";
+  rtf += "{\\pict\\pngblip " + pngHex(2, 2) + "}}";
+  QTextDocument doc;
+  rtf::ReadIntoDocument(rtf, doc);
+  const std::vector<QTextImageFormat> images = imagesOf(doc);
+  ASSERT_EQ(images.size(), 6u);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(images[i].name(), images[0].name());
+  EXPECT_NE(images[4].name(), images[0].name());
+  EXPECT_EQ(images[5].name(), images[4].name());  // the one placeholder of the document
+  EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[4].name())).value<QImage>().size(), QSize(64, 64));
 }
 
 TEST(ReaderPictures, BrokenPngBecomesPlaceholder) {
