@@ -191,7 +191,7 @@ bool parseInto(const QByteArray& rtf, Sink& sink, const std::atomic<bool>* stop)
 
 }  // namespace
 
-bool detail::ReadInto(const QByteArray& rtf, QTextDocument& doc, const std::atomic<bool>* stop) {
+bool detail::ReadInto(const QByteArray& rtf, QTextDocument& doc, const std::atomic<bool>* stop, bool showOnly) {
   const bool undo = doc.isUndoRedoEnabled();
   doc.setUndoRedoEnabled(false);
   doc.clear();
@@ -201,7 +201,7 @@ bool detail::ReadInto(const QByteArray& rtf, QTextDocument& doc, const std::atom
     // over again at the end of each edit that adds one, all of them.
     QTextCursor batch(&doc);
     batch.beginEditBlock();
-    const std::unique_ptr<Sink> sink = MakeDocumentSink(doc);
+    const std::unique_ptr<Sink> sink = MakeDocumentSink(doc, showOnly);
     whole = parseInto(rtf, *sink, stop);
     batch.endEditBlock();
   }
@@ -216,7 +216,7 @@ void ReadStart(const QByteArray& rtf, QTextDocument& out, int chars) {
   {
     QTextCursor batch(&out);
     batch.beginEditBlock();
-    const std::unique_ptr<Sink> sink = detail::MakeDocumentSink(out);
+    const std::unique_ptr<Sink> sink = detail::MakeDocumentSink(out, true);
     StartSink start(*sink, chars);
     try {
       Parse(rtf, start);
@@ -245,7 +245,7 @@ BackgroundRead::BackgroundRead(const QByteArray& rtf, std::function<void(QTextDo
         bool whole = false;
         try {
           setUp(*doc);
-          whole = detail::ReadInto(rtf, *doc, &d->stop);
+          whole = detail::ReadInto(rtf, *doc, &d->stop, true);
           // Fitting is a matter of showing: no step to undo, no change.
           if (whole && FitTables(*doc, tableWidth)) {
             doc->clearUndoRedoStacks();

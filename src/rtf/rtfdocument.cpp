@@ -91,8 +91,8 @@ struct PictureStore {
 
 class DocumentSink : public Sink {
  public:
-  explicit DocumentSink(QTextDocument& doc)
-      : m_doc(doc), m_cur(&doc), m_pictures(std::make_shared<PictureStore>()) {
+  DocumentSink(QTextDocument& doc, bool showOnly)
+      : m_doc(doc), m_cur(&doc), m_showOnly(showOnly), m_pictures(std::make_shared<PictureStore>()) {
     doc.setResourceProvider([store = m_pictures](const QUrl& name) { return store->image(name); });
   }
 
@@ -110,10 +110,11 @@ class DocumentSink : public Sink {
       m_cur.insertBlock(bf, cf);
     } else {
       m_cur.setBlockFormat(bf);
-      m_cur.setBlockCharFormat(cf);
+      setBlockCharFormat(m_cur, cf, m_afterTable);
     }
     writeItems(m_cur, p);
     m_needNew = ended;
+    m_afterTable = false;
   }
 
   void row(const TableRow& r) override { m_rows.push_back(r); }
@@ -126,7 +127,9 @@ class DocumentSink : public Sink {
  private:
   QTextDocument& m_doc;
   QTextCursor m_cur;
+  const bool m_showOnly;
   bool m_needNew = false;
+  bool m_afterTable = false;  // the cursor's block is the one after a table
   std::unordered_map<int, QString> m_fontNames;
   std::vector<uint32_t> m_colors;
   std::vector<TableRow> m_rows;  // rows of the table being read
@@ -165,6 +168,21 @@ class DocumentSink : public Sink {
     m_lastFormat = f;
     m_haveLast = true;
     return f;
+  }
+
+  // A block's character format is kept in the character before it. Before
+  // the first block of a table cell, and before the block after a table,
+  // that character marks the table, and the format it takes is one of the
+  // table alone: a lesson of thousands of tables would hold thousands of
+  // formats, each with a font of its own. In a document that is only shown,
+  // the format of a block with text shows nowhere but in a cell's background
+  // (which the cell takes from it), and an empty paragraph's is the default
+  // one, which the mark's own format shows alike: there the mark keeps its
+  // format. Where the text may be edited, the format is what the user types
+  // with once the block is emptied, and it is set.
+  void setBlockCharFormat(QTextCursor& c, const QTextCharFormat& cf, bool atTableMark) const {
+    if (atTableMark && m_showOnly && !cf.hasProperty(QTextFormat::BackgroundBrush)) return;
+    c.setBlockCharFormat(cf);
   }
 
   // A label before a hanging indent is followed by a tab to the indent, as
@@ -310,7 +328,7 @@ class DocumentSink : public Sink {
             cc.insertBlock(bf, cf);
           } else {
             cc.setBlockFormat(bf);
-            cc.setBlockCharFormat(cf);
+            setBlockCharFormat(cc, cf, true);
           }
           writeItems(cc, paras[i]);
         }
@@ -322,6 +340,7 @@ class DocumentSink : public Sink {
     m_rows.clear();
     m_cur.movePosition(QTextCursor::End);
     m_needNew = false;
+    m_afterTable = true;
   }
 };
 
@@ -415,10 +434,10 @@ bool FitTables(QTextDocument& doc, double width) {
                   width - 2 * doc.documentMargin() - doc.rootFrame()->frameFormat().padding());
 }
 
-void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) { detail::ReadInto(rtf, doc, nullptr); }
+void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) { detail::ReadInto(rtf, doc, nullptr, false); }
 
-std::unique_ptr<Sink> detail::MakeDocumentSink(QTextDocument& doc) {
-  return std::make_unique<DocumentSink>(doc);
+std::unique_ptr<Sink> detail::MakeDocumentSink(QTextDocument& doc, bool showOnly) {
+  return std::make_unique<DocumentSink>(doc, showOnly);
 }
 
 QString DocumentText(const QTextDocument& doc) {

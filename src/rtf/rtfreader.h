@@ -139,14 +139,18 @@ void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc);
 
 // The start of what rtf holds, about chars characters of it (a table goes
 // in whole), read into out in place of its content: what ReadIntoDocument
-// makes, cut after a paragraph or a table.
+// makes, cut after a paragraph or a table, for a box that only shows it.
+// (A document only shown leaves out the character formats that the blocks
+// at table marks would keep for the user's typing: less memory on a lesson
+// of many tables, the same text, RTF and look.)
 void ReadStart(const QByteArray& rtf, QTextDocument& out, int chars);
 
 // ReadIntoDocument on a thread of its own, into a document of its own, for a
-// long text whose start is shown meanwhile. setUp is called there with the
-// new document before it is filled; the tables of the filled one are then
-// fitted to tableWidth (see FitTables), and it is handed to the thread to.
-// A long text is parsed on one more thread while the document is filled.
+// long text whose start is shown meanwhile, in a box that only shows it (see
+// ReadStart). setUp is called there with the new document before it is
+// filled; the tables of the filled one are then fitted to tableWidth (see
+// FitTables), and it is handed to the thread to. A long text is parsed on
+// one more thread while the document is filled.
 class BackgroundRead {
  public:
   BackgroundRead(const QByteArray& rtf, std::function<void(QTextDocument&)> setUp, double tableWidth,

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -56,7 +58,7 @@ std::unique_ptr<QTextDocument> straight(const QByteArray& rtf) {
   doc->setUndoRedoEnabled(false);
   QTextCursor batch(doc.get());
   batch.beginEditBlock();
-  rtf::Parse(rtf, *rtf::detail::MakeDocumentSink(*doc));
+  rtf::Parse(rtf, *rtf::detail::MakeDocumentSink(*doc, false));
   batch.endEditBlock();
   return doc;
 }
@@ -149,6 +151,64 @@ TEST(LongText, BackgroundReadDroppedBeforeTheEnd) {
     }
     EXPECT_LT(clock.elapsed(), wait + 2000) << "the reading went on to the end";
   }
+}
+
+// A document read only to be shown leaves out the character formats that
+// the blocks at table marks (the first block of a cell, the block after a
+// table) would keep for typing, and looks as the one read for editing does:
+// the same blocks with the same formats, the same runs of text with the
+// same formats, the same pixels. A cell whose first run has a highlight
+// takes its background from it, and keeps it.
+TEST(LongText, ShownDocumentLooksAsTheEditedOne) {
+  const QByteArray rtf =
+      "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}"
+      "{\\f1\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;\\red255\\green255\\blue0;}\\f0\\fs21 "
+      "before\\par"
+      "\\trowd\\cellx2000\\cellx5000\\cellx8000\\pard\\intbl{\\f1\\fs32 big} first\\cell"
+      "{\\highlight2 marked} cell\\cell\\cell\\row"
+      "\\trowd\\cellx2000\\cellx5000\\cellx8000\\pard\\intbl{\\b\\cf1 bold red}\\par second para\\cell"
+      "{\\super up}\\cell\\'d6\\'d0\\'ce\\'c4\\cell\\row"
+      "\\pard{\\f1\\fs40 after the table}\\par"
+      "\\trowd\\cellx3000\\pard\\intbl one\\cell\\row"
+      "\\pard\\par"
+      "\\trowd\\cellx3000\\pard\\intbl{\\i last}\\cell\\row"
+      "\\pard}";
+  QTextDocument edited, shown;
+  rtf::detail::ReadInto(rtf, edited, nullptr, false);
+  rtf::detail::ReadInto(rtf, shown, nullptr, true);
+  EXPECT_EQ(rtf::Write(shown), rtf::Write(edited));
+  EXPECT_EQ(rtf::DocumentText(shown), rtf::DocumentText(edited));
+  ASSERT_EQ(shown.blockCount(), edited.blockCount());
+  for (QTextBlock a = shown.begin(), b = edited.begin(); a.isValid(); a = a.next(), b = b.next()) {
+    EXPECT_EQ(a.text(), b.text());
+    EXPECT_EQ(a.blockFormat(), b.blockFormat()) << a.text().toStdString();
+    QTextBlock::iterator i = a.begin(), j = b.begin();
+    for (; !i.atEnd() && !j.atEnd(); ++i, ++j) {
+      EXPECT_EQ(i.fragment().text(), j.fragment().text());
+      EXPECT_EQ(i.fragment().charFormat(), j.fragment().charFormat()) << i.fragment().text().toStdString();
+    }
+    EXPECT_TRUE(i.atEnd() && j.atEnd()) << a.text().toStdString();
+  }
+  EXPECT_LT(shown.allFormats().size(), edited.allFormats().size());
+
+  auto draw = [](QTextDocument& doc) {
+    doc.setTextWidth(600);
+    QImage img(600, int(doc.size().height()) + 1, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    doc.drawContents(&p);
+    return img;
+  };
+  const QImage a = draw(shown);
+  const QImage b = draw(edited);
+  EXPECT_EQ(a.size(), b.size());
+  EXPECT_TRUE(a == b);
+  // The highlighted cell is painted yellow beyond its text, in both.
+  const QTextTable* table = nullptr;
+  for (QTextFrame* f : shown.rootFrame()->childFrames())
+    if (!table) table = qobject_cast<QTextTable*>(f);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->cellAt(0, 1).format().background().color(), QColor(255, 255, 0));
 }
 
 }  // namespace
