@@ -1,7 +1,8 @@
 // Reading into a document. A long text is parsed on a thread of its own while
 // the document is filled from what it gives: the parsing runs ahead of the
 // filling by a bounded amount of text, so the paragraphs parsed but not yet in
-// the document never hold more than a little of it.
+// the document never hold more than a little of it. A reading that has a
+// thread of its own (BackgroundRead) parses on it.
 #include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -32,20 +33,24 @@ using Fonts = std::vector<std::pair<int, FontInfo>>;
 using Colors = std::vector<uint32_t>;
 using Event = std::variant<Para, TableRow, Fonts, Colors, QByteArray>;
 
-// Characters an event adds to the document, roughly.
+// Characters a paragraph or a row adds to the document, roughly.
+int paragraphSize(const Paragraph& p) {
+  int n = 1;
+  for (const Item& it : p.items) n += int(it.text.size());
+  return n;
+}
+
+int rowSize(const TableRow& r) {
+  int n = 1;
+  for (const TableCell& c : r.cells)
+    for (const Paragraph& p : c.paras)
+      for (const Item& it : p.items) n += int(it.text.size()) + 1;
+  return n;
+}
+
 int eventSize(const Event& e) {
-  if (const auto* para = std::get_if<Para>(&e)) {
-    int n = 1;
-    for (const Item& it : para->p.items) n += int(it.text.size());
-    return n;
-  }
-  if (const auto* row = std::get_if<TableRow>(&e)) {
-    int n = 1;
-    for (const TableCell& c : row->cells)
-      for (const Paragraph& p : c.paras)
-        for (const Item& it : p.items) n += int(it.text.size()) + 1;
-    return n;
-  }
+  if (const auto* para = std::get_if<Para>(&e)) return paragraphSize(para->p);
+  if (const auto* row = std::get_if<TableRow>(&e)) return rowSize(*row);
   return 0;
 }
 
@@ -141,38 +146,74 @@ class Pipe : public Sink {
   std::thread m_reader;  // last: it starts once the rest is there
 };
 
-// A sink that passes everything on to another and ends the parsing once
-// about chars characters went through.
-class StartSink : public Sink {
+// A sink that passes everything on to another, and that ends the parsing
+// (throwing Stopped) when passed(), after a paragraph or a row, says so.
+class Relay : public Sink {
  public:
-  StartSink(Sink& to, int chars) : m_to(to), m_left(chars) {}
+  explicit Relay(Sink& to) : m_to(to) {}
   void paragraph(const Paragraph& p, bool ended) override {
     m_to.paragraph(p, ended);
-    count(Para{p, ended});
+    passed(paragraphSize(p));
   }
   void row(const TableRow& r) override {
     m_to.row(r);
-    count(r);
+    passed(rowSize(r));
   }
   void fontTable(const Fonts& fonts) override { m_to.fontTable(fonts); }
   void colorTable(const Colors& colors) override { m_to.colorTable(colors); }
   void keptGroup(const QByteArray& group) override { m_to.keptGroup(group); }
   void finish() override { m_to.finish(); }
 
+ protected:
+  virtual void passed(int chars) = 0;  // chars: what went through, roughly
+
  private:
-  void count(const Event& e) {
-    m_left -= eventSize(e);
+  Sink& m_to;
+};
+
+// Ends the parsing once about chars characters went through.
+class StartSink : public Relay {
+ public:
+  StartSink(Sink& to, int chars) : Relay(to), m_left(chars) {}
+
+ private:
+  void passed(int chars) override {
+    m_left -= chars;
     if (m_left <= 0) throw Stopped{};
   }
-  Sink& m_to;
   int m_left;
 };
 
 bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
+// Ends the parsing once stop is set.
+class StopSink : public Relay {
+ public:
+  StopSink(Sink& to, const std::atomic<bool>* stop) : Relay(to), m_stop(stop) {}
+
+ private:
+  void passed(int) override {
+    if (stopped(m_stop)) throw Stopped{};
+  }
+  const std::atomic<bool>* m_stop;
+};
+
 // The parsing of rtf into sink (its finish included): for a long text on a
-// thread of its own.
+// thread of its own, unless the reading has a thread of its own already (it
+// can be stopped: BackgroundRead). That one parses on its own thread: the
+// parsing runs no faster than the filling, and what a pipe holds between
+// them, and the memory of one more thread, would add to what a large lesson
+// takes while it is read.
 bool parseInto(const QByteArray& rtf, Sink& sink, const std::atomic<bool>* stop) {
+  if (stop) {
+    StopSink s(sink, stop);
+    try {
+      Parse(rtf, s);
+    } catch (const Stopped&) {
+      return false;
+    }
+    return true;
+  }
   if (rtf.size() < kThreadBytes) {
     Parse(rtf, sink);
     return true;
@@ -180,10 +221,7 @@ bool parseInto(const QByteArray& rtf, Sink& sink, const std::atomic<bool>* stop)
   Pipe pipe(rtf);
   std::vector<Event> part;
   while (pipe.take(part, kPartChars)) {
-    for (const Event& e : part) {
-      if (stopped(stop)) return false;
-      replay(sink, e);
-    }
+    for (const Event& e : part) replay(sink, e);
   }
   sink.finish();
   return true;

@@ -149,8 +149,8 @@ void ReadStart(const QByteArray& rtf, QTextDocument& out, int chars);
 // long text whose start is shown meanwhile, in a box that only shows it (see
 // ReadStart). setUp is called there with the new document before it is
 // filled; the tables of the filled one are then fitted to tableWidth (see
-// FitTables), and it is handed to the thread to. A long text is parsed on
-// one more thread while the document is filled.
+// FitTables), and it is handed to the thread to. The text is parsed on that
+// same thread, a paragraph at a time into the document.
 class BackgroundRead {
  public:
   BackgroundRead(const QByteArray& rtf, std::function<void(QTextDocument&)> setUp, double tableWidth,
