@@ -182,7 +182,7 @@ class MpvCore final : public media::IAudioCore {
   }
 
   mpv_handle* m_mpv;
-  double m_trim = 0;  // the filter chain cuts what comes before this time
+  double m_trim = 0;               // the filter chain cuts what comes before this time
   std::int64_t m_seekSerial = 0;   // of the last seek sent
   std::int64_t m_refusedSeek = 0;  // a seek the core refused, reported as taken
 };
