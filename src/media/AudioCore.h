@@ -13,6 +13,10 @@ enum class CoreEventKind {
   FileLoaded,       // the entry is loaded; its duration is known
   EndFile,          // the entry ended (see EndReason)
   PlaybackRestart,  // a seek has been carried out, playback runs from its target
+  SeekQueued,       // the core has taken the seek of this serial (entry)
+  SeekStarted,      // the core began carrying out the seek it last took: the
+                    // next PlaybackRestart is that seek's (one before it may
+                    // be the file start's or an earlier seek's)
   EofReached,       // a kept-open file played to its end and is paused there
 };
 
@@ -20,7 +24,7 @@ enum class EndReason { Eof, Stop, Quit, Error, Redirect, Unknown };
 
 struct CoreEvent {
   CoreEventKind kind = CoreEventKind::None;
-  std::int64_t entry = 0;  // playlist entry (StartFile, EndFile)
+  std::int64_t entry = 0;  // playlist entry (StartFile, EndFile); seek serial (SeekQueued)
   EndReason reason = EndReason::Unknown;
 };
 
@@ -33,8 +37,12 @@ class IAudioCore {
   virtual std::int64_t LoadFile(const char* absolutePath) = 0;
   virtual void StopFile() = 0;
   virtual void SetPause(bool on) = 0;
-  // An exact seek to an absolute time.
-  virtual void Seek(double seconds) = 0;
+  // An exact seek to an absolute time; returns its serial (above 0), which
+  // the SeekQueued event names once the core has taken it. The seek itself
+  // is carried out after that (SeekStarted, then PlaybackRestart), and a
+  // pause lifted before it is done lets the audio buffered before the seek
+  // play first.
+  virtual std::int64_t Seek(double seconds) = 0;
   // Playback rate; the pitch stays (a tempo filter stretches the audio).
   virtual void SetSpeed(double factor) = 0;
   // The playing position and the loaded file's length; false when unknown.
@@ -55,7 +63,7 @@ struct AudioBackend {
   // loaded (paused) at its end. audioOutput is the engine's output list.
   IAudioCore* (*createCore)(bool keepOpen, const char* audioOutput);
 };
-constexpr int kAudioBackendVersion = 1;
+constexpr int kAudioBackendVersion = 2;
 
 }  // namespace media
 

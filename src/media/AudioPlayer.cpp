@@ -16,6 +16,9 @@ namespace {
 constexpr int kLoadWaitMs = 2000;
 // How often a playing player reports its position.
 constexpr int kTickMs = 200;
+// How long a seek may take before the player stops waiting for its restart
+// and plays on. A seek takes some 10 to 50 milliseconds.
+constexpr int kSeekWaitMs = 1000;
 
 // Every player of the process, among which the one core is passed on.
 std::vector<CAudioPlayer*>& Players() {
@@ -30,6 +33,17 @@ CAudioPlayer::CAudioPlayer(QObject* parent) : IMediaPlayer(parent) {
   m_tick = new QTimer(this);
   m_tick->setInterval(kTickMs);
   connect(m_tick, &QTimer::timeout, this, &CAudioPlayer::tick);
+  m_seekWait = new QTimer(this);
+  m_seekWait->setSingleShot(true);
+  m_seekWait->setInterval(kSeekWaitMs);
+  connect(m_seekWait, &QTimer::timeout, this, [this] {
+    if (!m_core) return;
+    m_seekInCore = 0;
+    m_seekStarting = false;
+    m_seekDone = true;
+    if (m_runAfterSeek && m_loaded && m_state == mpPlaying) pauseCore(false);
+    m_runAfterSeek = false;
+  });
 }
 
 CAudioPlayer::~CAudioPlayer() {
@@ -53,6 +67,8 @@ bool CAudioPlayer::ensureCore() {
     // What the last holder left queued is not this player's.
     while (m_core->WaitEvent(0).kind != media::CoreEventKind::None) {
     }
+    m_seekInCore = 0;
+    m_seekStarting = false;
     m_core->SetSpeed(m_speed);
   } else {
     m_core.reset(media::CreateCore(/*keepOpen=*/true));
@@ -78,6 +94,10 @@ std::unique_ptr<media::IAudioCore> CAudioPlayer::yieldCore() {
   m_rewindPending = false;
   m_coreRunning = false;
   m_awaitingRun = false;
+  m_seekInCore = 0;
+  m_seekStarting = false;
+  m_runAfterSeek = false;
+  m_seekWait->stop();
   m_entryId = -1;
   m_started = false;
   m_core->SetWakeup(nullptr, nullptr);
@@ -116,9 +136,8 @@ bool CAudioPlayer::reacquireCore() {
   // Opened anew, the file is at its start: no rewind is left to make.
   m_rewindPending = false;
   if (at > 0) {
-    m_core->Seek(at);
+    seekCore(at);
     m_seekTarget = at;
-    m_seekDone = false;
     m_awaitingRun = true;
     m_seekClock.start();
   }
@@ -178,12 +197,24 @@ void CAudioPlayer::handleEvent(const media::CoreEvent& e) {
       }
       break;
     }
+    case CoreEventKind::SeekQueued:
+      if (e.entry == m_seekInCore) m_seekInCore = 0;
+      break;
+    case CoreEventKind::SeekStarted:
+      // One begun before the core took the last seek is an earlier one.
+      if (!m_seekInCore) m_seekStarting = false;
+      break;
     case CoreEventKind::PlaybackRestart:
+      // The restart of the file's start or of an earlier seek can come in
+      // after a seek was made: it does not mean the seek is done.
+      if (!restartIsTheSeeks()) break;
+      m_seekWait->stop();
       m_seekDone = true;
       if (m_coreRunning && m_awaitingRun) {
         m_lastRunFromTarget = std::chrono::steady_clock::now();
         m_awaitingRun = false;
       }
+      if (m_runAfterSeek && m_loaded && m_state == mpPlaying) pauseCore(false);
       settleSeek();
       break;
     case CoreEventKind::EofReached:
@@ -297,11 +328,24 @@ void CAudioPlayer::stopAndRewind() {
 void CAudioPlayer::pauseCore(bool on) {
   m_core->SetPause(on);
   m_coreRunning = !on;
+  m_runAfterSeek = false;
   // A seek done while paused: playback runs from its target from now on.
   if (!on && m_awaitingRun && m_seekDone) {
     m_lastRunFromTarget = std::chrono::steady_clock::now();
     m_awaitingRun = false;
   }
+}
+
+void CAudioPlayer::seekCore(double seconds) {
+  m_seekInCore = m_core->Seek(seconds);
+  m_seekStarting = true;
+  m_seekDone = false;
+  m_seekWait->start();
+}
+
+bool CAudioPlayer::restartIsTheSeeks() const {
+  // Stopped at 0, the core has not yet been sent its seek there.
+  return !m_seekInCore && !m_seekStarting && !m_rewindPending;
 }
 
 double CAudioPlayer::corePosition() const {
@@ -351,9 +395,8 @@ void CAudioPlayer::SetCurrentPosition(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   if (m_duration > 0 && seconds > m_duration) seconds = m_duration;
   m_rewindPending = false;
-  m_core->Seek(seconds);
+  seekCore(seconds);
   m_seekTarget = seconds;
-  m_seekDone = false;
   m_awaitingRun = true;
   m_seekClock.start();
   emit positionChanged(seconds);
@@ -385,9 +428,14 @@ void CAudioPlayer::startSoon() {
       [this] {
         m_startPosted = false;
         if (m_startPending && m_loaded && m_state == mpPlaying) {
-          if (m_rewindPending) m_core->Seek(0);
+          if (m_rewindPending) seekCore(0);
           m_rewindPending = false;
-          pauseCore(false);
+          if (m_seekTarget && !m_seekDone) {
+            // Runs from the seek's restart (see handleEvent).
+            m_runAfterSeek = true;
+          } else {
+            pauseCore(false);
+          }
         }
         m_startPending = false;
       },

@@ -71,6 +71,8 @@ class CAudioPlayer : public IMediaPlayer {
   bool restartSameFile(const QByteArray& programPath);
   void stopAndRewind();
   void pauseCore(bool on);
+  void seekCore(double seconds);
+  bool restartIsTheSeeks() const;
   void setState(long state);
   void setDuration(double seconds);
   void startSoon();
@@ -112,6 +114,16 @@ class CAudioPlayer : public IMediaPlayer {
   QElapsedTimer m_seekClock;
   bool m_coreRunning = false;  // the core was last told to play, not to pause
   bool m_awaitingRun = false;  // a seek was made; playback has not yet run from it
+  // The serial of the last seek sent to the core until the core reports it
+  // taken (0: none waiting), and whether the core has yet to begin it: a
+  // restart reported before that is the file start's or an earlier seek's.
+  std::int64_t m_seekInCore = 0;
+  bool m_seekStarting = false;
+  // Playing, with the core kept paused until the seek's restart is reported:
+  // lifted earlier, the pause would first play what the core had buffered
+  // before the seek (after a fresh load, the recording's first moments).
+  bool m_runAfterSeek = false;
+  QTimer* m_seekWait;  // ends the wait for a seek whose restart never comes
   std::chrono::steady_clock::time_point m_lastRunFromTarget;
 
   QTimer* m_tick;  // positionChanged while playing

@@ -180,13 +180,10 @@ TEST(PlayerSpeed, LoopStaysOnTheSegmentAtEverySpeed) {
 // 25 ms early) nor after it. The output is written as fast as it is made,
 // so each restart plays on to the recording's end, whose steady tail parts
 // the restarts in the file (see pcmoutput.h).
-// Left out of the suite for now (run it with --gtest_also_run_disabled_tests):
-// on a loaded machine the first play of a loop now and then starts at the
-// recording's beginning, as the seek made right after a fresh load, when the
-// cut before the tempo filter changes, is lost in the core. The restarts
-// after it hold. Until that is mended, the check would fail the suite at
-// random.
-TEST(PlayerSpeed, DISABLED_EveryLoopRestartPlaysFromTheSegmentsFirstSample) {
+// The first play of each speed comes right after a fresh load, while the core
+// still holds the recording's first moments buffered: they must not be
+// played before the seek to the segment is done.
+TEST(PlayerSpeed, EveryLoopRestartPlaysFromTheSegmentsFirstSample) {
   SpeedSetting speed;
   const QByteArray ao = qgetenv("DRAVIK_AO");
   qputenv("DRAVIK_AO", "pcm");

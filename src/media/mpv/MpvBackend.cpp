@@ -54,7 +54,7 @@ class MpvCore final : public media::IAudioCore {
     mpv_set_property(m_mpv, "pause", MPV_FORMAT_FLAG, &flag);
   }
 
-  void Seek(double seconds) override {
+  std::int64_t Seek(double seconds) override {
     // An exact seek decodes from a little before the target, and the core
     // drops what comes before it only at the end of the filter chain, by the
     // time stamps the filters give their output. The tempo filter's stamps
@@ -68,7 +68,15 @@ class MpvCore final : public media::IAudioCore {
     applyTrim(seconds);
     char target[64];
     std::snprintf(target, sizeof target, "%.6f", seconds);
-    command({"seek", target, "absolute+exact", nullptr});
+    // Sent asynchronously, so that the core's reply, queued among its events
+    // in order, tells which of them came before the seek was taken.
+    const std::int64_t serial = ++m_seekSerial;
+    const char* args[] = {"seek", target, "absolute+exact", nullptr};
+    if (mpv_command_async(m_mpv, static_cast<std::uint64_t>(serial), args) < 0) {
+      // Not sent: report it taken at once, so that nothing waits for it.
+      m_refusedSeek = serial;
+    }
+    return serial;
   }
 
   void SetSpeed(double factor) override { mpv_set_property(m_mpv, "speed", MPV_FORMAT_DOUBLE, &factor); }
@@ -78,6 +86,11 @@ class MpvCore final : public media::IAudioCore {
 
   CoreEvent WaitEvent(double timeoutSeconds) override {
     CoreEvent out;
+    if (m_refusedSeek) {
+      out.kind = CoreEventKind::SeekQueued;
+      out.entry = std::exchange(m_refusedSeek, 0);
+      return out;
+    }
     for (;;) {
       const mpv_event* e = mpv_wait_event(m_mpv, timeoutSeconds);
       switch (e->event_id) {
@@ -95,6 +108,15 @@ class MpvCore final : public media::IAudioCore {
           return out;
         }
         case MPV_EVENT_PLAYBACK_RESTART: out.kind = CoreEventKind::PlaybackRestart; return out;
+        case MPV_EVENT_SEEK: out.kind = CoreEventKind::SeekStarted; return out;
+        case MPV_EVENT_COMMAND_REPLY:
+          // Only seeks are sent asynchronously.
+          if (e->reply_userdata > 0) {
+            out.kind = CoreEventKind::SeekQueued;
+            out.entry = static_cast<std::int64_t>(e->reply_userdata);
+            return out;
+          }
+          break;
         case MPV_EVENT_PROPERTY_CHANGE: {
           const auto* p = static_cast<const mpv_event_property*>(e->data);
           if (std::strcmp(p->name, "eof-reached") == 0 && p->format == MPV_FORMAT_FLAG &&
@@ -160,7 +182,9 @@ class MpvCore final : public media::IAudioCore {
   }
 
   mpv_handle* m_mpv;
-  double m_trim = 0;  // the filter chain cuts what comes before this time
+  double m_trim = 0;               // the filter chain cuts what comes before this time
+  std::int64_t m_seekSerial = 0;   // of the last seek sent
+  std::int64_t m_refusedSeek = 0;  // a seek the core refused, reported as taken
 };
 
 media::IAudioCore* CreateCore(bool keepOpen, const char* audioOutput) {
