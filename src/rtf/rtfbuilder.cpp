@@ -229,7 +229,8 @@ bool parseInto(const QByteArray& rtf, Sink& sink, const std::atomic<bool>* stop)
 
 }  // namespace
 
-bool detail::ReadInto(const QByteArray& rtf, QTextDocument& doc, const std::atomic<bool>* stop, bool showOnly) {
+bool detail::ReadInto(const QByteArray& rtf, QTextDocument& doc, const std::atomic<bool>* stop,
+                      bool showOnly) {
   const bool undo = doc.isUndoRedoEnabled();
   doc.setUndoRedoEnabled(false);
   doc.clear();

@@ -434,7 +434,9 @@ bool FitTables(QTextDocument& doc, double width) {
                   width - 2 * doc.documentMargin() - doc.rootFrame()->frameFormat().padding());
 }
 
-void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) { detail::ReadInto(rtf, doc, nullptr, false); }
+void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc) {
+  detail::ReadInto(rtf, doc, nullptr, false);
+}
 
 std::unique_ptr<Sink> detail::MakeDocumentSink(QTextDocument& doc, bool showOnly) {
   return std::make_unique<DocumentSink>(doc, showOnly);

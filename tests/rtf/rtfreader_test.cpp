@@ -344,7 +344,8 @@ std::vector<QTextImageFormat> imagesOf(const QTextDocument& doc) {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       if (!it.fragment().charFormat().isImageFormat()) continue;
       for (QChar c : it.fragment().text())
-        if (c == QChar::ObjectReplacementCharacter) images.push_back(it.fragment().charFormat().toImageFormat());
+        if (c == QChar::ObjectReplacementCharacter)
+          images.push_back(it.fragment().charFormat().toImageFormat());
     }
   }
   return images;
@@ -357,8 +358,8 @@ TEST(ReaderPictures, SamePictureAgainSharesTheFirst) {
   const QByteArray red = pngHex(4, 3), other = pngHex(5, 2);
   QTextDocument doc;
   rtf::ReadIntoDocument("{\\rtf1 {\\pict\\pngblip\\picwgoal900\\pichgoal450 " + red +
-                            "}{\\pict\\pngblip\\picwgoal900\\pichgoal450 " + red + "}{\\pict\\pngblip " + red +
-                            "}{\\pict\\pngblip " + other + "}{\\pict\\jpegblip " + red + "}}",
+                            "}{\\pict\\pngblip\\picwgoal900\\pichgoal450 " + red + "}{\\pict\\pngblip " +
+                            red + "}{\\pict\\pngblip " + other + "}{\\pict\\jpegblip " + red + "}}",
                         doc);
   const std::vector<QTextImageFormat> images = imagesOf(doc);
   ASSERT_EQ(images.size(), 5u);
@@ -368,10 +369,13 @@ TEST(ReaderPictures, SamePictureAgainSharesTheFirst) {
   EXPECT_DOUBLE_EQ(images[0].width(), 60);
   EXPECT_NE(images[3].name(), images[0].name());
   EXPECT_NE(images[4].name(), images[0].name());  // not a JPEG: a placeholder
-  for (int i : {0, 1, 2, 4}) EXPECT_EQ(images[i].property(rtf::PictData).toByteArray(), QByteArray::fromHex(red));
+  for (int i : {0, 1, 2, 4})
+    EXPECT_EQ(images[i].property(rtf::PictData).toByteArray(), QByteArray::fromHex(red));
   EXPECT_EQ(images[3].property(rtf::PictData).toByteArray(), QByteArray::fromHex(other));
-  EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[2].name())).value<QImage>().size(), QSize(4, 3));
-  EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[3].name())).value<QImage>().size(), QSize(5, 2));
+  EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[2].name())).value<QImage>().size(),
+            QSize(4, 3));
+  EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[3].name())).value<QImage>().size(),
+            QSize(5, 2));
   const QByteArray written = rtf::Write(doc);
   EXPECT_EQ(written.count(red.toLower().left(64)), 4);
 }
@@ -390,7 +394,8 @@ TEST(ReaderPictures, SamePictureAgainCountsAgainstTheDocument) {
   for (int i = 1; i < 4; ++i) EXPECT_EQ(images[i].name(), images[0].name());
   EXPECT_NE(images[4].name(), images[0].name());
   EXPECT_EQ(images[5].name(), images[4].name());  // the one placeholder of the document
-  EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[4].name())).value<QImage>().size(), QSize(64, 64));
+  EXPECT_EQ(doc.resource(QTextDocument::ImageResource, QUrl(images[4].name())).value<QImage>().size(),
+            QSize(64, 64));
 }
 
 TEST(ReaderPictures, BrokenPngBecomesPlaceholder) {
