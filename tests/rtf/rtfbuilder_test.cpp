@@ -14,6 +14,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <memory>
+
 #include "rtf/rtfbuilder.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
@@ -138,18 +142,33 @@ TEST(LongText, BackgroundReadGivesTheWholeDocument) {
 }
 
 // A read dropped before its end stops where it is, at once or later.
+// How far a background reading got: the characters the document took in,
+// reported on the reading's thread as its edit ends.
+std::function<void(QTextDocument&)> countAdded(const std::shared_ptr<std::atomic<int>>& added) {
+  return [added](QTextDocument& d) {
+    QObject::connect(&d, &QTextDocument::contentsChange, [added](int, int, int n) {
+      if (n > *added) *added = n;
+    });
+  };
+}
+
 TEST(LongText, BackgroundReadDroppedBeforeTheEnd) {
   const QByteArray rtf = lesson(40000);
+  auto whole = std::make_shared<std::atomic<int>>(0);
+  {
+    rtf::BackgroundRead read(rtf, countAdded(whole), 500, QThread::currentThread());
+    delete read.Take();
+  }
+  ASSERT_GT(*whole, 40000);
   for (int wait : {0, 30}) {
-    QElapsedTimer clock;
-    clock.start();
+    SCOPED_TRACE(wait);
+    auto added = std::make_shared<std::atomic<int>>(0);
     {
-      rtf::BackgroundRead read(
-          rtf, [](QTextDocument&) {}, 500, QThread::currentThread());
+      rtf::BackgroundRead read(rtf, countAdded(added), 500, QThread::currentThread());
       QThread::msleep(wait);
       EXPECT_FALSE(read.Done());
     }
-    EXPECT_LT(clock.elapsed(), wait + 2000) << "the reading went on to the end";
+    EXPECT_LT(*added, *whole) << "the reading went on to the end";
   }
 }
 
