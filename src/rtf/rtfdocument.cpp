@@ -141,11 +141,10 @@ class DocumentSink : public Sink {
   std::shared_ptr<PictureStore> m_pictures;
   struct SeenPicture {
     QString name;
-    QByteArray data;
     QSize size;
     Picture::Kind kind;
   };
-  QHash<QByteArray, SeenPicture> m_seenPictures;  // the pictures shown, by their bytes
+  QHash<QByteArray, SeenPicture> m_seenPictures;  // the pictures shown, by their bytes (kept as the key)
   bool m_haveLast = false;
 
   QTextCharFormat charFormat(const CharProps& cp) {
@@ -230,7 +229,7 @@ class DocumentSink : public Sink {
       if (qint64(seen->size.width()) * seen->size.height() <= budget) {
         size = seen->size;
         name = seen->name;
-        data = seen->data;
+        data = seen.key();
       }
     } else {
       size = decodePicture(pic, budget).size();
@@ -255,7 +254,7 @@ class DocumentSink : public Sink {
       Picture kept = pic;
       kept.data = data;
       m_pictures->pictures.insert(QUrl(name), kept);
-      m_seenPictures.insert(data, {name, data, size, pic.kind});
+      m_seenPictures.insert(data, {name, size, pic.kind});
     } else if (!real) {
       if (m_placeholderName.isEmpty()) {
         m_placeholderName = QStringLiteral("rtfpict:%1").arg(pictureCounter.fetchAndAddRelaxed(1) + 1);

@@ -141,7 +141,6 @@ TEST(LongText, BackgroundReadGivesTheWholeDocument) {
   EXPECT_EQ(doc->availableUndoSteps(), 0);
 }
 
-// A read dropped before its end stops where it is, at once or later.
 // How far a background reading got: the characters the document took in,
 // reported on the reading's thread as its edit ends.
 std::function<void(QTextDocument&)> countAdded(const std::shared_ptr<std::atomic<int>>& added) {
@@ -152,6 +151,7 @@ std::function<void(QTextDocument&)> countAdded(const std::shared_ptr<std::atomic
   };
 }
 
+// A read dropped before its end stops where it is, at once or later.
 TEST(LongText, BackgroundReadDroppedBeforeTheEnd) {
   const QByteArray rtf = lesson(40000);
   auto whole = std::make_shared<std::atomic<int>>(0);
