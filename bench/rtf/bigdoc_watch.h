@@ -104,7 +104,8 @@ class Watch : public QObject {
     if (!loading && laidOut(m_box->document())) {
       m_timer.stop();
       std::printf(
-          "first paint %.1f ms; text in at %.1f ms; laid out at %.1f ms; longest stall %.1f ms, %d over 50 ms in "
+          "first paint %.1f ms; text in at %.1f ms; laid out at %.1f ms; longest stall %.1f ms, %d over 50 "
+          "ms in "
           "%d ticks; peak %.1f MiB\n",
           m_paintMs, m_inMs, sinceLaunchMs(), m_maxLate, m_over50, m_ticks, peakMiB());
       QApplication::exit(0);

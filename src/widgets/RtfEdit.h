@@ -75,7 +75,6 @@ class CRtfEdit : public QTextEdit {
   void contentsEdited();
 
  public:
-
   // Replaces the whole content by text read as RTF. An empty string empties the box.
   void SetRtf(QByteArray text);
   // The whole content as RTF; an empty box gives the RTF of an empty document.

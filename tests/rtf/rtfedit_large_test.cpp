@@ -206,8 +206,8 @@ TEST(LargeEditable, AnEditFirstTakesTheRestIn) {
     route.edit(box);
     EXPECT_FALSE(box.IsLoading()) << route.name;
     EXPECT_EQ(box.toPlainText(), route.typed + text)
-        << route.name << ": typed at " << box.toPlainText().indexOf(route.typed) << ", " << box.toPlainText().size()
-        << " characters against " << text.size();
+        << route.name << ": typed at " << box.toPlainText().indexOf(route.typed) << ", "
+        << box.toPlainText().size() << " characters against " << text.size();
     EXPECT_TRUE(box.document()->isModified()) << route.name;
     box.undo();
     EXPECT_EQ(box.toPlainText(), text) << route.name;
@@ -263,4 +263,3 @@ TEST(LargeEditable, TheWholeTextIsReadForTyping) {
 }
 
 }  // namespace
-
