@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,17 +34,18 @@
 
 namespace {
 
-// The bytes of a file, read whole: a regular file in one read of its size,
-// anything else (or a file that grows meanwhile) a block at a time. A large
-// file goes into memory of 2 MiB pages where the system has them: each
-// fresh 4 KiB page costs a fault, and those made reading a 10 MB lesson
-// spend a fifth of its time in the kernel.
+// The bytes of a file. A regular file of some size is mapped, read-only:
+// its pages are the system's file cache itself, with nothing copied or
+// cleared (copying a 10 MB lesson into fresh memory cost a sixth of reading
+// it). Anything else (a pipe, a small file) is read a block at a time.
 class FileData {
  public:
   FileData() = default;
   FileData(const FileData&) = delete;
   FileData& operator=(const FileData&) = delete;
-  ~FileData() { std::free(m_mem); }
+  ~FileData() {
+    if (m_map) ::munmap(m_map, m_mapSize);
+  }
 
   bool read(const char* path) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -51,7 +53,7 @@ class FileData {
     struct stat st {};
     qsizetype size = 0;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) size = qsizetype(st.st_size);
-    const bool ok = size >= kHuge ? readLarge(fd, size) : readBlocks(fd, size + 1);
+    const bool ok = (size >= kMapped && map(fd, size, path)) || readBlocks(fd, size + 1);
     const int e = errno;
     ::close(fd);
     errno = e;
@@ -61,30 +63,27 @@ class FileData {
   const QByteArray& bytes() const { return m_bytes; }
 
  private:
-  static constexpr qsizetype kHuge = 2 << 20;
+  static constexpr qsizetype kMapped = 1 << 16;
 
-  bool readLarge(int fd, qsizetype size) {
-    // One byte more than the size, to see the end in the same read.
-    const qsizetype capacity = (size + 1 + kHuge - 1) / kHuge * kHuge;
-    m_mem = static_cast<char*>(std::aligned_alloc(size_t(kHuge), size_t(capacity)));
-    if (!m_mem) return readBlocks(fd, size + 1);
-#ifdef MADV_HUGEPAGE
-    ::madvise(m_mem, size_t(capacity), MADV_HUGEPAGE);  // only advice: without it, small pages
-#endif
-    qsizetype got = 0;
-    while (got < capacity) {
-      const ssize_t n = ::read(fd, m_mem + got, size_t(capacity - got));
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      if (n == 0) {
-        m_bytes = QByteArray::fromRawData(m_mem, got);
-        return true;
-      }
-      got += n;
-    }
-    // The file grew: the rest a block at a time.
-    m_bytes = QByteArray(m_mem, got);
-    return readBlocks(fd, got + (1 << 16));
+  // False (nothing changed) when the file cannot be mapped.
+  bool map(int fd, qsizetype size, const char* path) {
+    // All its pages at once, rather than a fault for each few of them.
+    void* m = ::mmap(nullptr, size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (m == MAP_FAILED) return false;
+    m_map = m;
+    m_mapSize = size_t(size);
+    // A mapped file that shrinks under the reader faults on the pages it
+    // lost: that is said as an error, as a failed read would be.
+    std::snprintf(s_cutShort, sizeof s_cutShort, "dravik-rtf: cannot read %s: it was cut short while it was read\n",
+                  path);
+    struct sigaction sa {};
+    sa.sa_handler = [](int) {
+      [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, s_cutShort, std::strlen(s_cutShort));
+      ::_exit(1);
+    };
+    ::sigaction(SIGBUS, &sa, nullptr);
+    m_bytes = QByteArray::fromRawData(static_cast<const char*>(m), size);
+    return true;
   }
 
   bool readBlocks(int fd, qsizetype capacity) {
@@ -102,7 +101,9 @@ class FileData {
     return true;
   }
 
-  char* m_mem = nullptr;
+  static inline char s_cutShort[4096];
+  void* m_map = nullptr;
+  size_t m_mapSize = 0;
   QByteArray m_bytes;
 };
 
