@@ -4,7 +4,9 @@
 // skipped with its group).
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 #include "rtf/rtfparser.h"
@@ -315,37 +317,103 @@ constexpr bool sortedByName() {
 }
 static_assert(sortedByName(), "the keyword table must be sorted by name, each name once");
 
-// An open-addressing hash table over the names, made at compile time: a
-// word costs one hash and, for a known word, one comparison.
+// An open-addressing hash table over the names, made at compile time. A
+// name is taken as its length and its first sixteen letters packed in two
+// 64-bit numbers (byte i at bits 8i, zeros after the end): a word costs a
+// few loads and one multiplication to hash, and, for a known word, two
+// number comparisons (and a memcmp of the rest for the few names longer than
+// sixteen letters).
 constexpr size_t kSlots = 1024;  // a power of two, about four times the words
 static_assert(std::size(kKeywords) * 2 < kSlots, "the table needs room to spare");
 
-constexpr uint32_t hashOf(std::string_view w) {
-  uint32_t h = 2166136261u;
-  for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-  return h;
+struct Packed {
+  uint64_t lo = 0, hi = 0;  // letters 0..7 and 8..15
+};
+
+constexpr Packed packName(std::string_view w) {
+  Packed k;
+  for (size_t i = 0; i < w.size() && i < 16; ++i) {
+    const uint64_t c = static_cast<unsigned char>(w[i]);
+    if (i < 8) k.lo |= c << (8 * i);
+    else k.hi |= c << (8 * (i - 8));
+  }
+  return k;
 }
 
-constexpr std::array<int16_t, kSlots> makeSlots() {
-  std::array<int16_t, kSlots> table{};
-  for (auto& s : table) s = -1;
+constexpr size_t slotOf(const Packed& k, size_t n) {
+  const uint64_t h = (k.lo ^ (k.hi * 0x9E3779B97F4A7C15ULL) ^ n) * 0xFF51AFD7ED558CCDULL;
+  return size_t(h >> 54);  // the top ten bits: kSlots
+}
+static_assert(kSlots == 1024, "slotOf takes ten bits");
+
+struct Entry {
+  Packed key;
+  int16_t index = -1;  // into kKeywords; -1: empty
+  uint8_t size = 0;
+};
+
+constexpr std::array<Entry, kSlots> makeSlots() {
+  std::array<Entry, kSlots> table{};
   for (size_t i = 0; i < std::size(kKeywords); ++i) {
-    size_t at = hashOf(kKeywords[i].name) & (kSlots - 1);
-    while (table[at] >= 0) at = (at + 1) & (kSlots - 1);
-    table[at] = int16_t(i);
+    const std::string_view name = kKeywords[i].name;
+    const Packed k = packName(name);
+    size_t at = slotOf(k, name.size());
+    while (table[at].index >= 0) at = (at + 1) & (kSlots - 1);
+    table[at] = Entry{k, int16_t(i), uint8_t(name.size())};
   }
   return table;
 }
-constexpr std::array<int16_t, kSlots> kSlotsOfNames = makeSlots();
+constexpr std::array<Entry, kSlots> kSlotsOfNames = makeSlots();
+
+// n bytes from p (n from 1 to 8) as a number, byte i at bits 8i, reading no
+// byte outside them.
+inline uint64_t loadLittle(const char* p, size_t n) {
+  uint64_t v = 0;
+  if (n == 8) {
+    std::memcpy(&v, p, 8);
+  } else if (n >= 4) {
+    // Two four-byte loads that overlap: the bytes they share are the same.
+    uint32_t first, last;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    if constexpr (std::endian::native == std::endian::big) {
+      first = __builtin_bswap32(first);
+      last = __builtin_bswap32(last);
+    }
+    return first | (uint64_t(last) << (8 * (n - 4)));
+  } else {
+    const auto b = [&](size_t i) { return uint64_t(static_cast<unsigned char>(p[i])) << (8 * i); };
+    return b(0) | b(n / 2) | b(n - 1);
+  }
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return v;
+}
 
 }  // namespace
 
 const Keyword* FindKeyword(std::string_view word) {
-  if (word.empty() || word.size() > size_t(kMaxWordLength)) return nullptr;
-  for (size_t at = hashOf(word) & (kSlots - 1);; at = (at + 1) & (kSlots - 1)) {
-    const int16_t i = kSlotsOfNames[at];
-    if (i < 0) return nullptr;
-    if (kKeywords[i].name == word) return &kKeywords[i];
+  const size_t n = word.size();
+  if (n == 0 || n > size_t(kMaxWordLength)) return nullptr;
+  const char* w = word.data();
+  Packed k;
+  if (n <= 8) {
+    k.lo = loadLittle(w, n);
+  } else {
+    k.lo = loadLittle(w, 8);
+    if (n < 16) {
+      // Letters 8..n-1: the last eight bytes, shifted past the ones that
+      // belong to lo.
+      k.hi = loadLittle(w + n - 8, 8) >> (8 * (16 - n));
+    } else {
+      k.hi = loadLittle(w + 8, 8);
+    }
+  }
+  for (size_t at = slotOf(k, n);; at = (at + 1) & (kSlots - 1)) {
+    const Entry& e = kSlotsOfNames[at];
+    if (e.index < 0) return nullptr;
+    if (e.key.lo == k.lo && e.key.hi == k.hi && e.size == n &&
+        (n <= 16 || std::memcmp(kKeywords[e.index].name.data() + 16, w + 16, n - 16) == 0))
+      return &kKeywords[e.index];
   }
 }
 
