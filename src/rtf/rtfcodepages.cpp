@@ -362,36 +362,38 @@ bool Decoders::append(QString& out, int cp, const char* p, qsizetype n) {
       return ascii == AsciiRun::WithControls;
     }
   }
-  appendDecoded(out, cp, p, n);
-  return true;
+  return appendDecoded(out, cp, p, n);
 }
 
-void Decoders::appendDecoded(QString& out, int cp, const char* p, qsizetype n) {
+bool Decoders::appendDecoded(QString& out, int cp, const char* p, qsizetype n) {
   if (cp == 936 || cp == 10008) {  // Mac Simplified Chinese: GB 2312, which GBK holds
-    if (!appendGbkPairs(out, p, n)) out += cp936::toText(QByteArray::fromRawData(p, n));
-    return;
+    bool controls = false;
+    if (appendGbkPairs(out, p, n, controls)) return controls;
+    out += cp936::toText(QByteArray::fromRawData(p, n));
+    return true;
   }
   if (cp == 1252) {
     appendCp1252(out, p, n);
-    return;
+    return true;
   }
   if (cp == kSymbolCodepage || cp == kWingdingsCodepage) {
     for (qsizetype i = 0; i < n; ++i) out += QChar(SymbolChar(cp, static_cast<unsigned char>(p[i])));
-    return;
+    return true;
   }
   QStringDecoder* d = decoder(cp);
   if (!d) {
     appendCp1252(out, p, n);
-    return;
+    return true;
   }
   d->resetState();
   out += d->decode(QByteArrayView(p, n));
+  return true;
 }
 
 // The characters of the GBK double-byte codes by lead byte * 256 + trail
 // byte, as the platform's code page decodes each (0: not a plain
-// character, and every pair that is no double-byte code), made once with
-// one decoder call.
+// character, one that is no text of a paragraph, and every pair that is no
+// double-byte code), made once with one decoder call.
 const std::vector<char16_t>& gbkPairTable() {
   static const std::vector<char16_t> table = [] {
     constexpr int kTrails = 0xFF - 0x40;  // trail bytes 0x40..0xFE
@@ -416,7 +418,10 @@ const std::vector<char16_t>& gbkPairTable() {
       if (nl - pos == 1) {
         const char16_t c = d[pos];
         const int lead = 0x81 + i / kTrails, trail = 0x40 + i % kTrails;
-        if (c != 0xFFFD && !QChar::isSurrogate(c)) t[size_t(lead) * 256 + size_t(trail)] = c;
+        // (What the table leaves out, the platform's decoder reads, and the
+        // text it gives is then looked over for characters to take out.)
+        const bool stray = c < 0x20 || c == 0xFDD0 || c == 0xFDD1 || c == 0x2029 || c == 0xFFFC;
+        if (c != 0xFFFD && !QChar::isSurrogate(c) && !stray) t[size_t(lead) * 256 + size_t(trail)] = c;
       }
       pos = nl + 1;
     }
@@ -427,17 +432,21 @@ const std::vector<char16_t>& gbkPairTable() {
 
 // GBK text of ASCII bytes and double-byte codes only, decoded by table; false
 // (nothing appended) for anything else, which the platform's decoder reads.
-bool Decoders::appendGbkPairs(QString& out, const char* p, qsizetype n) {
+// controls: set when the text holds an ASCII control (a tab too), the only
+// characters of the table's text that may be no text of a paragraph.
+bool Decoders::appendGbkPairs(QString& out, const char* p, qsizetype n, bool& controls) {
   if (!m_gbk) m_gbk = gbkPairTable().data();
   const char16_t* const table = m_gbk;
   const qsizetype base = out.size();
   out.resize(base + n);
   char16_t* o = reinterpret_cast<char16_t*>(out.data()) + base;
   qsizetype k = 0;
+  bool anyControl = false;
   for (qsizetype i = 0; i < n;) {
     const unsigned char b = static_cast<unsigned char>(p[i]);
     if (b < 0x80) {
       o[k++] = b;
+      anyControl |= b < 0x20;
       ++i;
       continue;
     }
@@ -450,6 +459,7 @@ bool Decoders::appendGbkPairs(QString& out, const char* p, qsizetype n) {
     i += 2;
   }
   out.resize(base + k);
+  controls = anyControl;
   return true;
 }
 

@@ -25,13 +25,15 @@ class Decoders {
  public:
   // Appends the text of n bytes in code page cp to out. False when what it
   // appended holds no character below U+0020 and none that is no text of a
-  // paragraph (the bytes were ASCII without controls).
+  // paragraph (ASCII without controls, or GBK pairs and such ASCII).
   bool append(QString& out, int cp, const char* p, qsizetype n);
 
  private:
-  void appendDecoded(QString& out, int cp, const char* p, qsizetype n);
+  // Returns whether what it appended may hold a character below U+0020 or
+  // one that is no text of a paragraph.
+  bool appendDecoded(QString& out, int cp, const char* p, qsizetype n);
   static void appendCp1252(QString& out, const char* p, qsizetype n);
-  bool appendGbkPairs(QString& out, const char* p, qsizetype n);
+  bool appendGbkPairs(QString& out, const char* p, qsizetype n, bool& controls);
   QStringDecoder* decoder(int cp);
 
   std::unordered_map<int, std::unique_ptr<QStringDecoder>> m_cache;

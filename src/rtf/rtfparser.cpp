@@ -158,6 +158,7 @@ void Parser::readHexByte() {
   const unsigned char* const end = m_end;
   // Each \'hh takes four bytes; the run holds sizeof run of them.
   const unsigned char* const stop = p + 4 * std::min<qsizetype>((end - p) / 4, qsizetype(sizeof run) - 1);
+  n += ReadHexRun(p, stop, run + n);
   while (p < stop && p[0] == '\\' && p[1] == '\'') {
     const int h = HexValue(p[2]), l = HexValue(p[3]);
     if ((h | l) < 0) break;

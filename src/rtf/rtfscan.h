@@ -40,6 +40,45 @@ inline const unsigned char* FindTextEnd(const unsigned char* p, const unsigned c
   return p;
 }
 
+// Reads \'hh escapes from p, four at a time, while the four before stop are
+// all whole escapes, into out; returns the bytes read, p then after them.
+// (The escapes after are read one at a time.)
+inline int ReadHexRun(const unsigned char*& p, const unsigned char* stop, char* out) {
+  int n = 0;
+#if defined(__SSE2__)
+  // Each 32-bit lane holds one escape: '\\', '\'', then the two digits.
+  const __m128i marks = _mm_set1_epi32(0x275C), low16 = _mm_set1_epi32(0xFFFF);
+  const __m128i zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), five = _mm_set1_epi8(5);
+  const __m128i caseBit = _mm_set1_epi8(0x20), a = _mm_set1_epi8('a'), ten = _mm_set1_epi8(10);
+  const __m128i highNibble = _mm_set1_epi32(0xF0);
+  while (stop - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i marked = _mm_cmpeq_epi32(_mm_and_si128(v, low16), marks);
+    // Digits as c - '0' <= 9, letters of either case as (c | 0x20) - 'a' <= 5 (unsigned).
+    const __m128i d = _mm_sub_epi8(v, zero);
+    const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(d, nine), d);
+    const __m128i l = _mm_sub_epi8(_mm_or_si128(v, caseBit), a);
+    const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(l, five), l);
+    const int digits = _mm_movemask_epi8(_mm_or_si128(isDigit, isLetter));
+    if (_mm_movemask_epi8(marked) != 0xFFFF || (digits & 0xCCCC) != 0xCCCC) break;
+    const __m128i value = _mm_or_si128(_mm_and_si128(isDigit, d), _mm_and_si128(isLetter, _mm_add_epi8(l, ten)));
+    // The first digit (bits 16..19 of the lane) to bits 4..7, the second (bits 24..27) to bits 0..3.
+    const __m128i bytes =
+        _mm_or_si128(_mm_and_si128(_mm_srli_epi32(value, 12), highNibble), _mm_srli_epi32(value, 24));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(bytes, bytes), bytes);
+    const int four = _mm_cvtsi128_si32(packed);
+    std::memcpy(out + n, &four, 4);
+    n += 4;
+    p += 16;
+  }
+#else
+  (void)p;
+  (void)stop;
+  (void)out;
+#endif
+  return n;
+}
+
 // What a run of bytes is: not all below 0x80, all below 0x80 and none below
 // 0x20, or all below 0x80 with some below 0x20 (controls, a tab).
 enum class AsciiRun { No, Plain, WithControls };
@@ -59,6 +98,7 @@ inline AsciiRun ScanAscii(const char* p, qsizetype n) {
       unsigned long long w;
       std::memcpy(&w, p + std::min<qsizetype>(i, n - 8), 8);
       word(w);
+      if (high & kHigh) return AsciiRun::No;  // text in a code page: no need to look further
     }
   } else {
     for (qsizetype i = 0; i < n; ++i) {
