@@ -61,7 +61,8 @@ inline int ReadHexRun(const unsigned char*& p, const unsigned char* stop, char* 
     const __m128i isLetter = _mm_cmpeq_epi8(_mm_min_epu8(l, five), l);
     const int digits = _mm_movemask_epi8(_mm_or_si128(isDigit, isLetter));
     if (_mm_movemask_epi8(marked) != 0xFFFF || (digits & 0xCCCC) != 0xCCCC) break;
-    const __m128i value = _mm_or_si128(_mm_and_si128(isDigit, d), _mm_and_si128(isLetter, _mm_add_epi8(l, ten)));
+    const __m128i value =
+        _mm_or_si128(_mm_and_si128(isDigit, d), _mm_and_si128(isLetter, _mm_add_epi8(l, ten)));
     // The first digit (bits 16..19 of the lane) to bits 4..7, the second (bits 24..27) to bits 0..3.
     const __m128i bytes =
         _mm_or_si128(_mm_and_si128(_mm_srli_epi32(value, 12), highNibble), _mm_srli_epi32(value, 24));

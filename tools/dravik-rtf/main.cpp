@@ -74,8 +74,8 @@ class FileData {
     m_mapSize = size_t(size);
     // A mapped file that shrinks under the reader faults on the pages it
     // lost: that is said as an error, as a failed read would be.
-    std::snprintf(s_cutShort, sizeof s_cutShort, "dravik-rtf: cannot read %s: it was cut short while it was read\n",
-                  path);
+    std::snprintf(s_cutShort, sizeof s_cutShort,
+                  "dravik-rtf: cannot read %s: it was cut short while it was read\n", path);
     struct sigaction sa {};
     sa.sa_handler = [](int) {
       [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, s_cutShort, std::strlen(s_cutShort));
