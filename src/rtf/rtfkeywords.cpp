@@ -391,6 +391,8 @@ inline uint64_t loadLittle(const char* p, size_t n) {
 
 }  // namespace
 
+std::span<const Keyword> Keywords() { return kKeywords; }
+
 const Keyword* FindKeyword(std::string_view word) {
   const size_t n = word.size();
   if (n == 0 || n > size_t(kMaxWordLength)) return nullptr;

@@ -14,6 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -242,6 +243,8 @@ struct Keyword {
 
 // The entry of a control word, or nullptr for a word the reader ignores.
 const Keyword* FindKeyword(std::string_view word);
+// Every control word the reader knows, sorted by name.
+std::span<const Keyword> Keywords();
 
 // A control word as read: the keyword and its parameter.
 struct Control {

@@ -465,3 +465,45 @@ INSTANTIATE_TEST_SUITE_P(ReaderCodePage, ReaderCodePage, ::testing::ValuesIn(gbk
                          [](const ::testing::TestParamInfo<GbkCase>& i) {
                            return CaseName(i.index, i.param.name);
                          });
+
+namespace {
+
+// Runs of \'hh of every length up to past a few groups of four, in either
+// case, ended by text, by a broken escape, by \u or by the end of the file:
+// each byte is read once, as its code page gives it.
+TEST(ReaderHexRuns, EveryLengthAndEnd) {
+  const struct {
+    const char* rtf;
+    const char* text;
+  } enders[] = {{"x", "x"}, {"\\'az", "az"}, {"\\'G0", "G0"}, {"\\u8364?", "\u20AC"}, {"", ""}};
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+  for (int n = 1; n <= 13; ++n) {
+    for (const auto& e : enders) {
+      for (const bool closed : {true, false}) {
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252 ";
+        QString want;
+        for (int i = 0; i < n; ++i) {
+          const int b = 0xA0 + int(next() % 0x60);  // Latin-1 itself in code page 1252
+          QByteArray hex = QByteArray::number(b, 16).rightJustified(2, '0');
+          if (next() % 2) hex = hex.toUpper();
+          rtf += "\\'" + hex;
+          want += QChar(b);
+        }
+        rtf += e.rtf;
+        want += QString::fromUtf8(e.text);
+        if (closed) rtf += "}";
+        EXPECT_EQ(rtf::PlainText(rtf).toStdString(), want.toStdString()) << rtf.toStdString();
+      }
+    }
+  }
+}
+
+// GBK pairs with controls among them: a tab stays, other controls go, as in
+// any text.
+TEST(ReaderHexRuns, ControlsAmongGbkPairs) {
+  EXPECT_EQ(rtf::PlainText("{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'09\\'01\\'ce\\'c4\\'0d}").toStdString(),
+            "\u4E2D\t\u6587");
+}
+
+}  // namespace
