@@ -258,27 +258,30 @@ void Parser::popGroup() {
   if (closing == Dest::Pict && m_pictDepth == static_cast<int>(m_stack.size())) finishPicture();
   if (closing == Dest::FontEntry) endFontEntry();
   if (m_note.open && m_stack.size() == m_note.depth) closeNote();
-  const State closed = std::move(top());
-  m_stack.pop_back();
-  if (m_stack.empty()) {
-    m_finalPp = closed.pp;
+  if (m_stack.size() == 1) {
+    m_finalPp = std::move(top().pp);
+    m_stack.pop_back();
     m_done = true;
     return;
   }
-  State& parent = top();
+  // The closed group's state is looked at where it is, then dropped.
+  State& closed = top();
+  State& parent = m_stack[m_stack.size() - 2];
   // Bullet properties set in a {\*\pn} group belong to the paragraph.
-  if (closed.dest == Dest::Pn || closed.dest == Dest::PnTextBefore || closed.dest == Dest::PnTextAfter) {
+  if (closing == Dest::Pn || closing == Dest::PnTextBefore || closing == Dest::PnTextAfter) {
     parent.pp.pn = closed.pp.pn;
     parent.pp.pnStart = closed.pp.pnStart;
     parent.pp.pnCont = closed.pp.pnCont;
-    parent.pp.pnBefore = closed.pp.pnBefore;
-    parent.pp.pnAfter = closed.pp.pnAfter;
+    parent.pp.pnBefore = std::move(closed.pp.pnBefore);
+    parent.pp.pnAfter = std::move(closed.pp.pnAfter);
   }
-  if (closed.dest == Dest::FontTable && parent.dest != Dest::FontTable) {
+  const Dest parentDest = parent.dest;
+  m_stack.pop_back();
+  if (closing == Dest::FontTable && parentDest != Dest::FontTable) {
     endFontEntry();
     m_sink.fontTable(m_fontOrder);
   }
-  if (closed.dest == Dest::ColorTable && parent.dest != Dest::ColorTable) m_sink.colorTable(m_colors);
+  if (closing == Dest::ColorTable && parentDest != Dest::ColorTable) m_sink.colorTable(m_colors);
 }
 
 // Skips the rest of the group just opened, counting braces, escapes and
