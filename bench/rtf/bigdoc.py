@@ -4,7 +4,8 @@
 Writes the generated lessons (and the same content as Qt's HTML for the
 reference) into a folder once, then runs bigdoc and bigdoc_bare as whole
 processes, in turn, and prints for each the median [min-max] of: the time from
-the launch to the end of the first paint, the longest stall of the interface
+the launch to the end of the first paint, when the whole text was in the box
+(before then a key typed waits for the rest), the longest stall of the interface
 thread while the rest lays out, how many stalls went over 50 ms, when the
 layout reached the end, and the peak memory.
 
@@ -22,9 +23,9 @@ import sys
 import time
 
 LINE = re.compile(
-    r"first paint ([\d.]+) ms; laid out at ([\d.]+) ms; longest stall ([\d.]+) ms, (\d+) over 50 ms"
+    r"first paint ([\d.]+) ms; text in at ([\d.]+) ms; laid out at ([\d.]+) ms; longest stall ([\d.]+) ms, (\d+) over 50 ms"
     r" in \d+ ticks; peak ([\d.]+) MiB")
-FIELDS = ["first paint ms", "longest stall ms", "stalls > 50 ms", "laid out at ms", "peak MiB"]
+FIELDS = ["first paint ms", "text in at ms", "longest stall ms", "stalls > 50 ms", "laid out at ms", "peak MiB"]
 
 
 def run(cmd, cwd):
@@ -34,8 +35,8 @@ def run(cmd, cwd):
     m = LINE.search(out)
     if not m:
         sys.exit(f"no figures from {' '.join(cmd)}: {out!r}")
-    paint, laid, stall, over, peak = m.groups()
-    return [float(paint), float(stall), int(over), float(laid), float(peak)]
+    paint, whole, laid, stall, over, peak = m.groups()
+    return [float(paint), float(whole), float(stall), int(over), float(laid), float(peak)]
 
 
 def summary(rows):

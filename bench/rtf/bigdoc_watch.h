@@ -3,8 +3,10 @@
 // Qt alone (this header uses nothing of ours): the time from the launch of the
 // process to the end of the box's first paint, then, while the rest of the
 // document lays out, how late a 5 ms timer on the interface thread fires (the
-// longest stall and how many stalls went over 50 ms), when the layout reached
-// the last block, and the process's peak memory.
+// longest stall and how many stalls went over 50 ms), when the whole text was
+// in the box (a box that shows a text's start while it reads the rest in: a
+// key typed before then waits for the rest), when the layout reached the last
+// block, and the process's peak memory.
 //
 // The launch is the wall-clock time in nanoseconds that whoever starts the
 // process puts in BIGDOC_LAUNCH_NS just before starting it (bigdoc.py does),
@@ -97,12 +99,15 @@ class Watch : public QObject {
     ++m_ticks;
     if (late > m_maxLate) m_maxLate = late;
     if (late > 50.0) ++m_over50;
-    if (!m_loading() && laidOut(m_box->document())) {
+    const bool loading = m_loading();
+    if (!loading && m_inMs < 0) m_inMs = sinceLaunchMs();
+    if (!loading && laidOut(m_box->document())) {
       m_timer.stop();
       std::printf(
-          "first paint %.1f ms; laid out at %.1f ms; longest stall %.1f ms, %d over 50 ms in %d ticks; peak "
-          "%.1f MiB\n",
-          m_paintMs, sinceLaunchMs(), m_maxLate, m_over50, m_ticks, peakMiB());
+          "first paint %.1f ms; text in at %.1f ms; laid out at %.1f ms; longest stall %.1f ms, %d over 50 "
+          "ms in "
+          "%d ticks; peak %.1f MiB\n",
+          m_paintMs, m_inMs, sinceLaunchMs(), m_maxLate, m_over50, m_ticks, peakMiB());
       QApplication::exit(0);
     }
   }
@@ -112,6 +117,7 @@ class Watch : public QObject {
   bool m_painting = false;
   std::function<bool()> m_loading;
   double m_paintMs = -1;
+  double m_inMs = -1;
   QTimer m_timer;
   QElapsedTimer m_tick;
   double m_maxLate = 0;

@@ -250,6 +250,7 @@ bool detail::ReadInto(const QByteArray& rtf, QTextDocument& doc, const std::atom
 }
 
 void ReadStart(const QByteArray& rtf, QTextDocument& out, int chars) {
+  const bool undo = out.isUndoRedoEnabled();
   out.setUndoRedoEnabled(false);
   out.clear();
   {
@@ -264,6 +265,7 @@ void ReadStart(const QByteArray& rtf, QTextDocument& out, int chars) {
     }
     batch.endEditBlock();
   }
+  out.setUndoRedoEnabled(undo);
   out.setModified(false);
 }
 
@@ -276,15 +278,15 @@ struct BackgroundRead::Impl {
 };
 
 BackgroundRead::BackgroundRead(const QByteArray& rtf, std::function<void(QTextDocument&)> setUp,
-                               double tableWidth, QThread* to)
+                               double tableWidth, QThread* to, bool showOnly)
     : m_d(std::make_unique<Impl>()) {
-  m_d->reader =
-      std::thread([d = m_d.get(), rtf = QByteArray(rtf), setUp = std::move(setUp), tableWidth, to]() mutable {
+  m_d->reader = std::thread(
+      [d = m_d.get(), rtf = QByteArray(rtf), setUp = std::move(setUp), tableWidth, to, showOnly]() mutable {
         auto doc = std::make_unique<QTextDocument>();
         bool whole = false;
         try {
           setUp(*doc);
-          whole = detail::ReadInto(rtf, *doc, &d->stop, true);
+          whole = detail::ReadInto(rtf, *doc, &d->stop, showOnly);
           // Fitting is a matter of showing: no step to undo, no change.
           if (whole && FitTables(*doc, tableWidth)) {
             doc->clearUndoRedoStacks();

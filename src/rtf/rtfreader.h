@@ -146,15 +146,17 @@ void ReadIntoDocument(const QByteArray& rtf, QTextDocument& doc);
 void ReadStart(const QByteArray& rtf, QTextDocument& out, int chars);
 
 // ReadIntoDocument on a thread of its own, into a document of its own, for a
-// long text whose start is shown meanwhile, in a box that only shows it (see
-// ReadStart). setUp is called there with the new document before it is
-// filled; the tables of the filled one are then fitted to tableWidth (see
-// FitTables), and it is handed to the thread to. The text is parsed on that
-// same thread, a paragraph at a time into the document.
+// long text whose start is shown meanwhile (see ReadStart). showOnly: the box
+// only shows the document, which then leaves out what only an edit would see
+// (see ReadStart); an editable box gets the document ReadIntoDocument makes.
+// setUp is called there with the new document before it is filled; the
+// tables of the filled one are then fitted to tableWidth (see FitTables), and
+// it is handed to the thread to. The text is parsed on that same thread, a
+// paragraph at a time into the document.
 class BackgroundRead {
  public:
   BackgroundRead(const QByteArray& rtf, std::function<void(QTextDocument&)> setUp, double tableWidth,
-                 QThread* to);
+                 QThread* to, bool showOnly = true);
   // Ends the reading where it is, and deletes a document not taken.
   ~BackgroundRead();
   BackgroundRead(const BackgroundRead&) = delete;

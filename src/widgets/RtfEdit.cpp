@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -134,7 +135,10 @@ CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
 
 void CRtfEdit::watchDocument() {
   applyZoom(QTextEdit::document());
-  connect(QTextEdit::document(), &QTextDocument::contentsChanged, this, [this] { invalidateLines(); });
+  connect(QTextEdit::document(), &QTextDocument::contentsChanged, this, [this] {
+    invalidateLines();
+    if (!m_fitting) emit contentsEdited();
+  });
   connect(QTextEdit::document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
           [this] { invalidateLines(); });
   QTextEdit::document()->documentLayout()->installEventFilter(this);
@@ -256,12 +260,13 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   // box: a document that arrives whole is laid out a screen at a time, while
   // one filled in place would be laid out whole before the box could paint.
   dropLoading();
+  ++m_contentId;
   QTextDocument* old = QTextEdit::document();
   auto* doc = new QTextDocument(this);
   doc->setDefaultFont(old->defaultFont());
   doc->setDocumentMargin(old->documentMargin());
   doc->setUndoRedoEnabled(old->isUndoRedoEnabled());
-  const bool inBackground = (format & SF_RTF) && isReadOnly() && data.size() >= kLoadInSlicesBytes;
+  const bool inBackground = (format & SF_RTF) && data.size() >= kLoadInSlicesBytes;
   if (inBackground) {
     // doc shows the start of the text while the whole of it is read (below).
     rtf::ReadStart(data, *doc, kFirstChars);
@@ -282,7 +287,9 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   setTextCursor(c);
   if (inBackground) {
     // The whole text goes into a document of its own, shown when complete,
-    // its tables fitted to the width the box now has.
+    // its tables fitted to the width the box now has. An editable box gets
+    // the document the user can type into; nothing edits the start meanwhile,
+    // since every edit first takes the rest in.
     const QFont font = doc->defaultFont();
     const qreal margin = doc->documentMargin();
     const bool undo = doc->isUndoRedoEnabled();
@@ -297,7 +304,7 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
           // before the text is in, it costs nothing (see loaded()).
           d.setPageSize(QSizeF(0, 0));
         },
-        m_loadWidth, thread());
+        m_loadWidth, thread(), isReadOnly());
     m_buildTimer.start(kLookInterval, this);
   }
   return long(data.size());
@@ -431,6 +438,7 @@ int CRtfEdit::tableWidth() const { return qRound(viewport()->width() / m_zoom); 
 
 void CRtfEdit::fitTables(QTextDocument* doc) {
   const bool modified = doc->isModified();
+  const QScopedValueRollback<bool> fitting(m_fitting, true);
   if (rtf::FitTables(*doc, tableWidth())) {
     doc->clearUndoRedoStacks();
     doc->setModified(modified);

@@ -55,15 +55,26 @@ class CRtfEdit : public QTextEdit {
   explicit CRtfEdit(QWidget* parent = nullptr);
   ~CRtfEdit() override;
 
-  // A long RTF text in a read-only box is shown while it is still being read
-  // in: its first screens at once, the whole text, read on a thread of its
-  // own, when it is complete. The box's own operations, these three and
-  // any key first take in the rest, so they see the whole text.
+  // A long RTF text is shown while it is still being read in: its first
+  // screens at once, the whole text, read on a thread of its own, when it is
+  // complete. The box's own operations, these three, any key, and in an
+  // editable box a click, first take in the rest, so they see the whole text
+  // and no edit goes into the start that is shown meanwhile.
   QTextDocument* document() const;
   QString toPlainText() const;
   QString toHtml() const;
   bool IsLoading() const { return bool(m_builder); }
+  // Changes each time the content is replaced (SetRtf, StreamIn); taking in
+  // the rest of a text being read in does not change it.
+  quint64 ContentId() const { return m_contentId; }
 
+ signals:
+  // The content shown was edited (typing, pasting, a change of format, or a
+  // change through the document), not replaced. Fitting the tables to the
+  // box's width is no edit.
+  void contentsEdited();
+
+ public:
   // Replaces the whole content by text read as RTF. An empty string empties the box.
   void SetRtf(QByteArray text);
   // The whole content as RTF; an empty box gives the RTF of an empty document.
@@ -175,6 +186,8 @@ class CRtfEdit : public QTextEdit {
   QBasicTimer m_buildTimer;                                // looks whether it is in
   int m_loadWidth = 0;                                     // the width its tables were fitted to
   double m_zoom = 1.0;
+  quint64 m_contentId = 0;
+  bool m_fitting = false;  // the tables are fitted to the width: no edit
   // The device the zoomed text is laid out for: a screen of zoom times the
   // box's resolution, at which point sizes come out larger.
   QImage m_zoomDevice;

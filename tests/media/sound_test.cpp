@@ -21,10 +21,11 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST_F(SoundTest, PlaysAsynchronouslyToItsEnd) {
-  QElapsedTimer clock;
-  clock.start();
   sounds.PlaySoundAsync("excellnt.wav");
-  EXPECT_LT(clock.elapsed(), 200) << "the call does not wait for the sound";
+  // The call returns before the sound is heard: its start comes later,
+  // reported to the event loop, and the sound still counts as playing.
+  EXPECT_EQ(sounds.SoundsStarted(), 0) << "the call does not wait for the sound";
+  EXPECT_TRUE(sounds.IsSoundPlaying());
   EXPECT_EVENTUALLY(sounds.SoundsStarted() == 1);
   EXPECT_TRUE(sounds.IsSoundPlaying());
   EXPECT_EQ(sounds.CurrentSound(), QByteArray("excellnt.wav"));
@@ -55,8 +56,11 @@ TEST_F(SoundTest, NewSoundCutsOffTheOneStillPlaying) {
 TEST_F(SoundTest, MissingOrBrokenFilePlaysNothingAndEndsTheSoundPlaying) {
   for (const char* path : {"error.wav", "broken.wav", ""}) {
     SCOPED_TRACE(path);
+    // The tone's own start is counted first, however slowly the core opens
+    // it: only what begins after it counts against the missing file.
+    const int before = sounds.SoundsStarted();
     sounds.PlaySoundAsync("tone.wav");
-    QTest::qWait(100);
+    ASSERT_TRUE(WaitFor([&] { return sounds.SoundsStarted() > before; }, 5000));
     ASSERT_TRUE(sounds.IsSoundPlaying());
     const int started = sounds.SoundsStarted();
     sounds.PlaySoundAsync(path);

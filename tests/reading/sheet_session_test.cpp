@@ -5,6 +5,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTextCursor>
 #include <QtTest/QTest>
 #include <functional>
@@ -288,34 +289,51 @@ INSTANTIATE_TEST_SUITE_P(Pages, SheetPageSignIn, ::testing::ValuesIn(kPages),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A page that only showed a sheet writes nothing back over it; a loaded
-// sheet is not "changed" by being shown, scrolled or focused.
+// sheet is not "changed" by being shown, scrolled or focused, nor, when it is
+// long, by the box taking in the rest it was still reading. A key typed
+// while it reads goes into the whole sheet.
 TEST_P(SheetPageSignIn, LookingAtASheetLeavesItsFileAlone) {
   const SheetPage& kind = GetParam();
-  PageHost host("u");
-  for (const char* folder : {"reading", "test", "listen"}) {
-    host.lib.mkdir(folder);
-    host.lib.write(QString(folder) + "/L.rtf", Rtf("lesson text"));
-    host.lib.write(QString("u_Folder/") + folder + ".tst", "L\n");
+  QByteArray longSheet = "{\\rtf1\\ansi ";
+  for (int p = 0; longSheet.size() < (3 << 19); ++p)
+    longSheet += "Answer " + QByteArray::number(p) + " written by another word processor.\\par ";
+  longSheet += "the last answer}";
+  for (const QByteArray& foreign : {Rtf("written by another word processor, the last answer"), longSheet}) {
+    PageHost host("u");
+    for (const char* folder : {"reading", "test", "listen"}) {
+      host.lib.mkdir(folder);
+      host.lib.write(QString(folder) + "/L.rtf", Rtf("lesson text"));
+      host.lib.write(QString("u_Folder/") + folder + ".tst", "L\n");
+    }
+    host.lib.write("u_Folder/L.rtf", foreign);
+    CPropertyViewPage* page = kind.make();
+    ASSERT_TRUE(host.view.AddPage(page));
+    host.view.show();
+    page->OnInitialUpdate();
+    MessageRecorder messages;
+    page->LoadLesson("L");
+    CRtfEdit* box = kind.box(page);
+    EXPECT_EQ(box->IsLoading(), foreign == longSheet);
+    QElapsedTimer clock;
+    clock.start();
+    while (box->IsLoading() && clock.elapsed() < 60000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_FALSE(box->IsLoading());
+    box->setFocus();
+    QTest::mouseClick(box->viewport(), Qt::LeftButton);
+    page->LoadLesson("M");
+    EXPECT_EQ(host.lib.read("u_Folder/L.rtf"), foreign) << kind.name << ", " << foreign.size() << " bytes";
+    page->LoadLesson("L");
+    EXPECT_EQ(box->IsLoading(), foreign == longSheet);
+    QTest::keyClicks(box, "x");
+    page->LoadLesson("M");
+    const QByteArray saved = host.lib.read("u_Folder/L.rtf");
+    EXPECT_NE(saved, foreign);
+    EXPECT_TRUE(saved.contains("x"));
+    EXPECT_TRUE(saved.contains("the last answer")) << kind.name << ", " << foreign.size() << " bytes";
+    delete page;
+    EXPECT_TRUE(messages.messages().empty());
   }
-  const QByteArray foreign = Rtf("written by another word processor");
-  host.lib.write("u_Folder/L.rtf", foreign);
-  CPropertyViewPage* page = kind.make();
-  ASSERT_TRUE(host.view.AddPage(page));
-  host.view.show();
-  page->OnInitialUpdate();
-  MessageRecorder messages;
-  page->LoadLesson("L");
-  kind.box(page)->setFocus();
-  QTest::mouseClick(kind.box(page)->viewport(), Qt::LeftButton);
-  page->LoadLesson("M");
-  EXPECT_EQ(host.lib.read("u_Folder/L.rtf"), foreign);
-  page->LoadLesson("L");
-  QTest::keyClicks(kind.box(page), "x");
-  page->LoadLesson("M");
-  EXPECT_NE(host.lib.read("u_Folder/L.rtf"), foreign);
-  EXPECT_TRUE(host.lib.read("u_Folder/L.rtf").contains("x"));
-  delete page;
-  EXPECT_TRUE(messages.messages().empty());
 }
 
 // A zoomed page shows its sheet larger, point sizes and all, but saves the

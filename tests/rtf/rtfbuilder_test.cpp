@@ -104,6 +104,8 @@ TEST(LongText, ReadStartIsTheStart) {
   rtf::ReadStart(shortText, out, 1 << 20);
   EXPECT_EQ(rtf::Write(out), rtf::Write(*straight(shortText)));
   EXPECT_FALSE(out.isModified());
+  EXPECT_TRUE(out.isUndoRedoEnabled()) << "the reading is no step to undo, and leaves undo on";
+  EXPECT_EQ(out.availableUndoSteps(), 0);
 
   const QByteArray rtf = lesson(6000);
   const QString text = rtf::DocumentText(*straight(rtf));

@@ -2,14 +2,21 @@
 // rest is laid out, the rest is laid out while the event loop keeps running,
 // and the screen-line operations give the same lines whether the text below
 // them has been laid out yet or not.
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "rtf/rtfreader.h"
 #include "widgets/RtfEdit.h"
 
 namespace {
@@ -41,7 +48,7 @@ TEST(LargeDocument, RestIsLaidOutWhileEventsAreServed) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   box.SetRtf(longPassage(20000));
   ScrollToTop(box);
-  EXPECT_TRUE(box.IsLoading()) << "a long text in a read-only box is read in between events";
+  EXPECT_TRUE(box.IsLoading()) << "a long text is read in between events";
   EXPECT_FALSE(lastBlockLaidOut(box)) << "the whole text was laid out before the box could paint";
   // A timer of the interface fires again and again while the layout goes on.
   int ticks = 0;
@@ -80,9 +87,9 @@ LineFacts readAfterScroll(CRtfEdit& box, int by) {
   return f;
 }
 
-// lazy is read-only: it shows the start of the text while it reads the rest
-// in, and lays it out as far as asked. whole is editable: it reads the text
-// in at once, and is laid out whole first. Both at the page zoom too.
+// lazy shows the start of the text while it reads the rest in, and lays it
+// out as far as asked. whole has its rest taken in at once, and is laid out
+// whole first. Both at the page zoom too.
 class LargeZoomed : public ::testing::TestWithParam<double> {};
 
 TEST_P(LargeZoomed, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
@@ -99,6 +106,7 @@ TEST_P(LargeZoomed, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
     ScrollToTop(*b);
   }
   EXPECT_TRUE(lazy.IsLoading());
+  whole.document();
   EXPECT_FALSE(whole.IsLoading());
   const int count = whole.GetLineCount();  // lays all of it out
   ASSERT_GT(count, 12000);
@@ -203,6 +211,119 @@ TEST(LargeDocument, ContentAsksTakeTheRestIn) {
     }
     EXPECT_FALSE(box.IsLoading());
   }
+}
+
+// The box reads the rest in between events, as the program leaves it to.
+void waitForTheRest(CRtfEdit& box) {
+  QElapsedTimer clock;
+  clock.start();
+  while (box.IsLoading() && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+// An editable box too shows a long text's start while it reads the rest in.
+// Whatever edits it first takes the rest in: the edit goes into the whole
+// text, is one step to undo, and nothing of the text is lost.
+TEST(LargeEditable, AnEditFirstTakesTheRestIn) {
+  const QByteArray rtf = longPassage(12000);
+  CRtfEdit reference;
+  reference.SetRtf(rtf);
+  const QString text = reference.toPlainText();
+  const QByteArray out = reference.GetRtf();
+  struct Route {
+    const char* name;
+    std::function<void(CRtfEdit&)> edit;
+    QString typed;
+  };
+  const Route routes[] = {
+      {"keys", [](CRtfEdit& b) { QTest::keyClicks(&b, "AB"); }, "AB"},
+      {"input method",
+       [](CRtfEdit& b) {
+         QInputMethodEvent e;
+         e.setCommitString(QStringLiteral("中文"));
+         QCoreApplication::sendEvent(&b, &e);
+       },
+       QStringLiteral("中文")},
+      {"click, then a key",
+       [](CRtfEdit& b) {
+         // On the first line, just before its first letter.
+         QTest::mouseClick(b.viewport(), Qt::LeftButton, {}, QPoint(5, 10));
+         EXPECT_FALSE(b.IsLoading()) << "a click in an editable box takes the rest in";
+         QTest::keyClicks(&b, "C");
+       },
+       "C"},
+      {"paste",
+       [](CRtfEdit& b) {
+         QGuiApplication::clipboard()->setText("pasted ");
+         QTest::keyClick(&b, Qt::Key_V, Qt::ControlModifier);
+       },
+       "pasted "},
+  };
+  for (const Route& route : routes) {
+    CRtfEdit box;
+    box.resize(300, 240);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.setFocus();
+    box.SetRtf(rtf);
+    ASSERT_TRUE(box.IsLoading()) << route.name;
+    route.edit(box);
+    EXPECT_FALSE(box.IsLoading()) << route.name;
+    EXPECT_EQ(box.toPlainText(), route.typed + text)
+        << route.name << ": typed at " << box.toPlainText().indexOf(route.typed) << ", "
+        << box.toPlainText().size() << " characters against " << text.size();
+    EXPECT_TRUE(box.document()->isModified()) << route.name;
+    box.undo();
+    EXPECT_EQ(box.toPlainText(), text) << route.name;
+    EXPECT_EQ(box.GetRtf(), out) << route.name;
+  }
+}
+
+// A long text with a table after every 40th paragraph, its cells starting
+// in a font of their own.
+QByteArray passageWithTables(int paragraphs) {
+  QByteArray r =
+      "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss "
+      "Arial;}}\\f0\\fs20 ";
+  for (int p = 0; p < paragraphs; ++p) {
+    r += "Paragraph " + QByteArray::number(p) + " has words enough to wrap in a narrow box.\\par ";
+    if (p % 40 == 0)
+      r += "\\trowd\\cellx2000\\cellx5000\\pard\\intbl{\\f1\\fs32 big} a\\cell{\\b b}\\cell\\row\\pard ";
+  }
+  return r + "last}";
+}
+
+QList<QTextCharFormat> blockCharFormats(const QTextDocument& doc) {
+  QList<QTextCharFormat> formats;
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) formats.append(b.charFormat());
+  return formats;
+}
+
+// The whole text an editable box reads in is the one read for typing: the
+// formats at its table marks, which typing into an emptied cell takes, are
+// those of the text read at once. (A box that only shows the text leaves them
+// out.)
+TEST(LargeEditable, TheWholeTextIsReadForTyping) {
+  const QByteArray rtf = passageWithTables(20000);
+  ASSERT_GT(rtf.size(), 1 << 20);
+  QTextDocument reference;
+  rtf::ReadIntoDocument(rtf, reference);
+  CRtfEdit editable, shown;
+  shown.SetReadOnly(true);
+  for (CRtfEdit* b : {&editable, &shown}) {
+    b->resize(300, 240);
+    b->show();
+    b->SetRtf(rtf);
+    ASSERT_TRUE(b->IsLoading());
+    waitForTheRest(*b);
+    ASSERT_FALSE(b->IsLoading());
+  }
+  const QTextDocument& typed = *static_cast<QTextEdit&>(editable).document();
+  EXPECT_EQ(rtf::DocumentText(typed), rtf::DocumentText(reference));
+  EXPECT_TRUE(blockCharFormats(typed) == blockCharFormats(reference));
+  EXPECT_FALSE(blockCharFormats(*static_cast<QTextEdit&>(shown).document()) == blockCharFormats(reference));
+  EXPECT_FALSE(typed.isModified());
+  EXPECT_EQ(typed.availableUndoSteps(), 0) << "the reading is no step to undo";
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QHash>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <utility>
 
 #include "library/LessonPaths.h"
@@ -13,6 +11,7 @@
 #include "platform/file.h"
 #include "platform/msgbox.h"
 #include "platform/strings.h"
+#include "widgets/RtfEdit.h"
 
 namespace {
 
@@ -153,13 +152,14 @@ bool SheetSession::SignIn(const std::function<void()>& clear) {
 
 EditWatch::~EditWatch() { QObject::disconnect(m_connection); }
 
-void EditWatch::Reset(QTextEdit& box) {
+void EditWatch::Reset(CRtfEdit& box) {
   QObject::disconnect(m_connection);
-  m_doc = box.document();
+  m_box = &box;
+  m_content = box.ContentId();
   m_dirty = false;
-  m_connection = QObject::connect(m_doc.data(), &QTextDocument::contentsChanged, [this] { m_dirty = true; });
+  m_connection = QObject::connect(&box, &CRtfEdit::contentsEdited, [this] { m_dirty = true; });
 }
 
-bool EditWatch::Changed(const QTextEdit& box) const {
-  return m_dirty || m_doc.isNull() || box.document() != m_doc;
+bool EditWatch::Changed(const CRtfEdit& box) const {
+  return m_dirty || m_box != &box || box.ContentId() != m_content;
 }

@@ -17,8 +17,7 @@
 #include <functional>
 #include <optional>
 
-class QTextDocument;
-class QTextEdit;
+class CRtfEdit;
 
 class SheetSession {
  public:
@@ -87,19 +86,21 @@ class SheetSession {
   QList<Stamp> m_loaded;  // each file as it was on disk at the load (or last save)
 };
 
-// Whether a text box's content changed since Reset: its document was edited
-// (typing, pasting, a format change) or replaced.
+// Whether a text box's content changed since Reset: it was edited (typing,
+// pasting, a format change) or replaced. Taking in the rest of a long text
+// that the box was still reading in at the Reset is neither.
 class EditWatch {
  public:
   EditWatch() = default;
   ~EditWatch();
   EditWatch(const EditWatch&) = delete;
   EditWatch& operator=(const EditWatch&) = delete;
-  void Reset(QTextEdit& box);
-  bool Changed(const QTextEdit& box) const;
+  void Reset(CRtfEdit& box);
+  bool Changed(const CRtfEdit& box) const;
 
  private:
-  QPointer<QTextDocument> m_doc;
+  QPointer<const CRtfEdit> m_box;
+  quint64 m_content = 0;
   QMetaObject::Connection m_connection;
   bool m_dirty = false;
 };
