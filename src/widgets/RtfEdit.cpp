@@ -79,7 +79,12 @@ void CRtfEdit::loaded() {
   c.setPosition(std::min(position, last), QTextCursor::KeepAnchor);
   setTextCursor(c);
   layOutTo(scroll + viewport()->height());
-  verticalScrollBar()->setValue(scroll);
+  // The scroll bar still has the range of the document's first layout step:
+  // the layout reports how far it has got only later, when the range grows to
+  // what was laid out here.
+  QScrollBar* bar = verticalScrollBar();
+  if (bar->maximum() < scroll) bar->setMaximum(scroll);
+  bar->setValue(scroll);
   m_sliceEnd.start();  // the swap counts as a slice: the next one waits its turn
 }
 

@@ -125,6 +125,70 @@ TEST_P(LargeZoomed, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
 
 INSTANTIATE_TEST_SUITE_P(Zoom, LargeZoomed, ::testing::Values(1.0, 1.5));
 
+// Pumps events until the box has taken its whole text in by itself.
+bool waitUntilLoaded(const CRtfEdit& box) {
+  QElapsedTimer clock;
+  clock.start();
+  while (box.IsLoading() && clock.elapsed() < 60000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  return !box.IsLoading();
+}
+
+// The whole text, taken in between events, shows the place the reader is at
+// in its start: the same caret, selection and scroll position, the same
+// character at the top of the box.
+TEST(LargeDocument, WholeTextKeepsTheCaretSelectionAndScroll) {
+  const QByteArray rtf = longPassage(12000);
+  CRtfEdit reference;
+  reference.SetRtf(rtf);
+  CRtfEdit box;
+  box.SetReadOnly(true);
+  box.resize(300, 240);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  box.SetRtf(rtf);
+  ASSERT_TRUE(box.IsLoading());
+  box.SetSel(1200, 345);
+  QScrollBar* bar = box.verticalScrollBar();
+  bar->setValue(bar->maximum() / 2);
+  const int scroll = bar->value();
+  ASSERT_GT(scroll, 0);
+  const int top = box.cursorForPosition(QPoint(4, 4)).position();
+  ASSERT_TRUE(waitUntilLoaded(box));
+  // and after the layout has gone on for a while
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  EXPECT_EQ(box.textCursor().anchor(), 1200);
+  EXPECT_EQ(box.textCursor().position(), 345);
+  EXPECT_EQ(bar->value(), scroll);
+  EXPECT_EQ(box.cursorForPosition(QPoint(4, 4)).position(), top);
+  EXPECT_EQ(box.toPlainText(), reference.toPlainText());
+}
+
+// A new text given while the last one is still being read in drops it, at
+// whatever point the reading is: the box ends up with the new text alone.
+TEST(LargeDocument, NewTextDropsTheOneStillLoading) {
+  const QByteArray rtf = longPassage(12000);
+  const QByteArray other = longPassage(9000);
+  CRtfEdit reference;
+  reference.SetRtf(other);
+  for (int waitMs : {0, 20, 100, 300, 600, 1200}) {
+    CRtfEdit box;
+    box.SetReadOnly(true);
+    box.resize(300, 240);
+    box.show();
+    box.SetRtf(rtf);
+    QElapsedTimer clock;
+    clock.start();
+    while (box.IsLoading() && clock.elapsed() < waitMs)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    box.SetRtf(other);
+    ASSERT_TRUE(waitUntilLoaded(box)) << "after " << waitMs << " ms";
+    EXPECT_EQ(box.toPlainText(), reference.toPlainText()) << "after " << waitMs << " ms";
+  }
+}
+
 // What the box gives while it is still reading a long text in is the whole text.
 TEST(LargeDocument, ContentAsksTakeTheRestIn) {
   const QByteArray rtf = longPassage(12000);
