@@ -94,6 +94,11 @@ void CRtfEdit::dropLoading() {
 }
 
 void CRtfEdit::timerEvent(QTimerEvent* e) {
+  if (e->timerId() == m_restTimer.timerId()) {
+    m_restTimer.stop();
+    layOutSlice();  // nothing to do when the layout has reached the end meanwhile
+    return;
+  }
   if (e->timerId() != m_buildTimer.timerId()) {
     QTextEdit::timerEvent(e);
     return;
@@ -179,18 +184,13 @@ bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
     if (!m_builder && blockLaidOut(QTextEdit::document()->lastBlock())) return false;
     // A slice that comes straight after the last one waits until the events
     // and timers that came due meanwhile had their turn: two slices in a row
-    // would hold the interface for twice as long.
-    if (m_sliceEnd.isValid() && m_sliceEnd.nsecsElapsed() < kRestNs) {
-      if (!m_slicePosted) {
-        m_slicePosted = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-              m_slicePosted = false;
-              layOutSlice();
-            },
-            Qt::QueuedConnection);
-      }
+    // would hold the interface for twice as long. It waits on a timer of its
+    // own, due when the rest is over: a posted call would run before the
+    // timers already due.
+    const qint64 since = m_sliceEnd.isValid() ? m_sliceEnd.nsecsElapsed() : kRestNs;
+    if (since < kRestNs) {
+      if (!m_restTimer.isActive())
+        m_restTimer.start(int((kRestNs - since + 999'999) / 1'000'000), Qt::PreciseTimer, this);
       return true;
     }
     layOutSlice();

@@ -181,7 +181,7 @@ class CRtfEdit : public QTextEdit {
   mutable bool m_linesDone = false;
   int m_layoutFront = 0;                                   // the background layout has reached this position
   QElapsedTimer m_sliceEnd;                                // since the end of the last slice of it
-  bool m_slicePosted = false;                              // a slice waits for the events that came due
+  QBasicTimer m_restTimer;                                 // a slice waits for the events that came due
   mutable std::unique_ptr<rtf::BackgroundRead> m_builder;  // the text still being read in
   QBasicTimer m_buildTimer;                                // looks whether it is in
   int m_loadWidth = 0;                                     // the width its tables were fitted to

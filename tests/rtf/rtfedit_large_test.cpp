@@ -213,14 +213,6 @@ TEST(LargeDocument, ContentAsksTakeTheRestIn) {
   }
 }
 
-// The box reads the rest in between events, as the program leaves it to.
-void waitForTheRest(CRtfEdit& box) {
-  QElapsedTimer clock;
-  clock.start();
-  while (box.IsLoading() && clock.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-}
-
 // An editable box too shows a long text's start while it reads the rest in.
 // Whatever edits it first takes the rest in: the edit goes into the whole
 // text, is one step to undo, and nothing of the text is lost.
@@ -315,8 +307,7 @@ TEST(LargeEditable, TheWholeTextIsReadForTyping) {
     b->show();
     b->SetRtf(rtf);
     ASSERT_TRUE(b->IsLoading());
-    waitForTheRest(*b);
-    ASSERT_FALSE(b->IsLoading());
+    ASSERT_TRUE(waitUntilLoaded(*b));
   }
   const QTextDocument& typed = *static_cast<QTextEdit&>(editable).document();
   EXPECT_EQ(rtf::DocumentText(typed), rtf::DocumentText(reference));
