@@ -5,7 +5,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QTextCursor>
 #include <QtTest/QTest>
 #include <functional>
@@ -239,6 +238,16 @@ const SheetPage kPages[] = {
 
 class SheetPageSignIn : public ::testing::TestWithParam<SheetPage> {};
 
+// Lesson L in every module, recorded for u, with sheet as u's saved work.
+void WriteLessonWithSheet(PageHost& host, const QByteArray& sheet) {
+  for (const char* folder : {"reading", "test", "listen"}) {
+    host.lib.mkdir(folder);
+    host.lib.write(QString(folder) + "/L.rtf", Rtf("lesson text"));
+    host.lib.write(QString("u_Folder/") + folder + ".tst", "L\n");
+  }
+  host.lib.write("u_Folder/L.rtf", sheet);
+}
+
 TEST_P(SheetPageSignIn, FailedSaveIsReportedOnceAndTheNextUserStartsClean) {
   const SheetPage& kind = GetParam();
   PageHost host("u");
@@ -300,12 +309,7 @@ TEST_P(SheetPageSignIn, LookingAtASheetLeavesItsFileAlone) {
   longSheet += "the last answer}";
   for (const QByteArray& foreign : {Rtf("written by another word processor, the last answer"), longSheet}) {
     PageHost host("u");
-    for (const char* folder : {"reading", "test", "listen"}) {
-      host.lib.mkdir(folder);
-      host.lib.write(QString(folder) + "/L.rtf", Rtf("lesson text"));
-      host.lib.write(QString("u_Folder/") + folder + ".tst", "L\n");
-    }
-    host.lib.write("u_Folder/L.rtf", foreign);
+    WriteLessonWithSheet(host, foreign);
     CPropertyViewPage* page = kind.make();
     ASSERT_TRUE(host.view.AddPage(page));
     host.view.show();
@@ -314,11 +318,7 @@ TEST_P(SheetPageSignIn, LookingAtASheetLeavesItsFileAlone) {
     page->LoadLesson("L");
     CRtfEdit* box = kind.box(page);
     EXPECT_EQ(box->IsLoading(), foreign == longSheet);
-    QElapsedTimer clock;
-    clock.start();
-    while (box->IsLoading() && clock.elapsed() < 60000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    ASSERT_FALSE(box->IsLoading());
+    ASSERT_TRUE(WaitFor([&] { return !box->IsLoading(); }, 60000));
     box->setFocus();
     QTest::mouseClick(box->viewport(), Qt::LeftButton);
     page->LoadLesson("M");
@@ -347,12 +347,7 @@ TEST_P(SheetPageSignIn, ASheetSavedWhileZoomedIsTheFileSavedWithoutZoom) {
   const double zooms[2] = {1.0, 1.7};
   for (int i = 0; i < 2; ++i) {
     PageHost host("u");
-    for (const char* folder : {"reading", "test", "listen"}) {
-      host.lib.mkdir(folder);
-      host.lib.write(QString(folder) + "/L.rtf", Rtf("lesson text"));
-      host.lib.write(QString("u_Folder/") + folder + ".tst", "L\n");
-    }
-    host.lib.write("u_Folder/L.rtf", sheet);
+    WriteLessonWithSheet(host, sheet);
     CPropertyViewPage* page = kind.make();
     ASSERT_TRUE(host.view.AddPage(page));
     host.view.show();

@@ -127,11 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Zoom, LargeZoomed, ::testing::Values(1.0, 1.5));
 
 // Pumps events until the box has taken its whole text in by itself.
 bool waitUntilLoaded(const CRtfEdit& box) {
-  QElapsedTimer clock;
-  clock.start();
-  while (box.IsLoading() && clock.elapsed() < 60000)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  return !box.IsLoading();
+  return QTest::qWaitFor([&] { return !box.IsLoading(); }, 60000);
 }
 
 // The whole text, taken in between events, shows the place the reader is at
