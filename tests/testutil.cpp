@@ -5,10 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <filesystem>
 
 TempLibrary::TempLibrary() : m_oldCwd(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
 
-TempLibrary::~TempLibrary() { QDir::setCurrent(m_oldCwd); }
+TempLibrary::~TempLibrary() {
+  QDir::setCurrent(m_oldCwd);
+  // Qt's own removal skips names that are not UTF-8, such as the GBK names
+  // the library tests write: the folder is removed by its bytes.
+  std::error_code ignored;
+  std::filesystem::remove_all(QFile::encodeName(m_dir.path()).toStdString(), ignored);
+}
 
 void TempLibrary::write(const QString& rel, const QByteArray& bytes) const {
   const QString path = m_dir.path() + "/" + rel;
