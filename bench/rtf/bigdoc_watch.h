@@ -100,6 +100,11 @@ class Watch : public QObject {
     if (late > m_maxLate) m_maxLate = late;
     if (late > 50.0) ++m_over50;
     const bool loading = m_loading();
+    // BIGDOC_STALLS=1 lists each stall over 25 ms, and marks the one in which
+    // the whole text came in.
+    if (late > 25.0 && m_listStalls)
+      std::fprintf(stderr, "stall %.1f ms at %.0f ms%s\n", late, sinceLaunchMs(),
+                   !loading && m_inMs < 0 ? " (the whole text came in)" : "");
     if (!loading && m_inMs < 0) m_inMs = sinceLaunchMs();
     if (!loading && laidOut(m_box->document())) {
       m_timer.stop();
@@ -123,6 +128,7 @@ class Watch : public QObject {
   double m_maxLate = 0;
   int m_over50 = 0;
   int m_ticks = 0;
+  bool m_listStalls = qEnvironmentVariableIsSet("BIGDOC_STALLS");
 };
 
 }  // namespace bigdoc

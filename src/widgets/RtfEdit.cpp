@@ -116,9 +116,48 @@ void CRtfEdit::inputMethodEvent(QInputMethodEvent* e) {
   QTextEdit::inputMethodEvent(e);
 }
 
+// Qt's hit test takes a point above the first line (in the top margin, or
+// above the box while a selection is dragged) for the start of the text once
+// the text is laid out, but for a point after every block not laid out yet:
+// while a long text lays out, a click there put the caret at the end of the
+// text and scrolled there. Such a point is moved to the start of the first
+// line, which the hit test finds without looking further.
+template <class Handle>
+void CRtfEdit::onFirstLineAtMost(QMouseEvent* e, Handle handle) {
+  const QTextLayout* tl = QTextEdit::document()->firstBlock().layout();
+  if (!tl || tl->lineCount() == 0) {
+    handle(e);
+    return;
+  }
+  const QRectF first = tl->boundingRect().translated(tl->position());
+  const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+  if (e->position().y() + offset.y() >= first.top()) {
+    handle(e);
+    return;
+  }
+  const QPointF at = QPointF(first.left(), first.top() + 0.5) - offset;
+  QMouseEvent moved(e->type(), at, e->scenePosition() + (at - e->position()), e->globalPosition(),
+                    e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
+  moved.setTimestamp(e->timestamp());
+  handle(&moved);
+  e->setAccepted(moved.isAccepted());
+}
+
 void CRtfEdit::mousePressEvent(QMouseEvent* e) {
   if (!isReadOnly()) finishLoading();
-  QTextEdit::mousePressEvent(e);
+  onFirstLineAtMost(e, [this](QMouseEvent* m) { QTextEdit::mousePressEvent(m); });
+}
+
+void CRtfEdit::mouseMoveEvent(QMouseEvent* e) {
+  onFirstLineAtMost(e, [this](QMouseEvent* m) { QTextEdit::mouseMoveEvent(m); });
+}
+
+void CRtfEdit::mouseReleaseEvent(QMouseEvent* e) {
+  onFirstLineAtMost(e, [this](QMouseEvent* m) { QTextEdit::mouseReleaseEvent(m); });
+}
+
+void CRtfEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+  onFirstLineAtMost(e, [this](QMouseEvent* m) { QTextEdit::mouseDoubleClickEvent(m); });
 }
 
 void CRtfEdit::contextMenuEvent(QContextMenuEvent* e) {

@@ -141,6 +141,9 @@ class CRtfEdit : public QTextEdit {
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   void fitTables(QTextDocument* doc);
@@ -164,7 +167,9 @@ class CRtfEdit : public QTextEdit {
   bool eventFilter(QObject* o, QEvent* e) override;
   void layOutSlice();
   void layOutTo(qreal y);
-  void finishLoading() const;  // takes in the rest of a text still being loaded
+  void finishLoading() const;
+  template <class Handle>
+  void onFirstLineAtMost(QMouseEvent* e, Handle handle);  // takes in the rest of a text still being loaded
   void loaded();
   void dropLoading();
   void watchDocument();

@@ -185,6 +185,39 @@ TEST(LargeDocument, NewTextDropsTheOneStillLoading) {
   }
 }
 
+// A click or a drag above the first line, while the rest of a long text is
+// still being laid out, goes to the start of the text, as it does once all of
+// it is laid out: not to the end of what is not laid out yet.
+TEST(LargeDocument, MouseAboveTheFirstLineGoesToTheStart) {
+  const QByteArray rtf = longPassage(12000);
+  for (bool readOnly : {true, false}) {
+    SCOPED_TRACE(readOnly ? "read-only" : "editable");
+    CRtfEdit box;
+    box.SetReadOnly(readOnly);
+    box.resize(300, 240);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    box.SetRtf(rtf);
+    ASSERT_TRUE(waitUntilLoaded(box));
+    ASSERT_FALSE(lastBlockLaidOut(box)) << "the test wants the layout still going";
+    QWidget* view = box.viewport();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(120, 1));
+    EXPECT_EQ(box.textCursor().position(), 0);
+    EXPECT_EQ(box.verticalScrollBar()->value(), 0);
+    // A selection dragged from the third line up over the top.
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(120, 40));
+    const int from = box.textCursor().position();
+    ASSERT_GT(from, 0);
+    QMouseEvent move(QEvent::MouseMove, QPointF(120, 1), view->mapToGlobal(QPointF(120, 1)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view, &move);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(120, 1));
+    EXPECT_EQ(box.textCursor().anchor(), from);
+    EXPECT_EQ(box.textCursor().position(), 0);
+    EXPECT_EQ(box.verticalScrollBar()->value(), 0);
+  }
+}
+
 // What the box gives while it is still reading a long text in is the whole text.
 TEST(LargeDocument, ContentAsksTakeTheRestIn) {
   const QByteArray rtf = longPassage(12000);
