@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QTimerEvent>
 #include <algorithm>
 #include <cmath>
@@ -332,13 +333,17 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
     const QFont font = doc->defaultFont();
     const qreal margin = doc->documentMargin();
     const bool undo = doc->isUndoRedoEnabled();
+    // The box gave the start its wrap mode; a document taken with another one
+    // would be given it then, in a pass over every block.
+    const QTextOption option = doc->defaultTextOption();
     m_loadWidth = tableWidth();
     m_builder = std::make_unique<rtf::BackgroundRead>(
         data,
-        [font, margin, undo](QTextDocument& d) {
+        [font, margin, undo, option](QTextDocument& d) {
           d.setDefaultFont(font);
           d.setDocumentMargin(margin);
           d.setUndoRedoEnabled(undo);
+          d.setDefaultTextOption(option);
           // Each change of the page size passes over every block: set here,
           // before the text is in, it costs nothing (see loaded()).
           d.setPageSize(QSizeF(0, 0));
