@@ -240,6 +240,10 @@ bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
 }
 
 void CRtfEdit::layOutSlice() {
+  // A slice still waiting for its turn is this one. The layout's own timer
+  // and that wait can come due in the same pass over the timers: both would
+  // run, one straight after the other.
+  m_restTimer.stop();
   QTextDocument* doc = QTextEdit::document();
   QAbstractTextDocumentLayout* layout = doc->documentLayout();
   const int last = doc->characterCount() - 1;
