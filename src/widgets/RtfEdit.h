@@ -167,9 +167,10 @@ class CRtfEdit : public QTextEdit {
   bool eventFilter(QObject* o, QEvent* e) override;
   void layOutSlice();
   void layOutTo(qreal y);
-  void finishLoading() const;
+  void finishLoading() const;  // takes in the rest of a text still being loaded
+  // Hands e to handle, moved to the start of the first line when it lies above it.
   template <class Handle>
-  void onFirstLineAtMost(QMouseEvent* e, Handle handle);  // takes in the rest of a text still being loaded
+  void onFirstLineAtMost(QMouseEvent* e, Handle handle);
   void loaded();
   void dropLoading();
   void watchDocument();
