@@ -7,6 +7,7 @@
 //   bigdoc --write-html FILE.rtf OUT.html        the same content as Qt's HTML, for bigdoc_bare
 #include <QFile>
 #include <cstring>
+#include <malloc.h>
 
 #include "bigdoc_watch.h"
 #include "lesson_gen.h"
@@ -15,6 +16,8 @@
 
 int main(int argc, char** argv) {
   bigdoc::sinceLaunchMs();
+  // The program runs with one malloc arena (src/main.cpp), and so does its box here.
+  mallopt(M_ARENA_MAX, 1);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   if (argc >= 4 && std::strcmp(argv[1], "--write-lesson") == 0) {
