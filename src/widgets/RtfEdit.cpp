@@ -5,14 +5,17 @@
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QThread>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
 #include <QTimerEvent>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -51,12 +54,79 @@ void CRtfEdit::finishLoading() const {
   if (m_builder) const_cast<CRtfEdit*>(this)->loaded();
 }
 
+// A document read in the background is readied on a thread of its own before
+// the box takes it. Taking it, the box gives it its page width, and Qt then
+// passes over every block, looks at every frame of the document (every table)
+// and lays out a first step, all in one call: on a long lesson of many tables
+// that holds the interface for tens of milliseconds. A first step at the box's
+// width, taken here, makes the layout data that each frame keeps from then on,
+// so that the box's step finds them made. The layout is then replaced by a new
+// one with nothing laid out, which frees the text layouts of that step. (The
+// program runs with one malloc arena: what is made here takes no heap of its
+// own.) The document is back on the box's thread when Done().
+class CRtfEdit::Handover {
+ public:
+  Handover(QTextDocument* doc, qreal width, QThread* to) : m_doc(doc) {
+    m_thread.reset(QThread::create([this, width, to] {
+      if (!m_stop.load(std::memory_order_relaxed)) {
+        const QSizeF page = m_doc->pageSize();
+        m_doc->setPageSize(QSizeF(width, -1));
+        m_doc->setPageSize(page);
+      }
+      if (!m_stop.load(std::memory_order_relaxed)) {
+        m_doc->setDocumentLayout(nullptr);  // deletes the layout, and the blocks' text layouts
+        m_doc->documentLayout();
+      }
+      m_doc->moveToThread(to);
+      m_done.store(true, std::memory_order_release);
+    }));
+    m_doc->moveToThread(m_thread.get());
+    m_thread->start();
+  }
+  ~Handover() {
+    m_stop = true;
+    m_thread->wait();
+    delete m_doc;
+  }
+  Handover(const Handover&) = delete;
+  Handover& operator=(const Handover&) = delete;
+  bool Done() const { return m_done.load(std::memory_order_acquire); }
+  // Waits until the document is ready, and gives it to the caller.
+  QTextDocument* Take() {
+    m_thread->wait();
+    return std::exchange(m_doc, nullptr);
+  }
+
+ private:
+  QTextDocument* m_doc;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_done{false};
+  std::unique_ptr<QThread> m_thread;
+};
+
+void CRtfEdit::startHandover() {
+  QTextDocument* doc = nullptr;
+  try {
+    doc = m_builder->Take();
+  } catch (...) {
+    dropLoading();
+    throw;
+  }
+  if (!doc) {
+    dropLoading();
+    return;
+  }
+  // m_builder, read out, stays until the swap: the box is loading until then.
+  m_handover = std::make_unique<Handover>(doc, viewport()->width(), thread());
+}
+
 // The complete document takes the place of the start shown so far, at the
 // same scroll position, with the same caret and selection.
 void CRtfEdit::loaded() {
   m_buildTimer.stop();
   const std::unique_ptr<rtf::BackgroundRead> builder = std::move(m_builder);
-  QTextDocument* doc = builder->Take();
+  const std::unique_ptr<Handover> handover = std::move(m_handover);
+  QTextDocument* doc = handover ? handover->Take() : builder->Take();
   if (!doc) return;
   doc->setParent(this);
   QTextDocument* shown = QTextEdit::document();
@@ -91,6 +161,7 @@ void CRtfEdit::loaded() {
 
 void CRtfEdit::dropLoading() {
   m_buildTimer.stop();
+  m_handover.reset();
   m_builder.reset();
 }
 
@@ -104,7 +175,12 @@ void CRtfEdit::timerEvent(QTimerEvent* e) {
     QTextEdit::timerEvent(e);
     return;
   }
-  if (m_builder && m_builder->Done()) loaded();
+  if (!m_builder) return;
+  if (!m_handover) {
+    if (m_builder->Done()) startHandover();
+  } else if (m_handover->Done()) {
+    loaded();
+  }
 }
 
 void CRtfEdit::keyPressEvent(QKeyEvent* e) {

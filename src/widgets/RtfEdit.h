@@ -171,6 +171,8 @@ class CRtfEdit : public QTextEdit {
   // Hands e to handle, moved to the start of the first line when it lies above it.
   template <class Handle>
   void onFirstLineAtMost(QMouseEvent* e, Handle handle);
+  class Handover;
+  void startHandover();
   void loaded();
   void dropLoading();
   void watchDocument();
@@ -189,6 +191,7 @@ class CRtfEdit : public QTextEdit {
   QElapsedTimer m_sliceEnd;                                // since the end of the last slice of it
   QBasicTimer m_restTimer;                                 // a slice waits for the events that came due
   mutable std::unique_ptr<rtf::BackgroundRead> m_builder;  // the text still being read in
+  std::unique_ptr<Handover> m_handover;                    // the text read in, readied to be shown
   QBasicTimer m_buildTimer;                                // looks whether it is in
   int m_loadWidth = 0;                                     // the width its tables were fitted to
   double m_zoom = 1.0;
