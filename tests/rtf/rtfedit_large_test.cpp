@@ -34,6 +34,12 @@ QByteArray longPassage(int paragraphs) {
   return r + "last}";
 }
 
+// Shows the box at a size where a long text runs over many screens.
+void showSmall(CRtfEdit& box) {
+  box.resize(300, 240);
+  box.show();
+}
+
 // Whether the whole text is in and laid out, seen without taking the rest in.
 bool lastBlockLaidOut(const CRtfEdit& box) {
   const QTextBlock b = static_cast<const QTextEdit&>(box).document()->lastBlock();
@@ -42,9 +48,8 @@ bool lastBlockLaidOut(const CRtfEdit& box) {
 
 TEST(LargeDocument, RestIsLaidOutWhileEventsAreServed) {
   CRtfEdit box;
-  box.resize(300, 240);
   box.SetReadOnly(true);
-  box.show();
+  showSmall(box);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   box.SetRtf(longPassage(20000));
   ScrollToTop(box);
@@ -99,8 +104,7 @@ TEST_P(LargeZoomed, LinesAreTheSameBeforeAndAfterTheWholeLayout) {
   lazy.SetReadOnly(true);
   for (CRtfEdit* b : {&lazy, &whole}) {
     b->SetZoom(GetParam());
-    b->resize(300, 240);
-    b->show();
+    showSmall(*b);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(b));
     b->SetRtf(rtf);
     ScrollToTop(*b);
@@ -139,8 +143,7 @@ TEST(LargeDocument, WholeTextKeepsTheCaretSelectionAndScroll) {
   reference.SetRtf(rtf);
   CRtfEdit box;
   box.SetReadOnly(true);
-  box.resize(300, 240);
-  box.show();
+  showSmall(box);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
   box.SetRtf(rtf);
   ASSERT_TRUE(box.IsLoading());
@@ -172,8 +175,7 @@ TEST(LargeDocument, NewTextDropsTheOneStillLoading) {
   for (int waitMs : {0, 20, 100, 300, 600, 1200}) {
     CRtfEdit box;
     box.SetReadOnly(true);
-    box.resize(300, 240);
-    box.show();
+    showSmall(box);
     box.SetRtf(rtf);
     QElapsedTimer clock;
     clock.start();
@@ -194,8 +196,7 @@ TEST(LargeDocument, MouseAboveTheFirstLineGoesToTheStart) {
     SCOPED_TRACE(readOnly ? "read-only" : "editable");
     CRtfEdit box;
     box.SetReadOnly(readOnly);
-    box.resize(300, 240);
-    box.show();
+    showSmall(box);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     box.SetRtf(rtf);
     ASSERT_TRUE(waitUntilLoaded(box));
@@ -228,8 +229,7 @@ TEST(LargeDocument, ContentAsksTakeTheRestIn) {
   for (int ask = 0; ask < 3; ++ask) {
     CRtfEdit box;
     box.SetReadOnly(true);
-    box.resize(300, 240);
-    box.show();
+    showSmall(box);
     box.SetRtf(rtf);
     ASSERT_TRUE(box.IsLoading());
     if (ask == 0) EXPECT_EQ(box.toPlainText(), text);
@@ -282,8 +282,7 @@ TEST(LargeEditable, AnEditFirstTakesTheRestIn) {
   };
   for (const Route& route : routes) {
     CRtfEdit box;
-    box.resize(300, 240);
-    box.show();
+    showSmall(box);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
     box.setFocus();
     box.SetRtf(rtf);
@@ -332,8 +331,7 @@ TEST(LargeEditable, TheWholeTextIsReadForTyping) {
   CRtfEdit editable, shown;
   shown.SetReadOnly(true);
   for (CRtfEdit* b : {&editable, &shown}) {
-    b->resize(300, 240);
-    b->show();
+    showSmall(*b);
     b->SetRtf(rtf);
     ASSERT_TRUE(b->IsLoading());
     ASSERT_TRUE(waitUntilLoaded(*b));
