@@ -10,12 +10,14 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QTextTable>
 #include <QTimerEvent>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -193,26 +195,117 @@ void CRtfEdit::inputMethodEvent(QInputMethodEvent* e) {
   QTextEdit::inputMethodEvent(e);
 }
 
-// Qt's hit test takes a point above the first line (in the top margin, or
-// above the box while a selection is dragged) for the start of the text once
-// the text is laid out, but for a point after every block not laid out yet:
-// while a long text lays out, a click there put the caret at the end of the
-// text and scrolled there. Such a point is moved to the start of the first
-// line, which the hit test finds without looking further.
+// ---- points between the lines
+//
+// Qt's hit test walks the text from the line above a point until it finds the
+// line or table the point lies on. A point on neither (above the first line,
+// in the space a paragraph leaves after itself, beside a table narrower than
+// the box) it takes, once the text is laid out, for the start of what comes
+// next; while a long text still lays out, it walks on through every block not
+// laid out yet, making a text layout for each one, and ends at the end of the
+// text. A click there put the caret at the end, laid the whole text out first
+// (seconds on a long lesson, with the interface held) and scrolled there.
+// While the layout goes on, such a point is moved onto the start of what comes
+// next, where the hit test stops at once: the caret goes where it will go once
+// the text is laid out.
+
+namespace {
+bool blockLaidOut(const QTextBlock& b) { return b.isValid() && b.layout() && b.layout()->lineCount() > 0; }
+
+// The table of the root frame that holds pos, or null. (A cursor made from a
+// block finds its frame without laying the text out; one set to a position
+// lays it out as far as there.)
+QTextTable* outerTable(QTextDocument* doc, int pos) {
+  QTextFrame* f = QTextCursor(doc->findBlock(pos)).currentFrame();
+  while (f && f->parentFrame() && f->parentFrame() != doc->rootFrame()) f = f->parentFrame();
+  return qobject_cast<QTextTable*>(f);
+}
+
+// A paragraph or a table of the root frame, with the place the hit test finds
+// it at: a paragraph from its top margin to its last line, a table over its
+// cells' text. next is the position where what comes after it begins.
+struct TextPiece {
+  QRectF rect;
+  int next = 0;
+  bool table = false;
+};
+
+// The piece at pos, or nothing when it is not laid out yet (laidOutOnly).
+std::optional<TextPiece> pieceAt(QTextDocument* doc, int pos, bool laidOutOnly) {
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  if (QTextTable* t = outerTable(doc, pos)) {
+    const QTextBlock first = doc->findBlock(t->cellAt(0, 0).firstPosition());
+    if (laidOutOnly && !blockLaidOut(first)) return std::nullopt;
+    QRectF r = layout->blockBoundingRect(first);
+    for (int row : {0, t->rows() - 1}) {
+      for (int col = 0; col < t->columns(); ++col) {
+        const QTextTableCell cell = t->cellAt(row, col);
+        r = r.united(layout->blockBoundingRect(doc->findBlock(cell.firstPosition())))
+                .united(layout->blockBoundingRect(doc->findBlock(cell.lastPosition())));
+      }
+    }
+    return TextPiece{r, t->lastPosition() + 1, true};
+  }
+  const QTextBlock b = doc->findBlock(pos);
+  if (laidOutOnly && !blockLaidOut(b)) return std::nullopt;
+  QRectF r = layout->blockBoundingRect(b);
+  r.setTop(r.top() - b.blockFormat().topMargin());
+  return TextPiece{r, b.position() + b.length(), false};
+}
+}  // namespace
+
+// p in the document's coordinates; the point the hit test is given instead.
+QPointF CRtfEdit::pointOnText(QPointF p) const {
+  QTextDocument* doc = QTextEdit::document();
+  const int last = doc->characterCount() - 1;
+  // A point below what is laid out lays out the next piece and looks again;
+  // a few times at most, for a selection dragged far below the box.
+  for (int round = 0; round < 8; ++round) {
+    if (blockLaidOut(doc->lastBlock())) return p;  // the hit test finds every point
+    // The last piece laid out that begins above p: pieces lie in the order of
+    // their positions, each below the one before.
+    int lo = 0, hi = last;
+    std::optional<TextPiece> above;
+    while (lo <= hi) {
+      const int mid = lo + (hi - lo) / 2;
+      const std::optional<TextPiece> piece = pieceAt(doc, mid, true);
+      if (piece && piece->rect.top() <= p.y()) {
+        above = piece;
+        lo = std::max(piece->next, mid + 1);
+      } else {
+        hi = mid - 1;
+      }
+    }
+    if (above && p.y() <= above->rect.bottom()) {
+      // On a paragraph, or on a table; left of a table its first cells take
+      // the point, as they do once it is laid out.
+      if (!above->table || (p.x() >= above->rect.left() && p.x() <= above->rect.right())) return p;
+      if (p.x() < above->rect.left()) return {above->rect.left() + 0.5, p.y()};
+    }
+    const int at = above ? above->next : 0;
+    if (at > last) return p;
+    const std::optional<TextPiece> next = pieceAt(doc, at, false);  // lays the text out as far as that
+    const QRectF& r = next->rect;
+    if (r.top() <= p.y() && round < 7) continue;
+    // A paragraph's top is where its top margin begins, which the hit test
+    // takes for its start.
+    const qreal x =
+        next->table ? std::clamp(p.x(), r.left() + 0.5, std::max(r.left() + 0.5, r.right() - 0.5)) : r.left();
+    return {x, r.top() + 0.5};
+  }
+  return p;
+}
+
 template <class Handle>
-void CRtfEdit::onFirstLineAtMost(QMouseEvent* e, Handle handle) {
-  const QTextLayout* tl = QTextEdit::document()->firstBlock().layout();
-  if (!tl || tl->lineCount() == 0) {
-    handle(e);
-    return;
-  }
-  const QRectF first = tl->boundingRect().translated(tl->position());
+void CRtfEdit::onText(QMouseEvent* e, Handle handle) {
   const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-  if (e->position().y() + offset.y() >= first.top()) {
+  const QPointF p = e->position() + offset;
+  const QPointF on = pointOnText(p);
+  if (on == p) {
     handle(e);
     return;
   }
-  const QPointF at = QPointF(first.left(), first.top() + 0.5) - offset;
+  const QPointF at = on - offset;
   QMouseEvent moved(e->type(), at, e->scenePosition() + (at - e->position()), e->globalPosition(),
                     e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
   moved.setTimestamp(e->timestamp());
@@ -222,19 +315,19 @@ void CRtfEdit::onFirstLineAtMost(QMouseEvent* e, Handle handle) {
 
 void CRtfEdit::mousePressEvent(QMouseEvent* e) {
   if (!isReadOnly()) finishLoading();
-  onFirstLineAtMost(e, [this](QMouseEvent* m) { QTextEdit::mousePressEvent(m); });
+  onText(e, [this](QMouseEvent* m) { QTextEdit::mousePressEvent(m); });
 }
 
 void CRtfEdit::mouseMoveEvent(QMouseEvent* e) {
-  onFirstLineAtMost(e, [this](QMouseEvent* m) { QTextEdit::mouseMoveEvent(m); });
+  onText(e, [this](QMouseEvent* m) { QTextEdit::mouseMoveEvent(m); });
 }
 
 void CRtfEdit::mouseReleaseEvent(QMouseEvent* e) {
-  onFirstLineAtMost(e, [this](QMouseEvent* m) { QTextEdit::mouseReleaseEvent(m); });
+  onText(e, [this](QMouseEvent* m) { QTextEdit::mouseReleaseEvent(m); });
 }
 
 void CRtfEdit::mouseDoubleClickEvent(QMouseEvent* e) {
-  onFirstLineAtMost(e, [this](QMouseEvent* m) { QTextEdit::mouseDoubleClickEvent(m); });
+  onText(e, [this](QMouseEvent* m) { QTextEdit::mouseDoubleClickEvent(m); });
 }
 
 void CRtfEdit::contextMenuEvent(QContextMenuEvent* e) {
@@ -288,8 +381,6 @@ bool isLayoutTimer(QObject* layout, int timerId) {
   }
   return false;
 }
-
-bool blockLaidOut(const QTextBlock& b) { return b.isValid() && b.layout() && b.layout()->lineCount() > 0; }
 }  // namespace
 
 bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {

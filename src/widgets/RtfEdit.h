@@ -168,9 +168,11 @@ class CRtfEdit : public QTextEdit {
   void layOutSlice();
   void layOutTo(qreal y);
   void finishLoading() const;  // takes in the rest of a text still being loaded
-  // Hands e to handle, moved to the start of the first line when it lies above it.
+  // Hands e to handle, moved onto what comes next when it lies on no line
+  // or table while the text still lays out (see pointOnText).
+  QPointF pointOnText(QPointF p) const;
   template <class Handle>
-  void onFirstLineAtMost(QMouseEvent* e, Handle handle);
+  void onText(QMouseEvent* e, Handle handle);
   class Handover;
   void startHandover();
   void loaded();

@@ -2,6 +2,7 @@
 // rest is laid out, the rest is laid out while the event loop keeps running,
 // and the screen-line operations give the same lines whether the text below
 // them has been laid out yet or not.
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -10,6 +11,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -184,6 +187,83 @@ TEST(LargeDocument, NewTextDropsTheOneStillLoading) {
     box.SetRtf(other);
     ASSERT_TRUE(waitUntilLoaded(box)) << "after " << waitMs << " ms";
     EXPECT_EQ(box.toPlainText(), reference.toPlainText()) << "after " << waitMs << " ms";
+  }
+}
+
+// Paragraphs with space after them, and now and then a table narrower than
+// the box: points between the paragraphs and beside a table lie on no line.
+QByteArray spacedPassage(int paragraphs) {
+  QByteArray r =
+      "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}\\f0\\fs20 ";
+  for (int p = 0; p < paragraphs; ++p) {
+    r += "\\pard\\sa240 Paragraph " + QByteArray::number(p) + " says a little, \\'d6\\'d0\\'ce\\'c4.\\par ";
+    if (p % 5 == 1)
+      r += "\\trowd\\cellx1200\\cellx2400\\pard\\intbl a\\cell b\\cell\\row"
+           "\\trowd\\cellx1200\\cellx2400\\pard\\intbl c\\cell d\\cell\\row\\pard ";
+  }
+  return r + "last}";
+}
+
+// The rectangle over a table's cells, in the document's coordinates.
+QRectF cellsRect(QTextDocument* doc, QTextTable* t) {
+  QRectF r;
+  for (int row = 0; row < t->rows(); ++row)
+    for (int col = 0; col < t->columns(); ++col)
+      r = r.united(
+          doc->documentLayout()->blockBoundingRect(t->cellAt(row, col).firstCursorPosition().block()));
+  return r;
+}
+
+// A click between two paragraphs, or beside a table, while the rest of a long
+// text is still being laid out, puts the caret where it goes once all of it is
+// laid out: not at the end of what is not laid out yet, which first laid the
+// whole text out with the interface held.
+TEST(LargeDocument, ClickOffTheLinesGoesWhereItWillOnceLaidOut) {
+  const QByteArray rtf = spacedPassage(9000);
+  CRtfEdit laidOut;
+  laidOut.SetReadOnly(true);
+  showSmall(laidOut);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&laidOut));
+  laidOut.SetRtf(rtf);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lastBlockLaidOut(laidOut); }, 120000));
+  QTextDocument* doc = static_cast<QTextEdit&>(laidOut).document();
+  // The points, found in the laid-out text: below each of the first
+  // paragraphs, in the space it leaves; right of the first table and left
+  // of it; above the first line.
+  std::vector<std::pair<const char*, QPoint>> points;
+  QTextTable* table = nullptr;
+  for (QTextBlock b = doc->firstBlock(); b.isValid() && points.size() < 4; b = b.next()) {
+    if (QTextCursor(b).currentTable()) {
+      if (!table) table = QTextCursor(b).currentTable();
+      continue;
+    }
+    const QRectF r = doc->documentLayout()->blockBoundingRect(b);
+    points.emplace_back("below a paragraph", QPoint(60, qRound(r.bottom() + 6)));
+  }
+  ASSERT_NE(table, nullptr);
+  const QRectF t = cellsRect(doc, table);
+  points.emplace_back("right of a table", QPoint(qRound(t.right() + 30), qRound(t.center().y())));
+  points.emplace_back("above the first line", QPoint(100, 1));
+  for (const auto& [what, at] : points) ASSERT_LT(at.y(), laidOut.viewport()->height()) << what;
+
+  CRtfEdit box;
+  box.SetReadOnly(true);
+  showSmall(box);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  box.SetRtf(rtf);
+  ASSERT_TRUE(waitUntilLoaded(box));
+  ASSERT_FALSE(lastBlockLaidOut(box)) << "the test wants the layout still going";
+  for (const auto& [what, at] : points) {
+    SCOPED_TRACE(what);
+    QTest::mouseClick(laidOut.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(box.textCursor().position(), laidOut.textCursor().position());
+    EXPECT_LT(box.textCursor().position(), 2000);
+    EXPECT_EQ(box.verticalScrollBar()->value(), 0);
+    // Nothing was laid out far below the box for it.
+    const QTextDocument* shown = static_cast<QTextEdit&>(box).document();
+    const QTextLayout* quarter = shown->findBlock(shown->characterCount() / 4).layout();
+    EXPECT_FALSE(quarter && quarter->lineCount() > 0);
   }
 }
 
