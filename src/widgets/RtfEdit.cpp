@@ -12,6 +12,7 @@
 #include <QTextOption>
 #include <QTextTable>
 #include <QTimerEvent>
+#include <QtGui/private/qtextdocumentlayout_p.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -30,6 +31,26 @@ namespace {
 constexpr qsizetype kLoadInSlicesBytes = 1 << 20;  // RTF texts from this size on are read on their own thread
 constexpr int kFirstChars = 20000;                 // characters shown before the rest is in
 constexpr int kLookInterval = 10;                  // ms between looks whether the rest is in
+}  // namespace
+
+namespace {
+// The layout of the box's documents. Qt's layout lays the whole text out
+// before it gives the rectangle of a frame, and Qt's text box asks for one
+// whenever a selection over more than one paragraph changes, to repaint it:
+// dragging a selection over a long text still being laid out held the
+// interface until the end was laid out. Until then the layout gives the
+// text's width and the height laid out so far, all that repaint uses of it
+// being the left and right.
+class BoxLayout : public QTextDocumentLayout {
+ public:
+  using QTextDocumentLayout::QTextDocumentLayout;
+  QRectF frameBoundingRect(QTextFrame* frame) const override {
+    if (layoutStatus() < 100) return {QPointF(0, 0), dynamicDocumentSize()};
+    return QTextDocumentLayout::frameBoundingRect(frame);
+  }
+};
+
+void giveBoxLayout(QTextDocument& doc) { doc.setDocumentLayout(new BoxLayout(&doc)); }
 }  // namespace
 
 CRtfEdit::~CRtfEdit() {
@@ -76,8 +97,7 @@ class CRtfEdit::Handover {
         m_doc->setPageSize(page);
       }
       if (!m_stop.load(std::memory_order_relaxed)) {
-        m_doc->setDocumentLayout(nullptr);  // deletes the layout, and the blocks' text layouts
-        m_doc->documentLayout();
+        giveBoxLayout(*m_doc);  // deletes the old layout, and the blocks' text layouts
       }
       m_doc->moveToThread(to);
       m_done.store(true, std::memory_order_release);
@@ -343,6 +363,7 @@ void CRtfEdit::dropEvent(QDropEvent* e) {
 CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
   setAcceptRichText(true);
   setLineWrapMode(QTextEdit::WidgetWidth);
+  giveBoxLayout(*QTextEdit::document());
   watchDocument();
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CRtfEdit::keepExtendedRange);
 }
@@ -474,6 +495,7 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   ++m_contentId;
   QTextDocument* old = QTextEdit::document();
   auto* doc = new QTextDocument(this);
+  giveBoxLayout(*doc);
   doc->setDefaultFont(old->defaultFont());
   doc->setDocumentMargin(old->documentMargin());
   doc->setUndoRedoEnabled(old->isUndoRedoEnabled());
@@ -511,6 +533,7 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
     m_builder = std::make_unique<rtf::BackgroundRead>(
         data,
         [font, margin, undo, option](QTextDocument& d) {
+          giveBoxLayout(d);
           d.setDefaultFont(font);
           d.setDocumentMargin(margin);
           d.setUndoRedoEnabled(undo);

@@ -217,8 +217,9 @@ QRectF cellsRect(QTextDocument* doc, QTextTable* t) {
 // A click between two paragraphs, or beside a table, while the rest of a long
 // text is still being laid out, puts the caret where it goes once all of it is
 // laid out: not at the end of what is not laid out yet, which first laid the
-// whole text out with the interface held.
-TEST(LargeDocument, ClickOffTheLinesGoesWhereItWillOnceLaidOut) {
+// whole text out with the interface held. A selection dragged over several
+// paragraphs does not lay the rest out either.
+TEST(LargeDocument, ClicksAndSelectionsLayOutNoFurther) {
   const QByteArray rtf = spacedPassage(9000);
   CRtfEdit laidOut;
   laidOut.SetReadOnly(true);
@@ -231,6 +232,7 @@ TEST(LargeDocument, ClickOffTheLinesGoesWhereItWillOnceLaidOut) {
   // paragraphs, in the space it leaves; right of the first table and left
   // of it; above the first line.
   std::vector<std::pair<const char*, QPoint>> points;
+  std::vector<QPoint> onLines;  // on the first paragraphs' lines
   QTextTable* table = nullptr;
   for (QTextBlock b = doc->firstBlock(); b.isValid() && points.size() < 4; b = b.next()) {
     if (QTextCursor(b).currentTable()) {
@@ -239,6 +241,7 @@ TEST(LargeDocument, ClickOffTheLinesGoesWhereItWillOnceLaidOut) {
     }
     const QRectF r = doc->documentLayout()->blockBoundingRect(b);
     points.emplace_back("below a paragraph", QPoint(60, qRound(r.bottom() + 6)));
+    onLines.push_back(QPoint(60, qRound(r.center().y())));
   }
   ASSERT_NE(table, nullptr);
   const QRectF t = cellsRect(doc, table);
@@ -265,6 +268,23 @@ TEST(LargeDocument, ClickOffTheLinesGoesWhereItWillOnceLaidOut) {
     const QTextLayout* quarter = shown->findBlock(shown->characterCount() / 4).layout();
     EXPECT_FALSE(quarter && quarter->lineCount() > 0);
   }
+  // A selection dragged from the first paragraph over the next ones.
+  for (CRtfEdit* b : {&laidOut, &box}) {
+    QWidget* view = b->viewport();
+    QTest::mousePress(view, Qt::LeftButton, {}, onLines.front());
+    for (const QPoint& at : onLines) {
+      QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QCoreApplication::sendEvent(view, &move);
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, onLines.back());
+  }
+  EXPECT_EQ(box.textCursor().anchor(), laidOut.textCursor().anchor());
+  EXPECT_EQ(box.textCursor().position(), laidOut.textCursor().position());
+  EXPECT_GT(box.textCursor().position(), box.textCursor().anchor());
+  const QTextDocument* shown = static_cast<QTextEdit&>(box).document();
+  const QTextLayout* quarter = shown->findBlock(shown->characterCount() / 4).layout();
+  EXPECT_FALSE(quarter && quarter->lineCount() > 0) << "the selection laid the text out";
 }
 
 // A click or a drag above the first line, while the rest of a long text is
