@@ -1,6 +1,9 @@
 #include "widgets/RtfEdit.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
 #include <QAbstractTextDocumentLayout>
 #include <QElapsedTimer>
 #include <QScopedValueRollback>
@@ -34,13 +37,25 @@ constexpr int kLookInterval = 10;                  // ms between looks whether t
 }  // namespace
 
 namespace {
-// The layout of the box's documents. Qt's layout lays the whole text out
-// before it gives the rectangle of a frame, and Qt's text box asks for one
-// whenever a selection over more than one paragraph changes, to repaint it:
-// dragging a selection over a long text still being laid out held the
-// interface until the end was laid out. Until then the layout gives the
-// text's width and the height laid out so far, all that repaint uses of it
-// being the left and right.
+bool blockLaidOut(const QTextBlock& b) { return b.isValid() && b.layout() && b.layout()->lineCount() > 0; }
+
+// The layout of the box's documents.
+//
+// Qt's layout lays the whole text out before it gives the rectangle of a
+// frame, and Qt's text box asks for one whenever a selection over more than
+// one paragraph changes, to repaint it: dragging a selection over a long text
+// still being laid out held the interface until the end was laid out. Until
+// then the layout gives the text's width and the height laid out so far, all
+// that repaint uses of it being the left and right.
+//
+// Asked for the rectangle of a block, it lays the text out as far as there.
+// Qt's text box asks for the place of the text's end when the user selects
+// all, moves to the end, or repaints a selection that reaches there (copy,
+// focus, the next click): while a long text lays out, each held the
+// interface until the end was laid out. While the box handles what the user
+// does (Interactive), a block beyond the first one not laid out yet is taken
+// to lie just below what is laid out, without laying anything out; the first
+// one is laid out, so that moving down a line or a page goes on as before.
 class BoxLayout : public QTextDocumentLayout {
  public:
   using QTextDocumentLayout::QTextDocumentLayout;
@@ -48,6 +63,32 @@ class BoxLayout : public QTextDocumentLayout {
     if (layoutStatus() < 100) return {QPointF(0, 0), dynamicDocumentSize()};
     return QTextDocumentLayout::frameBoundingRect(frame);
   }
+  QRectF blockBoundingRect(const QTextBlock& block) const override {
+    if (m_interactive > 0 && !blockLaidOut(block) && !blockLaidOut(block.previous()) &&
+        layoutStatus() < 100) {
+      const QSizeF laidOut = dynamicDocumentSize();
+      return {QPointF(0, laidOut.height()), QSizeF(laidOut.width(), 0)};
+    }
+    return QTextDocumentLayout::blockBoundingRect(block);
+  }
+  // Lives while the box handles an event of the user's.
+  class Interactive {
+   public:
+    explicit Interactive(QAbstractTextDocumentLayout* layout) : m_layout(dynamic_cast<BoxLayout*>(layout)) {
+      if (m_layout) ++m_layout->m_interactive;
+    }
+    ~Interactive() {
+      if (m_layout) --m_layout->m_interactive;
+    }
+    Interactive(const Interactive&) = delete;
+    Interactive& operator=(const Interactive&) = delete;
+
+   private:
+    QPointer<BoxLayout> m_layout;
+  };
+
+ private:
+  int m_interactive = 0;
 };
 
 void giveBoxLayout(QTextDocument& doc) { doc.setDocumentLayout(new BoxLayout(&doc)); }
@@ -207,7 +248,18 @@ void CRtfEdit::timerEvent(QTimerEvent* e) {
 
 void CRtfEdit::keyPressEvent(QKeyEvent* e) {
   finishLoading();
+  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
   QTextEdit::keyPressEvent(e);
+}
+
+void CRtfEdit::focusInEvent(QFocusEvent* e) {
+  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  QTextEdit::focusInEvent(e);
+}
+
+void CRtfEdit::focusOutEvent(QFocusEvent* e) {
+  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  QTextEdit::focusOutEvent(e);
 }
 
 void CRtfEdit::inputMethodEvent(QInputMethodEvent* e) {
@@ -230,8 +282,6 @@ void CRtfEdit::inputMethodEvent(QInputMethodEvent* e) {
 // the text is laid out.
 
 namespace {
-bool blockLaidOut(const QTextBlock& b) { return b.isValid() && b.layout() && b.layout()->lineCount() > 0; }
-
 // The table of the root frame that holds pos, or null. (A cursor made from a
 // block finds its frame without laying the text out; one set to a position
 // lays it out as far as there.)
@@ -318,6 +368,7 @@ QPointF CRtfEdit::pointOnText(QPointF p) const {
 
 template <class Handle>
 void CRtfEdit::onText(QMouseEvent* e, Handle handle) {
+  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
   const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
   const QPointF p = e->position() + offset;
   const QPointF on = pointOnText(p);
@@ -350,9 +401,25 @@ void CRtfEdit::mouseDoubleClickEvent(QMouseEvent* e) {
   onText(e, [this](QMouseEvent* m) { QTextEdit::mouseDoubleClickEvent(m); });
 }
 
+// Qt's own menu; what its actions do to the text counts as the user's.
 void CRtfEdit::contextMenuEvent(QContextMenuEvent* e) {
   finishLoading();
-  QTextEdit::contextMenuEvent(e);
+  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  QMenu* menu = createStandardContextMenu(e->pos());
+  if (!menu) return;
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  QObject* control = nullptr;
+  for (QObject* child : children())
+    if (child->inherits("QWidgetTextControl")) control = child;
+  if (QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all")); all && control) {
+    disconnect(all, nullptr, control, nullptr);
+    connect(all, &QAction::triggered, this, [this] {
+      const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+      selectAll();
+    });
+  }
+  menu->popup(e->globalPos());
+  e->accept();
 }
 
 void CRtfEdit::dropEvent(QDropEvent* e) {

@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QApplication>
+#include <QAction>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -217,9 +220,9 @@ QRectF cellsRect(QTextDocument* doc, QTextTable* t) {
 // A click between two paragraphs, or beside a table, while the rest of a long
 // text is still being laid out, puts the caret where it goes once all of it is
 // laid out: not at the end of what is not laid out yet, which first laid the
-// whole text out with the interface held. A selection dragged over several
-// paragraphs does not lay the rest out either.
-TEST(LargeDocument, ClicksAndSelectionsLayOutNoFurther) {
+// whole text out with the interface held. Nor does a selection dragged over
+// several paragraphs, all of it selected, or a move to the end.
+TEST(LargeDocument, ClicksSelectionsAndMovesLayOutNoFurther) {
   const QByteArray rtf = spacedPassage(9000);
   CRtfEdit laidOut;
   laidOut.SetReadOnly(true);
@@ -285,6 +288,42 @@ TEST(LargeDocument, ClicksAndSelectionsLayOutNoFurther) {
   const QTextDocument* shown = static_cast<QTextEdit&>(box).document();
   const QTextLayout* quarter = shown->findBlock(shown->characterCount() / 4).layout();
   EXPECT_FALSE(quarter && quarter->lineCount() > 0) << "the selection laid the text out";
+
+  // All of it selected by key, shown again as the focus leaves and comes
+  // back, and given up for a click.
+  const int last = shown->characterCount() - 1;
+  box.setFocus();
+  QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(box.textCursor().selectionStart(), 0);
+  EXPECT_EQ(box.textCursor().selectionEnd(), last);
+  EXPECT_EQ(box.verticalScrollBar()->value(), 0);
+  box.clearFocus();
+  box.setFocus();
+  QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, onLines.front());
+  EXPECT_FALSE(box.textCursor().hasSelection());
+  EXPECT_FALSE(quarter && quarter->lineCount() > 0) << "selecting all laid the text out";
+  // The same from the box's menu.
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all"));
+    ASSERT_NE(all, nullptr);
+    menu->close();
+    all->trigger();
+  });
+  QContextMenuEvent asked(QContextMenuEvent::Mouse, onLines.front(),
+                          box.viewport()->mapToGlobal(onLines.front()));
+  QCoreApplication::sendEvent(box.viewport(), &asked);
+  QTest::qWait(50);
+  EXPECT_EQ(box.textCursor().selectionStart(), 0);
+  EXPECT_EQ(box.textCursor().selectionEnd(), last);
+  EXPECT_FALSE(quarter && quarter->lineCount() > 0) << "the menu's select all laid the text out";
+  // A move to the end puts the caret there; the view goes as far down as the
+  // text is laid out.
+  QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(box.textCursor().position(), last);
+  EXPECT_FALSE(quarter && quarter->lineCount() > 0) << "the move to the end laid the text out";
+  EXPECT_LE(box.verticalScrollBar()->value(), box.verticalScrollBar()->maximum());
 }
 
 // A click or a drag above the first line, while the rest of a long text is
