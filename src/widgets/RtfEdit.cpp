@@ -1,11 +1,11 @@
 #include "widgets/RtfEdit.h"
 
 #include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
-#include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QThread>
@@ -34,9 +34,7 @@ namespace {
 constexpr qsizetype kLoadInSlicesBytes = 1 << 20;  // RTF texts from this size on are read on their own thread
 constexpr int kFirstChars = 20000;                 // characters shown before the rest is in
 constexpr int kLookInterval = 10;                  // ms between looks whether the rest is in
-}  // namespace
 
-namespace {
 bool blockLaidOut(const QTextBlock& b) { return b.isValid() && b.layout() && b.layout()->lineCount() > 0; }
 
 // The layout of the box's documents.
@@ -330,7 +328,7 @@ QPointF CRtfEdit::pointOnText(QPointF p) const {
   const int last = doc->characterCount() - 1;
   // A point below what is laid out lays out the next piece and looks again;
   // a few times at most, for a selection dragged far below the box.
-  for (int round = 0; round < 8; ++round) {
+  for (int round = 0;; ++round) {
     if (blockLaidOut(doc->lastBlock())) return p;  // the hit test finds every point
     // The last piece laid out that begins above p: pieces lie in the order of
     // their positions, each below the one before.
@@ -363,7 +361,6 @@ QPointF CRtfEdit::pointOnText(QPointF p) const {
         next->table ? std::clamp(p.x(), r.left() + 0.5, std::max(r.left() + 0.5, r.right() - 0.5)) : r.left();
     return {x, r.top() + 0.5};
   }
-  return p;
 }
 
 template <class Handle>

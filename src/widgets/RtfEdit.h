@@ -170,9 +170,11 @@ class CRtfEdit : public QTextEdit {
   void layOutSlice();
   void layOutTo(qreal y);
   void finishLoading() const;  // takes in the rest of a text still being loaded
-  // Hands e to handle, moved onto what comes next when it lies on no line
-  // or table while the text still lays out (see pointOnText).
+  // The point Qt's hit test is given for p (document coordinates): p, or,
+  // while the text still lays out, the start of what comes next when p lies
+  // on no line or table.
   QPointF pointOnText(QPointF p) const;
+  // Hands e to handle, moved to pointOnText.
   template <class Handle>
   void onText(QMouseEvent* e, Handle handle);
   class Handover;

@@ -140,6 +140,17 @@ bool waitUntilLoaded(const CRtfEdit& box) {
   return QTest::qWaitFor([&] { return !box.IsLoading(); }, 60000);
 }
 
+// Shows the box with the whole of rtf taken in and the rest of it still
+// being laid out.
+void showWhileLayingOut(CRtfEdit& box, const QByteArray& rtf, bool readOnly) {
+  box.SetReadOnly(readOnly);
+  showSmall(box);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  box.SetRtf(rtf);
+  ASSERT_TRUE(waitUntilLoaded(box));
+  ASSERT_FALSE(lastBlockLaidOut(box)) << "the test wants the layout still going";
+}
+
 // The whole text, taken in between events, shows the place the reader is at
 // in its start: the same caret, selection and scroll position, the same
 // character at the top of the box.
@@ -253,12 +264,7 @@ TEST(LargeDocument, ClicksSelectionsAndMovesLayOutNoFurther) {
   for (const auto& [what, at] : points) ASSERT_LT(at.y(), laidOut.viewport()->height()) << what;
 
   CRtfEdit box;
-  box.SetReadOnly(true);
-  showSmall(box);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-  box.SetRtf(rtf);
-  ASSERT_TRUE(waitUntilLoaded(box));
-  ASSERT_FALSE(lastBlockLaidOut(box)) << "the test wants the layout still going";
+  ASSERT_NO_FATAL_FAILURE(showWhileLayingOut(box, rtf, true));
   for (const auto& [what, at] : points) {
     SCOPED_TRACE(what);
     QTest::mouseClick(laidOut.viewport(), Qt::LeftButton, {}, at);
@@ -334,12 +340,7 @@ TEST(LargeDocument, MouseAboveTheFirstLineGoesToTheStart) {
   for (bool readOnly : {true, false}) {
     SCOPED_TRACE(readOnly ? "read-only" : "editable");
     CRtfEdit box;
-    box.SetReadOnly(readOnly);
-    showSmall(box);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-    box.SetRtf(rtf);
-    ASSERT_TRUE(waitUntilLoaded(box));
-    ASSERT_FALSE(lastBlockLaidOut(box)) << "the test wants the layout still going";
+    ASSERT_NO_FATAL_FAILURE(showWhileLayingOut(box, rtf, readOnly));
     QWidget* view = box.viewport();
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(120, 1));
     EXPECT_EQ(box.textCursor().position(), 0);
