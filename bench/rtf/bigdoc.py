@@ -9,7 +9,11 @@ the launch to the end of the first paint, when the whole text was in the box
 thread while the rest lays out, how many stalls went over 50 ms, when the
 layout reached the end, and the peak memory.
 
-  bench/rtf/bigdoc.py BUILD_DIR [--runs N] [--dir DIR] [--cases 10,50,5e] [--no-bare]
+  bench/rtf/bigdoc.py BUILD_DIR [--runs N] [--dir DIR] [--cases 10,50,5e] [--no-bare] [--copy]
+
+With --copy, each run also selects all and copies it, 100 ms after the whole
+text is in, and gives how long that held the interface, and then the
+clipboard's text (the stall it makes is in the longest stall too).
 
 A case is a size in MB, read-only as a lesson, or with "e" editable as an
 answer sheet.
@@ -26,17 +30,26 @@ LINE = re.compile(
     r"first paint ([\d.]+) ms; text in at ([\d.]+) ms; laid out at ([\d.]+) ms; longest stall ([\d.]+) ms, (\d+) over 50 ms"
     r" in \d+ ticks; peak ([\d.]+) MiB")
 FIELDS = ["first paint ms", "text in at ms", "longest stall ms", "stalls > 50 ms", "laid out at ms", "peak MiB"]
+COPY = re.compile(r"copy all held ([\d.]+) ms; its text ([\d.]+) ms")
 
 
-def run(cmd, cwd):
+def run(cmd, cwd, copy):
     env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
+    if copy:
+        env["BIGDOC_COPY"] = "1"
     env["BIGDOC_LAUNCH_NS"] = str(time.time_ns())
     out = subprocess.run(cmd, env=env, cwd=cwd, capture_output=True, text=True, timeout=600).stdout
     m = LINE.search(out)
     if not m:
         sys.exit(f"no figures from {' '.join(cmd)}: {out!r}")
     paint, whole, laid, stall, over, peak = m.groups()
-    return [float(paint), float(whole), float(stall), int(over), float(laid), float(peak)]
+    row = [float(paint), float(whole), float(stall), int(over), float(laid), float(peak)]
+    if copy:
+        c = COPY.search(out)
+        if not c:
+            sys.exit(f"no copy figures from {' '.join(cmd)}: {out!r}")
+        row += [float(c.group(1)), float(c.group(2))]
+    return row
 
 
 def summary(rows):
@@ -51,7 +64,9 @@ def main():
     ap.add_argument("--dir", default="/tmp/dravik-bigdoc")
     ap.add_argument("--cases", default="10,50,5e")
     ap.add_argument("--no-bare", action="store_true")
+    ap.add_argument("--copy", action="store_true")
     a = ap.parse_args()
+    fields = FIELDS + (["copy all ms", "its text ms"] if a.copy else [])
     ours = os.path.abspath(os.path.join(a.build, "bench/rtf/bigdoc"))
     bare = os.path.abspath(os.path.join(a.build, "bench/rtf/bigdoc_bare"))
     os.makedirs(a.dir, exist_ok=True)
@@ -69,11 +84,11 @@ def main():
         flag = ["--edit"] if edit else []
         rows = {"box": [], "bare Qt": []}
         for _ in range(a.runs):
-            rows["box"].append(run([ours, rtf] + flag, a.dir))
+            rows["box"].append(run([ours, rtf] + flag, a.dir, a.copy))
             if not a.no_bare:
-                rows["bare Qt"].append(run([bare, html] + flag, a.dir))
+                rows["bare Qt"].append(run([bare, html] + flag, a.dir, a.copy))
         print(f"\n{mb} MB {'editable sheet' if edit else 'read-only lesson'}, {a.runs} runs each")
-        print(f"{'':10}" + "".join(f"{f:>26}" for f in FIELDS))
+        print(f"{'':10}" + "".join(f"{f:>26}" for f in fields))
         for name, r in rows.items():
             if r:
                 print(f"{name:10}" + "".join(f"{v:>26}" for v in summary(r)))

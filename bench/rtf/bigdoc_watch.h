@@ -8,13 +8,21 @@
 // key typed before then waits for the rest), when the layout reached the last
 // block, and the process's peak memory.
 //
+// With BIGDOC_COPY=1, 100 ms after the whole text is in, the box gets Ctrl+A
+// and Ctrl+C, as a user copying all of it would type them: how long the box
+// held the interface for them, and then for the clipboard's text (what a paste
+// as plain text asks for), is printed on a line of its own.
+//
 // The launch is the wall-clock time in nanoseconds that whoever starts the
 // process puts in BIGDOC_LAUNCH_NS just before starting it (bigdoc.py does),
 // so the figure holds loading the program and its libraries too; without it
 // the clock starts at main().
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QClipboard>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -106,6 +114,7 @@ class Watch : public QObject {
       std::fprintf(stderr, "stall %.1f ms at %.0f ms%s\n", late, sinceLaunchMs(),
                    !loading && m_inMs < 0 ? " (the whole text came in)" : "");
     if (!loading && m_inMs < 0) m_inMs = sinceLaunchMs();
+    if (m_copy && m_copyMs < 0 && !loading && sinceLaunchMs() > m_inMs + 100) copyAll();
     if (!loading && laidOut(m_box->document())) {
       m_timer.stop();
       std::printf(
@@ -113,8 +122,27 @@ class Watch : public QObject {
           "ms in "
           "%d ticks; peak %.1f MiB\n",
           m_paintMs, m_inMs, sinceLaunchMs(), m_maxLate, m_over50, m_ticks, peakMiB());
+      if (m_copy) std::printf("copy all held %.1f ms; its text %.1f ms\n", m_copyMs, m_textMs);
       QApplication::exit(0);
     }
+  }
+
+  void copyAll() {
+    QElapsedTimer t;
+    t.start();
+    for (int key : {Qt::Key_A, Qt::Key_C}) {
+      QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+      QCoreApplication::sendEvent(m_box, &press);
+      QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
+      QCoreApplication::sendEvent(m_box, &release);
+    }
+    m_copyMs = t.nsecsElapsed() / 1e6;
+    t.start();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    const qsizetype n = copied ? copied->text().size() : 0;
+    m_textMs = t.nsecsElapsed() / 1e6;
+    if (n < m_box->document()->characterCount() / 2)
+      std::fprintf(stderr, "the copy has %lld characters\n", (long long)n);
   }
 
   QTextEdit* m_box;
@@ -129,6 +157,9 @@ class Watch : public QObject {
   int m_over50 = 0;
   int m_ticks = 0;
   bool m_listStalls = qEnvironmentVariableIsSet("BIGDOC_STALLS");
+  bool m_copy = qEnvironmentVariableIsSet("BIGDOC_COPY");
+  double m_copyMs = -1;
+  double m_textMs = -1;
 };
 
 }  // namespace bigdoc

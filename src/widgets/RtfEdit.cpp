@@ -94,11 +94,19 @@ void giveBoxLayout(QTextDocument& doc) { doc.setDocumentLayout(new BoxLayout(&do
 
 CRtfEdit::~CRtfEdit() {
   dropLoading();
-  QTextEdit::document()->documentLayout()->setPaintDevice(nullptr);  // m_zoomDevice goes before the document
+  QTextDocument* doc = QTextEdit::document();
+  doc->documentLayout()->setPaintDevice(nullptr);  // m_zoomDevice goes before the document
+  if (copiesRead(doc)) {
+    setDocument(nullptr);  // the box shows a new empty one of Qt's
+    letGo(doc);
+  }
 }
 
+// The caller may change the document: copies still to read it take their
+// selection first.
 QTextDocument* CRtfEdit::document() const {
   finishLoading();
+  settleCopies(QTextEdit::document());
   return QTextEdit::document();
 }
 
@@ -201,7 +209,7 @@ void CRtfEdit::loaded() {
   if (doc->pageSize() != QSizeF(0, 0)) doc->setPageSize(QSizeF(0, 0));
   applyZoom(doc);
   setDocument(doc);
-  delete shown;
+  letGo(shown);
   watchDocument();
   m_extendedMax = -1;
   invalidateLines();
@@ -575,8 +583,9 @@ long CRtfEdit::StreamIn(unsigned format, EDITSTREAM& es) {
   fitTables(doc);
   const bool oldIsOurs = old->parent() == this;  // the box's first document belongs to Qt, which deletes it
   doc->setPageSize(QSizeF(0, 0));                // see loaded()
+  if (!oldIsOurs) settleCopies(old);
   setDocument(doc);
-  if (oldIsOurs) delete old;
+  if (oldIsOurs) letGo(old);
   watchDocument();
   m_extendedMax = -1;
   invalidateLines();
@@ -671,6 +680,7 @@ void CRtfEdit::SetReadOnly(bool readOnly) {
     // A read-only rich edit still lets the user move and select with the keyboard.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   } else {
+    settleCopies(QTextEdit::document());  // the user may change it now
     m_options &= ~unsigned(ECO_READONLY);
     setTextInteractionFlags(Qt::TextEditorInteraction);
   }
@@ -739,6 +749,7 @@ void CRtfEdit::resizeEvent(QResizeEvent* e) {
 int CRtfEdit::tableWidth() const { return qRound(viewport()->width() / m_zoom); }
 
 void CRtfEdit::fitTables(QTextDocument* doc) {
+  if (!doc->rootFrame()->childFrames().isEmpty()) settleCopies(doc);  // the tables may change
   const bool modified = doc->isModified();
   const QScopedValueRollback<bool> fitting(m_fitting, true);
   if (rtf::FitTables(*doc, tableWidth())) {

@@ -9,6 +9,7 @@
 #include <QBasicTimer>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPointer>
 #include <QTextEdit>
 #include <memory>
 #include <vector>
@@ -148,6 +149,7 @@ class CRtfEdit : public QTextEdit {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  QMimeData* createMimeDataFromSelection() const override;
   void fitTables(QTextDocument* doc);
   int tableWidth() const;
 
@@ -178,6 +180,10 @@ class CRtfEdit : public QTextEdit {
   template <class Handle>
   void onText(QMouseEvent* e, Handle handle);
   class Handover;
+  class Copy;
+  void settleCopies(const QTextDocument* doc) const;
+  void letGo(QTextDocument* doc);
+  bool copiesRead(const QTextDocument* doc) const;
   void startHandover();
   void loaded();
   void dropLoading();
@@ -206,6 +212,7 @@ class CRtfEdit : public QTextEdit {
   // The device the zoomed text is laid out for: a screen of zoom times the
   // box's resolution, at which point sizes come out larger.
   QImage m_zoomDevice;
+  mutable std::vector<QPointer<Copy>> m_copies;  // copies of a selection that read it when asked
 };
 
 // Loads a file into box: opened by policy, read whole in one read of its
