@@ -4,6 +4,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -54,9 +55,28 @@ bool blockLaidOut(const QTextBlock& b) { return b.isValid() && b.layout() && b.l
 // does (Interactive), a block beyond the first one not laid out yet is taken
 // to lie just below what is laid out, without laying anything out; the first
 // one is laid out, so that moving down a line or a page goes on as before.
+//
+// Told of an edit, Qt's layout lays the text out as far as the edit first:
+// typing at the end of a long answer sheet still being laid out held the
+// interface until the layout got there. An edit that begins in a block not
+// laid out yet lies wholly within what the layout has still to reach, and is
+// laid out when it gets there: only the text layouts of the blocks it changed
+// go, as Qt's own layout does with them.
 class BoxLayout : public QTextDocumentLayout {
  public:
   using QTextDocumentLayout::QTextDocumentLayout;
+  void documentChanged(int from, int oldLength, int length) override {
+    const QTextDocument* doc = document();
+    const bool whole = oldLength == 0 && length == doc->characterCount();
+    const QTextBlock first = doc->findBlock(from);
+    if (whole || layoutStatus() >= 100 || !first.isValid() || blockLaidOut(first)) {
+      QTextDocumentLayout::documentChanged(from, oldLength, length);
+      return;
+    }
+    const QTextBlock end = doc->findBlock(std::max(0, from + length - 1)).next();
+    for (QTextBlock b = first; b.isValid() && b != end; b = b.next()) b.clearLayout();
+    emit update();
+  }
   QRectF frameBoundingRect(QTextFrame* frame) const override {
     if (layoutStatus() < 100) return {QPointF(0, 0), dynamicDocumentSize()};
     return QTextDocumentLayout::frameBoundingRect(frame);
@@ -255,8 +275,16 @@ void CRtfEdit::timerEvent(QTimerEvent* e) {
 void CRtfEdit::keyPressEvent(QKeyEvent* e) {
   finishLoading();
   const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  const int was = textCursor().position();
   QTextEdit::keyPressEvent(e);
+  // Qt shows the caret where it went, except for select all.
+  if (textCursor().position() != was && e != QKeySequence::SelectAll) showCaretWhenLaidOut();
 }
+
+// A caret moved into a block not laid out yet (a move to the end of a long
+// text still laying out, or typing there) is shown when the layout reaches it,
+// unless the user goes elsewhere meanwhile.
+void CRtfEdit::showCaretWhenLaidOut() { m_caretToShow = !blockLaidOut(textCursor().block()); }
 
 void CRtfEdit::focusInEvent(QFocusEvent* e) {
   const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
@@ -270,7 +298,10 @@ void CRtfEdit::focusOutEvent(QFocusEvent* e) {
 
 void CRtfEdit::inputMethodEvent(QInputMethodEvent* e) {
   finishLoading();
+  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  const int was = textCursor().position();
   QTextEdit::inputMethodEvent(e);
+  if (textCursor().position() != was) showCaretWhenLaidOut();
 }
 
 // ---- points between the lines
@@ -391,6 +422,7 @@ void CRtfEdit::onText(QMouseEvent* e, Handle handle) {
 
 void CRtfEdit::mousePressEvent(QMouseEvent* e) {
   if (!isReadOnly()) finishLoading();
+  m_caretToShow = false;
   onText(e, [this](QMouseEvent* m) { QTextEdit::mousePressEvent(m); });
 }
 
@@ -438,6 +470,7 @@ CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
   giveBoxLayout(*QTextEdit::document());
   watchDocument();
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CRtfEdit::keepExtendedRange);
+  connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_caretToShow = false; });
 }
 
 void CRtfEdit::watchDocument() {
@@ -446,8 +479,15 @@ void CRtfEdit::watchDocument() {
     invalidateLines();
     if (!m_fitting) emit contentsEdited();
   });
+  // After the box's own handler, which gives the scroll bar the new size.
   connect(QTextEdit::document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-          [this] { invalidateLines(); });
+          [this] {
+            invalidateLines();
+            if (m_caretToShow && blockLaidOut(textCursor().block())) {
+              m_caretToShow = false;
+              ensureCursorVisible();
+            }
+          });
   QTextEdit::document()->documentLayout()->installEventFilter(this);
   m_layoutFront = 0;
 }

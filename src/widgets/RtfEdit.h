@@ -171,6 +171,7 @@ class CRtfEdit : public QTextEdit {
   bool eventFilter(QObject* o, QEvent* e) override;
   void layOutSlice();
   void layOutTo(qreal y);
+  void showCaretWhenLaidOut();
   void finishLoading() const;  // takes in the rest of a text still being loaded
   // The point Qt's hit test is given for p (document coordinates): p, or,
   // while the text still lays out, the start of what comes next when p lies
@@ -208,7 +209,8 @@ class CRtfEdit : public QTextEdit {
   int m_loadWidth = 0;                                     // the width its tables were fitted to
   double m_zoom = 1.0;
   quint64 m_contentId = 0;
-  bool m_fitting = false;  // the tables are fitted to the width: no edit
+  bool m_fitting = false;      // the tables are fitted to the width: no edit
+  bool m_caretToShow = false;  // in a block not laid out yet: shown when it is
   // The device the zoomed text is laid out for: a screen of zoom times the
   // box's resolution, at which point sizes come out larger.
   QImage m_zoomDevice;

@@ -439,6 +439,46 @@ TEST(LargeEditable, AnEditFirstTakesTheRestIn) {
   }
 }
 
+// Typing at the end of a long sheet still being laid out, by key and by input
+// method, goes in at once without laying out the text in between; once the
+// layout gets there the text is laid out as if it had been typed into the
+// text laid out, and the view goes to the caret.
+TEST(LargeEditable, TypingAtTheEndLaysOutNoFurther) {
+  CRtfEdit box;
+  ASSERT_NO_FATAL_FAILURE(showWhileLayingOut(box, spacedPassage(9000), false));
+  QTextDocument* doc = static_cast<QTextEdit&>(box).document();
+  auto quarterLaidOut = [doc] {
+    const QTextLayout* quarter = doc->findBlock(doc->characterCount() / 4).layout();
+    return quarter && quarter->lineCount() > 0;
+  };
+  box.setFocus();
+  QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(&box, "ZZY");
+  QTest::keyClick(&box, Qt::Key_Backspace);
+  QInputMethodEvent e;
+  e.setCommitString(QStringLiteral("中文"));
+  QCoreApplication::sendEvent(&box, &e);
+  EXPECT_FALSE(quarterLaidOut()) << "typing at the end laid the text out";
+  EXPECT_TRUE(doc->toPlainText().endsWith(QStringLiteral("lastZZ中文")));
+  EXPECT_EQ(box.textCursor().position(), doc->characterCount() - 1);
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lastBlockLaidOut(box); }, 120000));
+  QTest::qWait(50);
+  EXPECT_TRUE(box.viewport()->rect().contains(box.cursorRect().center()))
+      << "the caret at " << box.cursorRect().y() << " is not in view";
+  CRtfEdit reference;
+  reference.SetReadOnly(false);
+  showSmall(reference);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference));
+  reference.SetRtf(box.GetRtf());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lastBlockLaidOut(reference); }, 120000));
+  const QTextDocument* laidOut = static_cast<QTextEdit&>(reference).document();
+  EXPECT_EQ(laidOut->toPlainText(), doc->toPlainText());
+  EXPECT_EQ(laidOut->documentLayout()->documentSize(), doc->documentLayout()->documentSize());
+  EXPECT_EQ(laidOut->documentLayout()->blockBoundingRect(laidOut->lastBlock()),
+            doc->documentLayout()->blockBoundingRect(doc->lastBlock()));
+}
+
 // A long text with a table after every 40th paragraph, its cells starting
 // in a font of their own.
 QByteArray passageWithTables(int paragraphs) {
