@@ -11,7 +11,9 @@
 // With BIGDOC_COPY=1, 100 ms after the whole text is in, the box gets Ctrl+A
 // and Ctrl+C, as a user copying all of it would type them: how long the box
 // held the interface for them, and then for the clipboard's text (what a paste
-// as plain text asks for), is printed on a line of its own.
+// as plain text asks for), is printed on a line of its own. With
+// BIGDOC_TYPE_END=1 the box gets Ctrl+End and two letters instead, and how
+// long it held the interface for them is printed.
 //
 // The launch is the wall-clock time in nanoseconds that whoever starts the
 // process puts in BIGDOC_LAUNCH_NS just before starting it (bigdoc.py does),
@@ -115,6 +117,7 @@ class Watch : public QObject {
                    !loading && m_inMs < 0 ? " (the whole text came in)" : "");
     if (!loading && m_inMs < 0) m_inMs = sinceLaunchMs();
     if (m_copy && m_copyMs < 0 && !loading && sinceLaunchMs() > m_inMs + 100) copyAll();
+    if (m_typeEnd && m_typeMs < 0 && !loading && sinceLaunchMs() > m_inMs + 100) typeAtEnd();
     if (!loading && laidOut(m_box->document())) {
       m_timer.stop();
       std::printf(
@@ -123,19 +126,34 @@ class Watch : public QObject {
           "%d ticks; peak %.1f MiB\n",
           m_paintMs, m_inMs, sinceLaunchMs(), m_maxLate, m_over50, m_ticks, peakMiB());
       if (m_copy) std::printf("copy all held %.1f ms; its text %.1f ms\n", m_copyMs, m_textMs);
+      if (m_typeEnd) std::printf("typing at the end held %.1f ms\n", m_typeMs);
       QApplication::exit(0);
     }
+  }
+
+  void key(int k, Qt::KeyboardModifiers modifiers, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, k, modifiers, text);
+    QCoreApplication::sendEvent(m_box, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, modifiers, text);
+    QCoreApplication::sendEvent(m_box, &release);
+  }
+
+  void typeAtEnd() {
+    QElapsedTimer t;
+    t.start();
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    key(Qt::Key_Z, Qt::NoModifier, QStringLiteral("z"));
+    m_typeMs = t.nsecsElapsed() / 1e6;
+    if (!m_box->document()->toPlainText().endsWith(QStringLiteral("zz")))
+      std::fprintf(stderr, "nothing typed\n");
   }
 
   void copyAll() {
     QElapsedTimer t;
     t.start();
-    for (int key : {Qt::Key_A, Qt::Key_C}) {
-      QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
-      QCoreApplication::sendEvent(m_box, &press);
-      QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier);
-      QCoreApplication::sendEvent(m_box, &release);
-    }
+    key(Qt::Key_A, Qt::ControlModifier);
+    key(Qt::Key_C, Qt::ControlModifier);
     m_copyMs = t.nsecsElapsed() / 1e6;
     t.start();
     const QMimeData* copied = QApplication::clipboard()->mimeData();
@@ -160,6 +178,8 @@ class Watch : public QObject {
   bool m_copy = qEnvironmentVariableIsSet("BIGDOC_COPY");
   double m_copyMs = -1;
   double m_textMs = -1;
+  bool m_typeEnd = qEnvironmentVariableIsSet("BIGDOC_TYPE_END");
+  double m_typeMs = -1;
 };
 
 }  // namespace bigdoc

@@ -261,6 +261,7 @@ void CRtfEdit::timerEvent(QTimerEvent* e) {
     return;
   }
   if (e->timerId() != m_buildTimer.timerId()) {
+    const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());  // a selection dragged on
     QTextEdit::timerEvent(e);
     return;
   }
@@ -302,6 +303,12 @@ void CRtfEdit::inputMethodEvent(QInputMethodEvent* e) {
   const int was = textCursor().position();
   QTextEdit::inputMethodEvent(e);
   if (textCursor().position() != was) showCaretWhenLaidOut();
+}
+
+// The input method asks where the caret is after each move.
+QVariant CRtfEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  return QTextEdit::inputMethodQuery(query);
 }
 
 // ---- points between the lines
@@ -445,11 +452,8 @@ void CRtfEdit::contextMenuEvent(QContextMenuEvent* e) {
   QMenu* menu = createStandardContextMenu(e->pos());
   if (!menu) return;
   menu->setAttribute(Qt::WA_DeleteOnClose);
-  QObject* control = nullptr;
-  for (QObject* child : children())
-    if (child->inherits("QWidgetTextControl")) control = child;
-  if (QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all")); all && control) {
-    disconnect(all, nullptr, control, nullptr);
+  if (QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all")); all && m_control) {
+    disconnect(all, nullptr, m_control, nullptr);
     connect(all, &QAction::triggered, this, [this] {
       const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
       selectAll();
@@ -469,6 +473,9 @@ CRtfEdit::CRtfEdit(QWidget* parent) : QTextEdit(parent) {
   setLineWrapMode(QTextEdit::WidgetWidth);
   giveBoxLayout(*QTextEdit::document());
   watchDocument();
+  for (QObject* child : children())
+    if (child->inherits("QWidgetTextControl")) m_control = child;
+  if (m_control) m_control->installEventFilter(this);
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &CRtfEdit::keepExtendedRange);
   connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { m_caretToShow = false; });
 }
@@ -517,6 +524,12 @@ bool isLayoutTimer(QObject* layout, int timerId) {
 }  // namespace
 
 bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
+  // The timers of Qt's text control blink the caret, which repaints it where
+  // it is, and end a triple click: they count as the user's.
+  if (e->type() == QEvent::Timer && o == m_control) {
+    const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+    return o->event(e);
+  }
   if (e->type() == QEvent::Timer && o == QTextEdit::document()->documentLayout() &&
       isLayoutTimer(o, static_cast<QTimerEvent*>(e)->timerId())) {
     // Once the whole text is laid out the event goes on to the layout, which

@@ -143,6 +143,7 @@ class CRtfEdit : public QTextEdit {
   void focusOutEvent(QFocusEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
@@ -209,8 +210,9 @@ class CRtfEdit : public QTextEdit {
   int m_loadWidth = 0;                                     // the width its tables were fitted to
   double m_zoom = 1.0;
   quint64 m_contentId = 0;
-  bool m_fitting = false;      // the tables are fitted to the width: no edit
-  bool m_caretToShow = false;  // in a block not laid out yet: shown when it is
+  bool m_fitting = false;        // the tables are fitted to the width: no edit
+  QObject* m_control = nullptr;  // Qt's text control, which the box holds
+  bool m_caretToShow = false;    // in a block not laid out yet: shown when it is
   // The device the zoomed text is laid out for: a screen of zoom times the
   // box's resolution, at which point sizes come out larger.
   QImage m_zoomDevice;

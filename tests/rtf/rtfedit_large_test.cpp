@@ -444,6 +444,7 @@ TEST(LargeEditable, AnEditFirstTakesTheRestIn) {
 // layout gets there the text is laid out as if it had been typed into the
 // text laid out, and the view goes to the caret.
 TEST(LargeEditable, TypingAtTheEndLaysOutNoFurther) {
+  QApplication::setCursorFlashTime(100);  // the caret blinks every 50 ms
   CRtfEdit box;
   ASSERT_NO_FATAL_FAILURE(showWhileLayingOut(box, spacedPassage(9000), false));
   QTextDocument* doc = static_cast<QTextEdit&>(box).document();
@@ -451,7 +452,10 @@ TEST(LargeEditable, TypingAtTheEndLaysOutNoFurther) {
     const QTextLayout* quarter = doc->findBlock(doc->characterCount() / 4).layout();
     return quarter && quarter->lineCount() > 0;
   };
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
   box.setFocus();
+  ASSERT_TRUE(box.hasFocus());
   QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
   QTest::keyClicks(&box, "ZZY");
   QTest::keyClick(&box, Qt::Key_Backspace);
@@ -459,6 +463,12 @@ TEST(LargeEditable, TypingAtTheEndLaysOutNoFurther) {
   e.setCommitString(QStringLiteral("中文"));
   QCoreApplication::sendEvent(&box, &e);
   EXPECT_FALSE(quarterLaidOut()) << "typing at the end laid the text out";
+  // The caret blinks there, and the input method asks where it is.
+  QTest::qWait(3 * QApplication::cursorFlashTime() / 2);
+  QInputMethodQueryEvent where(Qt::ImCursorRectangle);
+  QCoreApplication::sendEvent(&box, &where);
+  EXPECT_TRUE(where.value(Qt::ImCursorRectangle).isValid());
+  EXPECT_FALSE(quarterLaidOut()) << "the caret's blink or the input method laid the text out";
   EXPECT_TRUE(doc->toPlainText().endsWith(QStringLiteral("lastZZ中文")));
   EXPECT_EQ(box.textCursor().position(), doc->characterCount() - 1);
 
