@@ -497,6 +497,7 @@ void CRtfEdit::watchDocument() {
           });
   QTextEdit::document()->documentLayout()->installEventFilter(this);
   m_layoutFront = 0;
+  m_caretToShow = false;
 }
 
 // ---- background layout
@@ -528,7 +529,8 @@ bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
   // it is, and end a triple click: they count as the user's.
   if (e->type() == QEvent::Timer && o == m_control) {
     const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
-    return o->event(e);
+    o->event(e);
+    return true;
   }
   if (e->type() == QEvent::Timer && o == QTextEdit::document()->documentLayout() &&
       isLayoutTimer(o, static_cast<QTimerEvent*>(e)->timerId())) {
