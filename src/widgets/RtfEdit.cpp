@@ -62,12 +62,26 @@ bool blockLaidOut(const QTextBlock& b) { return b.isValid() && b.layout() && b.l
 // laid out yet lies wholly within what the layout has still to reach, and is
 // laid out when it gets there: only the text layouts of the blocks it changed
 // go, as Qt's own layout does with them.
+//
+// A whole layout begins with a pass over every block that drops its lines, a
+// few milliseconds on a long lesson, in the call that swaps in the complete
+// text. Before this layout has laid anything out, no block has lines (a new
+// layout drops those of the one before): the pass is left out, by a change
+// given from the end of the text, where it finds no block (a whole layout
+// takes no more of the change than its length).
 class BoxLayout : public QTextDocumentLayout {
  public:
   using QTextDocumentLayout::QTextDocumentLayout;
   void documentChanged(int from, int oldLength, int length) override {
     const QTextDocument* doc = document();
     const bool whole = oldLength == 0 && length == doc->characterCount();
+    if (!doc->pageSize().isNull()) {
+      if (whole && !std::exchange(m_linesMade, true)) {
+        QTextDocumentLayout::documentChanged(length, 0, length);
+        return;
+      }
+      m_linesMade = true;
+    }
     const QTextBlock first = doc->findBlock(from);
     if (whole || layoutStatus() >= 100 || !first.isValid() || blockLaidOut(first)) {
       QTextDocumentLayout::documentChanged(from, oldLength, length);
@@ -107,6 +121,7 @@ class BoxLayout : public QTextDocumentLayout {
 
  private:
   int m_interactive = 0;
+  bool m_linesMade = false;  // whether this layout may have laid a block out
 };
 
 void giveBoxLayout(QTextDocument& doc) { doc.setDocumentLayout(new BoxLayout(&doc)); }

@@ -204,6 +204,38 @@ TEST(LargeDocument, NewTextDropsTheOneStillLoading) {
   }
 }
 
+// A new width while a long text lays out lays it out again: no block keeps
+// lines of the old width meanwhile (the box would take them for laid out),
+// and once all of it is laid out it is as a box of the new width lays it out.
+TEST(LargeDocument, ANewWidthLeavesNoLinesOfTheOld) {
+  const QByteArray rtf = longPassage(12000);
+  CRtfEdit box;
+  ASSERT_NO_FATAL_FAILURE(showWhileLayingOut(box, rtf, true));
+  QTextDocument* doc = static_cast<QTextEdit&>(box).document();
+  const QTextBlock quarter = doc->findBlock(doc->characterCount() / 4);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return quarter.layout() && quarter.layout()->lineCount() > 0; }, 60000));
+  ASSERT_FALSE(lastBlockLaidOut(box)) << "the test wants the layout still going";
+  box.resize(220, 240);
+  const qreal width = doc->textWidth();
+  ASSERT_LT(width, 220);
+  for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+    const QTextLayout* tl = b.layout();
+    for (int i = 0; tl && i < tl->lineCount(); ++i)
+      ASSERT_LE(tl->lineAt(i).width(), width)
+          << "block " << b.blockNumber() << " keeps a line of the old width";
+  }
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lastBlockLaidOut(box); }, 120000));
+  CRtfEdit reference;
+  reference.SetReadOnly(true);
+  reference.resize(220, 240);
+  reference.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference));
+  reference.SetRtf(rtf);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return lastBlockLaidOut(reference); }, 120000));
+  EXPECT_EQ(static_cast<QTextEdit&>(reference).document()->documentLayout()->documentSize(),
+            doc->documentLayout()->documentSize());
+}
+
 // Paragraphs with space after them, and now and then a table narrower than
 // the box: points between the paragraphs and beside a table lie on no line.
 QByteArray spacedPassage(int paragraphs) {
