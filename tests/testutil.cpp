@@ -1,5 +1,6 @@
 #include "testutil.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -56,6 +57,16 @@ void SaveShot(const QImage& image, const QString& name) {
   if (dir.isEmpty()) return;
   QDir().mkpath(dir);
   image.save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+QByteArray PngHex(int width, int height, const QColor& color) {
+  QImage img(width, height, QImage::Format_RGB32);
+  img.fill(color);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  return bytes.toHex();
 }
 
 std::string CaseName(size_t index, const std::string& text) {

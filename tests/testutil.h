@@ -2,6 +2,7 @@
 // Shared test helpers: a fresh temporary folder that is also the working
 // directory (the library root) while a test runs.
 #include <QByteArray>
+#include <QColor>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -35,6 +36,9 @@ void CopyDemoLibrary(const QString& to, bool withRecordings = false);
 
 // GBK bytes of UTF-8 text written in a test.
 QByteArray gbk(const char* utf8);
+
+// A PNG picture of one colour, as the hex digits of an RTF picture.
+QByteArray PngHex(int width, int height, const QColor& color = Qt::red);
 
 // Runs the event loop until cond holds or ms have passed; true when it held.
 inline bool WaitFor(const std::function<bool()>& cond, int ms) { return QTest::qWaitFor(cond, ms); }

@@ -2,7 +2,6 @@
 // filled, read whole on another thread while its start is shown. What each
 // makes is what the parser, handing its paragraphs straight to the document,
 // makes.
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -21,18 +20,9 @@
 #include "rtf/rtfbuilder.h"
 #include "rtf/rtfreader.h"
 #include "rtf/rtfwriter.h"
+#include "testutil.h"
 
 namespace {
-
-QByteArray pngHex() {
-  QImage img(6, 4, QImage::Format_RGB32);
-  img.fill(Qt::blue);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes.toHex();
-}
 
 // A text with what a lesson holds: formatted runs, Chinese, line breaks,
 // list items, tables (one with a short row, one wider than a narrow box),
@@ -42,7 +32,7 @@ QByteArray lesson(int paragraphs) {
       "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\fnil\\fcharset134 "
       "\\'cb\\'ce\\'cc\\'e5;}{\\f1\\fswiss "
       "Arial;}}{\\colortbl;\\red255\\green0\\blue0;}{\\header header text\\par}\\f0\\fs21 ";
-  const QByteArray png = pngHex();
+  const QByteArray png = PngHex(6, 4, Qt::blue);
   for (int p = 0; p < paragraphs; ++p) {
     r += "\\pard\\qj\\fi420 Paragraph " + QByteArray::number(p) +
          " {\\b bold} {\\i\\cf1 red} \\'d6\\'d0\\'ce\\'c4 {\\f1\\fs28 Arial}\\line next line.\\par\n";

@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QImage>
 #include <QMimeData>
 #include <QTest>
 #include <QTextCursor>
@@ -16,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "testutil.h"
 #include "widgets/RtfEdit.h"
 
 namespace {
@@ -56,12 +56,6 @@ class Probe : public CRtfEdit {
 };
 
 QByteArray lesson() {
-  QImage red(20, 10, QImage::Format_RGB32);
-  red.fill(QColor(255, 0, 0));
-  QByteArray png;
-  QBuffer buf(&png);
-  buf.open(QIODevice::WriteOnly);
-  red.save(&buf, "PNG");
   return "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}}"
          "{\\colortbl;\\red200\\green0\\blue0;}\\f0\\fs24 "
          "{\\b Reading Practice} two\\par "
@@ -70,7 +64,7 @@ QByteArray lesson() {
          "The passage says the library opens at nine in the morning\\cell 2. C\\cell\\row"
          "\\trowd\\cellx3000\\cellx6000\\cellx9000\\pard\\intbl 3. B\\cell 4. D\\cell 5. A\\cell\\row"
          "\\pard before {\\pict\\pngblip\\picwgoal300\\pichgoal150 " +
-         png.toHex() + "} after\\par last line}";
+         PngHex(20, 10) + "} after\\par last line}";
 }
 
 struct Range {
@@ -159,11 +153,8 @@ TEST_P(Copying, GivesWhatQtCopiedAtTheCopy) {
 INSTANTIATE_TEST_SUITE_P(ReadOnlyBox, Copying,
                          ::testing::Combine(::testing::ValuesIn(kRanges), ::testing::ValuesIn(kChanges)),
                          [](const auto& info) {
-                           std::string name = std::string(std::get<0>(info.param).name) + "_after_" +
-                                              std::get<1>(info.param).name;
-                           for (char& ch : name)
-                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                           return name;
+                           return CaseName(info.index, std::string(std::get<0>(info.param).name) + " after " +
+                                                           std::get<1>(info.param).name);
                          });
 
 // An editable box's copy is what was selected at the copy, whatever the user

@@ -1,6 +1,5 @@
 // The rich-text box: streaming through the callbacks, the file operations
 // and their errors, the reading style and the screen-line operations.
-#include <QBuffer>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -470,16 +469,8 @@ INSTANTIATE_TEST_SUITE_P(Boxes, FittedTable, ::testing::Values(true, false), [](
 // A picture of the text is drawn from its bytes when it is shown: the box
 // shows its pixels, read-only or editable, after a save and load too.
 TEST(Pictures, ShownInTheBox) {
-  QImage red(40, 30, QImage::Format_RGB32);
-  red.fill(QColor(255, 0, 0));
-  QByteArray png;
-  {
-    QBuffer buf(&png);
-    buf.open(QIODevice::WriteOnly);
-    red.save(&buf, "PNG");
-  }
-  const QByteArray rtf =
-      "{\\rtf1 before {\\pict\\pngblip\\picwgoal600\\pichgoal450 " + png.toHex() + "} after}";
+  const QByteArray rtf = "{\\rtf1 before {\\pict\\pngblip\\picwgoal600\\pichgoal450 " +
+                         PngHex(40, 30, QColor(255, 0, 0)) + "} after}";
   auto redPixels = [](const QImage& shot) {
     int n = 0;
     for (int y = 0; y < shot.height(); ++y)

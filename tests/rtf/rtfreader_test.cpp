@@ -1,5 +1,4 @@
 // The reader on small files, one case per kind of input it meets.
-#include <QBuffer>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -277,22 +276,10 @@ TEST(ReaderFormat, TableGridAndWidths) {
   EXPECT_DOUBLE_EQ(widths[1].rawValue(), 200);
 }
 
-QByteArray pngHex(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::red);
-  QByteArray bytes;
-  {
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-  }
-  return bytes.toHex();
-}
-
 TEST(ReaderPictures, PngShownAtGoalSizeOthersAsPlaceholder) {
   const QByteArray rtfData =
-      "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3\\picwgoal900\\pichgoal450 " + pngHex(4, 3) +
-      "}b{\\pict\\pngblip " + pngHex(5, 7) +
+      "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3\\picwgoal900\\pichgoal450 " + PngHex(4, 3) +
+      "}b{\\pict\\pngblip " + PngHex(5, 7) +
       "}c{\\pict\\wmetafile8\\picw2000\\pich1000\\picwgoal1500\\pichgoal750 0100090000}d"
       "{\\pict\\emfblip\\picscalex50\\picscaley200\\picwgoal600\\pichgoal300 01000000}e}";
   QTextDocument doc;
@@ -355,7 +342,7 @@ std::vector<QTextImageFormat> imagesOf(const QTextDocument& doc) {
 // name, with its own sizes, and written back with its bytes; other bytes,
 // or the same bytes as another kind of picture, are pictures of their own.
 TEST(ReaderPictures, SamePictureAgainSharesTheFirst) {
-  const QByteArray red = pngHex(4, 3), other = pngHex(5, 2);
+  const QByteArray red = PngHex(4, 3), other = PngHex(5, 2);
   QTextDocument doc;
   rtf::ReadIntoDocument("{\\rtf1 {\\pict\\pngblip\\picwgoal900\\pichgoal450 " + red +
                             "}{\\pict\\pngblip\\picwgoal900\\pichgoal450 " + red + "}{\\pict\\pngblip " +
@@ -383,10 +370,10 @@ TEST(ReaderPictures, SamePictureAgainSharesTheFirst) {
 // Each time a picture comes again it counts against the pixels a document
 // may decode, as a picture of its own does: past them, placeholders.
 TEST(ReaderPictures, SamePictureAgainCountsAgainstTheDocument) {
-  const QByteArray big = pngHex(4096, 4096);  // a quarter of what a document may hold
+  const QByteArray big = PngHex(4096, 4096);  // a quarter of what a document may hold
   QByteArray rtf = "{\\rtf1 ";
   for (int i = 0; i < 5; ++i) rtf += "{\\pict\\pngblip " + big + "}";
-  rtf += "{\\pict\\pngblip " + pngHex(2, 2) + "}}";
+  rtf += "{\\pict\\pngblip " + PngHex(2, 2) + "}}";
   QTextDocument doc;
   rtf::ReadIntoDocument(rtf, doc);
   const std::vector<QTextImageFormat> images = imagesOf(doc);
