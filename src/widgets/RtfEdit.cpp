@@ -125,6 +125,11 @@ class BoxLayout : public QTextDocumentLayout {
 };
 
 void giveBoxLayout(QTextDocument& doc) { doc.setDocumentLayout(new BoxLayout(&doc)); }
+
+// While the result lives, what the box does counts as done for the user.
+BoxLayout::Interactive asUser(const QTextEdit& box) {
+  return BoxLayout::Interactive(box.QTextEdit::document()->documentLayout());
+}
 }  // namespace
 
 CRtfEdit::~CRtfEdit() {
@@ -276,7 +281,7 @@ void CRtfEdit::timerEvent(QTimerEvent* e) {
     return;
   }
   if (e->timerId() != m_buildTimer.timerId()) {
-    const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());  // a selection dragged on
+    const auto user = asUser(*this);  // a selection dragged on
     QTextEdit::timerEvent(e);
     return;
   }
@@ -290,7 +295,7 @@ void CRtfEdit::timerEvent(QTimerEvent* e) {
 
 void CRtfEdit::keyPressEvent(QKeyEvent* e) {
   finishLoading();
-  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  const auto user = asUser(*this);
   const int was = textCursor().position();
   QTextEdit::keyPressEvent(e);
   // Qt shows the caret where it went, except for select all.
@@ -303,18 +308,18 @@ void CRtfEdit::keyPressEvent(QKeyEvent* e) {
 void CRtfEdit::showCaretWhenLaidOut() { m_caretToShow = !blockLaidOut(textCursor().block()); }
 
 void CRtfEdit::focusInEvent(QFocusEvent* e) {
-  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  const auto user = asUser(*this);
   QTextEdit::focusInEvent(e);
 }
 
 void CRtfEdit::focusOutEvent(QFocusEvent* e) {
-  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  const auto user = asUser(*this);
   QTextEdit::focusOutEvent(e);
 }
 
 void CRtfEdit::inputMethodEvent(QInputMethodEvent* e) {
   finishLoading();
-  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  const auto user = asUser(*this);
   const int was = textCursor().position();
   QTextEdit::inputMethodEvent(e);
   if (textCursor().position() != was) showCaretWhenLaidOut();
@@ -322,7 +327,7 @@ void CRtfEdit::inputMethodEvent(QInputMethodEvent* e) {
 
 // The input method asks where the caret is after each move.
 QVariant CRtfEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
-  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  const auto user = asUser(*this);
   return QTextEdit::inputMethodQuery(query);
 }
 
@@ -426,7 +431,7 @@ QPointF CRtfEdit::pointOnText(QPointF p) const {
 
 template <class Handle>
 void CRtfEdit::onText(QMouseEvent* e, Handle handle) {
-  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  const auto user = asUser(*this);
   const QPointF offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
   const QPointF p = e->position() + offset;
   const QPointF on = pointOnText(p);
@@ -463,14 +468,14 @@ void CRtfEdit::mouseDoubleClickEvent(QMouseEvent* e) {
 // Qt's own menu; what its actions do to the text counts as the user's.
 void CRtfEdit::contextMenuEvent(QContextMenuEvent* e) {
   finishLoading();
-  const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+  const auto user = asUser(*this);
   QMenu* menu = createStandardContextMenu(e->pos());
   if (!menu) return;
   menu->setAttribute(Qt::WA_DeleteOnClose);
   if (QAction* all = menu->findChild<QAction*>(QStringLiteral("select-all")); all && m_control) {
     disconnect(all, nullptr, m_control, nullptr);
     connect(all, &QAction::triggered, this, [this] {
-      const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+      const auto user = asUser(*this);
       selectAll();
     });
   }
@@ -543,7 +548,7 @@ bool CRtfEdit::eventFilter(QObject* o, QEvent* e) {
   // The timers of Qt's text control blink the caret, which repaints it where
   // it is, and end a triple click: they count as the user's.
   if (e->type() == QEvent::Timer && o == m_control) {
-    const BoxLayout::Interactive user(QTextEdit::document()->documentLayout());
+    const auto user = asUser(*this);
     o->event(e);
     return true;
   }

@@ -22,7 +22,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextDocumentWriter>
-#include <QTextFrame>
 #include <algorithm>
 #include <memory>
 
@@ -33,6 +32,7 @@ const QString kPlain = QStringLiteral("text/plain");
 const QString kHtml = QStringLiteral("text/html");
 const QString kMarkdown = QStringLiteral("text/markdown");
 const QString kOdf = QStringLiteral("application/vnd.oasis.opendocument.text");
+const QStringList kFormats = {kPlain, kHtml, kMarkdown, kOdf};  // the formats Qt's text box offers
 }  // namespace
 
 class CRtfEdit::Copy : public QMimeData {
@@ -41,7 +41,8 @@ class CRtfEdit::Copy : public QMimeData {
 
   // Whether the copy still has to read its selection from doc.
   bool reads(const QTextDocument* doc) const { return !m_taken && m_selection.document() == doc; }
-  bool taken() const { return m_taken; }
+  // A copy gone, or one that has its selection: the box need not mind it.
+  static bool doneWith(const QPointer<Copy>& c) { return c.isNull() || c->m_taken; }
 
   // Takes the selection as the document has it now.
   void take() const {
@@ -56,16 +57,15 @@ class CRtfEdit::Copy : public QMimeData {
   // The document, let go of by the box, stays until the copy has read it.
   void keep(std::shared_ptr<QTextDocument> doc) { m_kept = std::move(doc); }
 
-  // The formats Qt's text box offers.
   QStringList formats() const override {
     if (m_taken && m_fragment.isEmpty()) return QMimeData::formats();
-    return {kPlain, kHtml, kMarkdown, kOdf};
+    return kFormats;
   }
 
  protected:
   QVariant retrieveData(const QString& mime, QMetaType type) const override {
     take();
-    if (!m_fragment.isEmpty() && !m_made.contains(mime) && formats().contains(mime)) {
+    if (!m_fragment.isEmpty() && !m_made.contains(mime) && kFormats.contains(mime)) {
       auto* self = const_cast<Copy*>(this);
       if (mime == kPlain) {
         self->setText(m_fragment.toPlainText());
@@ -80,7 +80,7 @@ class CRtfEdit::Copy : public QMimeData {
         self->setData(mime, buffer.data());
       }
       m_made.insert(mime);
-      if (m_made.size() == 4) m_fragment = QTextDocumentFragment();  // every format is made
+      if (m_made.size() == kFormats.size()) m_fragment = QTextDocumentFragment();  // every format is made
     }
     return QMimeData::retrieveData(mime, type);
   }
@@ -99,7 +99,7 @@ QMimeData* CRtfEdit::createMimeDataFromSelection() const {
     copy->take();
     return copy;
   }
-  std::erase_if(m_copies, [](const QPointer<Copy>& c) { return c.isNull() || c->taken(); });
+  std::erase_if(m_copies, Copy::doneWith);
   m_copies.emplace_back(copy);
   return copy;
 }
@@ -108,7 +108,7 @@ QMimeData* CRtfEdit::createMimeDataFromSelection() const {
 void CRtfEdit::settleCopies(const QTextDocument* doc) const {
   for (const QPointer<Copy>& c : m_copies)
     if (c && c->reads(doc)) c->take();
-  std::erase_if(m_copies, [](const QPointer<Copy>& c) { return c.isNull() || c->taken(); });
+  std::erase_if(m_copies, Copy::doneWith);
 }
 
 // The box no longer shows doc: it goes, or stays with the copies that still
